@@ -1,0 +1,7 @@
+#include "app/AppInfo.h"
+
+namespace Quillora {
+
+const char* AppInfo::Version() { return QUILLORA_VERSION; }
+
+}  // namespace Quillora

@@ -1,0 +1,30 @@
+#include "platform/core/MainThreadQueue.h"
+
+namespace Platform {
+
+MainThreadQueue& MainThreadQueue::Instance() {
+    static MainThreadQueue q;
+    return q;
+}
+
+void MainThreadQueue::Post(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(action));
+}
+
+size_t MainThreadQueue::Drain() {
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(queue_);
+    }
+    for (auto& a : batch) a();
+    return batch.size();
+}
+
+size_t MainThreadQueue::Pending() const {
+    std::lock_guard lock(mutex_);
+    return queue_.size();
+}
+
+}  // namespace Platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/gfx/Image.h"
+#include "platform/render/DrawList.h"
+
+namespace Platform {
+
+// Back end that turns a DrawList into pixels. Scene objects never draw themselves:
+// they record DrawCmds, and a Renderer (SDL window or offscreen software) executes them.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual std::string Name() const = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual void Resize(int width, int height) = 0;
+    // Draws the frame and presents it (window) or keeps it (offscreen).
+    virtual void Render(const DrawList& list) = 0;
+    // The last rendered frame, RGBA.
+    virtual bool ReadPixels(Image& out) = 0;
+};
+
+}  // namespace Platform
