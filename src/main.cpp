@@ -1,15 +1,105 @@
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "app/AppInfo.h"
+#include "app/AppShell.h"
+#include "app/CommandLine.h"
+#include "app/PlayThrough.h"
+#include "platform/automation/ControlChannel.h"
+#include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PackedSprites.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/Resources.h"
+#include "platform/ui/LayoutLoader.h"
+#include "story/StepInspector.h"
+
+namespace {
+
+std::filesystem::path AssetsDir() {
+    if (const char* env = std::getenv("QUILLORA_ASSETS_DIR"); env && *env) return env;
+    return QUILLORA_DEFAULT_ASSETS_DIR;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--version")) {
-            std::printf("%s %s\n", Quillora::AppInfo::Name(), Quillora::AppInfo::Version());
-            return 0;
-        }
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto cmd = Quillora::CommandLine::Parse(args, error);
+    if (!cmd) {
+        std::fprintf(stderr, "quillora: %s\n%s", error.c_str(), Quillora::CommandLine::Usage());
+        return 2;
     }
-    std::printf("%s %s: engine not wired yet\n", Quillora::AppInfo::Name(), Quillora::AppInfo::Version());
-    return 0;
+    if (cmd->help) {
+        std::fputs(Quillora::CommandLine::Usage(), stdout);
+        return 0;
+    }
+    if (cmd->version) {
+        std::printf("%s %s\n", Quillora::AppInfo::Name(), Quillora::AppInfo::Version());
+        return 0;
+    }
+
+    if (!cmd->inspectStep.empty()) {
+        std::ifstream in(cmd->inspectStep, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "quillora: cannot read %s\n", cmd->inspectStep.c_str());
+            return 1;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        nlohmann::json state = Quillora::GamePlay::InspectStep(text.str());
+        std::printf("%s\n", state.dump(2).c_str());
+        return state.contains("error") ? 1 : 0;
+    }
+
+    if (!cmd->dataDir.empty()) Platform::Paths::SetDataDir(cmd->dataDir);
+    const auto assets = AssetsDir();
+    Platform::Resources::SetRoot(assets);
+    Platform::LayoutLoader::SetLayoutsDir((assets / "layouts").string());
+    Platform::PackedSprites::Install();
+
+    Platform::EngineOptions eo;
+    eo.headless = cmd->headless;
+    eo.virtualTime = cmd->virtualTime;
+    eo.width = cmd->width;
+    eo.height = cmd->height;
+    Platform::Engine engine(eo);
+    if (!engine.Init(error)) {
+        std::fprintf(stderr, "quillora: %s\n", error.c_str());
+        return 1;
+    }
+
+    Quillora::AppShellOptions shell;
+    shell.serverOverride = cmd->server;
+    auto built = Quillora::AppShell::Build(engine.scene(), shell);
+    if (!built.ok) {
+        std::fprintf(stderr, "quillora: %s\n", built.error.c_str());
+        return 1;
+    }
+    engine.SetStateProvider([] { return Quillora::AppShell::StateJson(); });
+
+    if (!cmd->screenshot.empty()) {
+        engine.AdvanceSeconds(cmd->after > 0 ? cmd->after : 2.0);
+        if (!engine.Screenshot(cmd->screenshot, error)) {
+            std::fprintf(stderr, "quillora: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("%s\n", cmd->screenshot.c_str());
+        return 0;
+    }
+
+    if (!cmd->playThrough.empty()) return Quillora::PlayThrough::Run(engine, cmd->playThrough);
+
+    if (cmd->control == "stdio") {
+        Platform::ControlChannel channel(STDIN_FILENO, stdout);
+        return engine.Run(&channel);
+    }
+    return engine.Run(nullptr);
 }

@@ -18,8 +18,8 @@ struct RectTransform {
     Vector3 localScale{1, 1, 1};
     float localRotation = 0;
 
-    // Resolved by the layout pass: rectangle in screen pixels (y down) before scale/rotation,
-    // and the accumulated scale of the object and its parents.
+    // Resolved by the layout pass: rectangle in screen pixels (y down) as shown, with the
+    // canvas scale and every local scale applied; lossyScale is the product of local scales.
     Rect screenRect{};
     Vector2 lossyScale{1, 1};
 

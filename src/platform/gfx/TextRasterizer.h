@@ -16,11 +16,12 @@ struct TextRequest {
     float sizePx = 32;             // final pixel size (canvas font size × canvas scale)
     bool bold = false;
     bool italic = false;
-    bool richText = true;          // <b>, <i>, <color=#RRGGBB>, <size=N>; "\n" breaks lines
+    bool richText = true;          // <b>, <i>, <color=#RRGGBB[AA]>, <size=N>, <br>; "\n" always breaks lines
     float wrapWidthPx = 0;         // 0: no wrapping
     TextAlign align = TextAlign::UpperLeft;
     float lineSpacing = 1.0f;
     Color color = Color::White();  // spans without a colour tag use this
+    float sizeTagScale = 1.f;      // converts <size=N> (canvas units) to pixels
     bool operator==(const TextRequest&) const = default;
 };
 
@@ -36,6 +37,12 @@ public:
     static TextResult Render(const TextRequest& request);
     // Size the text would take, without rasterizing (for layout and content fitting).
     static Vector2 Measure(const TextRequest& request);
+    static int CountLines(const TextRequest& request);
+    // Top-left corner at which a laid-out block of `size` sits inside `box` for `align`
+    // (the block is tightly sized; lines are already aligned inside it).
+    static Vector2 PlaceInBox(Rect box, Vector2 size, TextAlign align);
+    // Where fonts are looked up first (<dir>/fonts), before the system font folder.
+    static void SetAssetsDir(const std::string& dir);
 };
 
 }  // namespace Platform

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/gfx/Image.h"
+#include "platform/gfx/Bitmap.h"
 
 namespace Platform {
 
@@ -12,18 +12,18 @@ namespace Platform {
 // Shared by reference count: a cache may drop its reference while the picture is on screen.
 class Texture {
 public:
-    explicit Texture(Image pixels);
+    explicit Texture(Bitmap pixels);
     static std::shared_ptr<Texture> Create(int width, int height, Color fill = Color::Clear());
-    static std::shared_ptr<Texture> FromImage(Image pixels);
+    static std::shared_ptr<Texture> FromImage(Bitmap pixels);
 
     int width() const { return pixels_.width; }
     int height() const { return pixels_.height; }
     uint64_t id() const { return id_; }
     uint64_t version() const { return version_; }
 
-    const Image& pixels() const { return pixels_; }
+    const Bitmap& pixels() const { return pixels_; }
     // Edit the pixels, then call Apply().
-    Image& mutablePixels() { return pixels_; }
+    Bitmap& mutablePixels() { return pixels_; }
     void Apply() { ++version_; }
 
     // Renderer-private cache slot (e.g. an uploaded GPU texture); released with the texture.
@@ -34,7 +34,7 @@ public:
     mutable uint64_t backendVersion = 0;
 
 private:
-    Image pixels_;
+    Bitmap pixels_;
     uint64_t id_;
     uint64_t version_ = 1;
 };

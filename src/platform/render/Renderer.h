@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "platform/gfx/Image.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/render/DrawList.h"
 
 namespace Platform {
@@ -20,7 +21,12 @@ public:
     // Draws the frame and presents it (window) or keeps it (offscreen).
     virtual void Render(const DrawList& list) = 0;
     // The last rendered frame, RGBA.
-    virtual bool ReadPixels(Image& out) = 0;
+    virtual bool ReadPixels(Bitmap& out) = 0;
+    // Frames that produced a new picture; a list equal to the previous one draws nothing.
+    uint64_t FramesRendered() const { return framesRendered_; }
+
+protected:
+    uint64_t framesRendered_ = 0;
 };
 
 }  // namespace Platform

@@ -1,0 +1,92 @@
+#include "app/ServerApp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <sodium.h>
+#include <sstream>
+
+#include "db/Schema.h"
+#include "story/StoryLoader.h"
+#include "util/Languages.h"
+
+namespace quillora::server::app {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::string& error)
+{
+    if (sodium_init() < 0) {
+        error = "libsodium cannot start";
+        return nullptr;
+    }
+    std::unique_ptr<ServerApp> app(new ServerApp());
+    const fs::path dir(options.contentDir);
+    if (!fs::is_directory(dir)) {
+        error = "content folder " + options.contentDir + " does not exist";
+        return nullptr;
+    }
+    if (!app->config_.Load((dir / "config.json").string(), error) || !app->messages_.Load((dir / "messages.json").string(), error) ||
+        !app->assets_.Load(options.contentDir, error))
+        return nullptr;
+    {
+        std::ifstream in(dir / "config.json");
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+        if (doc.is_object() && doc.contains("domain") && doc["domain"].is_string())
+            app->domain_ = doc["domain"].get<std::string>();
+    }
+
+    std::vector<story::ScriptError> errors;
+    std::vector<std::string> warnings;
+    story::StoryLoader::Load(options.contentDir, app->assets_, app->config_.Rules(), app->story_, errors, warnings);
+    for (const auto& w : warnings)
+        std::cerr << "warning: " << w << "\n";
+    if (!errors.empty()) {
+        std::ostringstream msg;
+        msg << "the story does not compile:";
+        for (const auto& e : errors)
+            msg << "\n  " << e.ToString();
+        error = msg.str();
+        return nullptr;
+    }
+    app->renderer_ = std::make_unique<story::StepRenderer>(app->story_, app->assets_);
+
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir / "locales", ec)) {
+        auto code = entry.path().stem().string();
+        if (entry.path().extension() != ".json" || !util::IsKnownLanguage(code))
+            continue;
+        std::ifstream in(entry.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto doc = nlohmann::json::parse(ss.str(), nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) {
+            error = entry.path().string() + ": not a JSON object";
+            return nullptr;
+        }
+        app->languageFiles_[code] = doc.dump();
+    }
+    if (!app->languageFiles_.count("en-US")) {
+        error = "locales/en-US.json is missing from the content folder";
+        return nullptr;
+    }
+
+    app->db_ = db::Connection::Open(options.databasePath, error);
+    if (!app->db_)
+        return nullptr;
+    if (!db::Schema::Migrate(*app->db_, error))
+        return nullptr;
+    app->hasher_ = std::make_unique<security::PasswordHasher>(options.hashCost, options.maxConcurrentHashes);
+    return app;
+}
+
+const std::string& ServerApp::LanguageFile(const std::string& language) const
+{
+    auto it = languageFiles_.find(language);
+    return it != languageFiles_.end() ? it->second : languageFiles_.at("en-US");
+}
+
+} // namespace quillora::server::app

@@ -1,0 +1,487 @@
+#include "game/ChapterService.h"
+
+#include <ctime>
+#include <set>
+
+#include "game/AccountStore.h"
+#include "game/EnergyRules.h"
+#include "game/ProgressStore.h"
+
+namespace quillora::server::game {
+
+using nlohmann::json;
+using story::StepKind;
+
+namespace {
+constexpr int SMS_HISTORY_LIMIT = 100;
+constexpr size_t MAX_TYPED_CODEPOINTS = 24;
+} // namespace
+
+void ChapterService::Refuse(Reply& reply, const RequestInfo& req, int status, const char* key) const
+{
+    reply.status = status;
+    reply.errors.push_back(app_.Messages().Get(key, req.language));
+}
+
+void ChapterService::NotEnoughEnergy(Reply& reply, const RequestInfo& req) const
+{
+    // Answered with 200: the client reads "consumable" before it looks at
+    // errors, and the error text serves the screens that only show errors.
+    reply.errors.push_back(app_.Messages().Get("NOT_ENOUGH_ENERGY", req.language));
+    reply.payload = json{{"events", {{"bank", "consumable"}}}};
+}
+
+std::string ChapterService::ChapterTimestamp(std::int64_t unixSeconds) const
+{
+    std::time_t t = static_cast<std::time_t>(unixSeconds);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+    return buf;
+}
+
+bool ChapterService::ValidTypedText(const std::string& text, std::string& cleaned)
+{
+    size_t b = text.find_first_not_of(" \t");
+    size_t e = text.find_last_not_of(" \t");
+    cleaned = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+    if (cleaned.empty())
+        return false;
+    size_t codepoints = 0;
+    for (size_t i = 0; i < cleaned.size();) {
+        unsigned char c = static_cast<unsigned char>(cleaned[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > cleaned.size())
+            return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(cleaned[i + k]) & 0xC0) != 0x80)
+                return false;
+        if (len == 1 && (c < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '{' || c == '}'))
+            return false;
+        i += len;
+        ++codepoints;
+    }
+    return codepoints <= MAX_TYPED_CODEPOINTS;
+}
+
+json ChapterService::ChapterRecord(const story::Chapter& c, const std::map<int, Progress>& progress, const Avatar& avatar,
+                                   const std::string& language, int ordering) const
+{
+    const auto& story = app_.Story();
+    auto it = progress.find(c.id);
+    const Progress* p = it == progress.end() ? nullptr : &it->second;
+    const story::Chapter* parent = story.PreviousChapter(c.id);
+    bool parentLocked = false;
+    if (parent) {
+        auto pit = progress.find(parent->id);
+        parentLocked = pit == progress.end() || !pit->second.everCompleted;
+    }
+    bool priceLocked = !p && !EnergyRules::CanPay(avatar, c.price);
+    std::string groupName;
+    for (const auto& s : story.seasons)
+        if (s.id == c.season)
+            groupName = s.name.Get(language);
+    int state = parentLocked ? 0 : !p ? 1 : p->completed ? 3 : 2;
+    return json{{"id", c.id},
+                {"chapter_parent_id", parent ? json(parent->id) : json(nullptr)},
+                {"chapter_group_id", c.season},
+                {"title", c.title.Get(language)},
+                {"slug", c.slug},
+                {"groupName", groupName},
+                {"description", c.description.Get(language)},
+                {"media", ""},
+                {"data", nullptr},
+                {"ordering", ordering},
+                {"state", state},
+                {"free_until_at", nullptr},
+                {"opened_at", nullptr},
+                {"closed_at", nullptr},
+                {"created_at", ""},
+                {"updated_at", ""},
+                {"prices", {{"restart", c.restartPrice}, {"default", c.price}}},
+                {"can_continue", p && !p->completed},
+                {"can_restart", p && p->everCompleted},
+                {"completed", p && p->completed},
+                {"unlocked", !parentLocked},
+                {"failed", false},
+                {"show_history", false},
+                {"show_options", false},
+                {"locked", {{"price", priceLocked}, {"parent", parentLocked}}},
+                {"timestamp", static_cast<double>(c.length)}};
+}
+
+Reply ChapterService::Groups(const RequestInfo& req)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    auto progress = ProgressStore::All(s, player->avatar.id);
+    const auto& story = app_.Story();
+    json items = json::array();
+    json current = nullptr;
+    int ordering = 0;
+    for (const auto& season : story.seasons) {
+        json chapters = json::array();
+        for (const auto& c : story.chapters) {
+            if (c.season != season.id)
+                continue;
+            json record = ChapterRecord(c, progress, player->avatar, req.language, ++ordering);
+            if (c.id == player->avatar.chapterId)
+                current = record;
+            chapters.push_back(std::move(record));
+        }
+        items.push_back({{"groupId", std::to_string(season.id)}, {"groupName", season.name.Get(req.language)}, {"items", chapters}});
+    }
+    if (current.is_null())
+        current = ChapterRecord(story.chapters.front(), progress, player->avatar, req.language, 1);
+    reply.payload = json{{"chapter", current},
+                         {"items", items},
+                         {"promote", {{"type", ""},
+                                      {"item", {{"name", ""}, {"logo", ""}, {"button", ""}, {"url", ""},
+                                                {"asset", {{"src", ""}, {"type", ""}}},
+                                                {"store", {{"android", ""}, {"ios", ""}}}}}}}};
+    s.Commit();
+    return reply;
+}
+
+json ChapterService::StepPayload(db::Connection::Session& s, const Player& p, const RequestInfo& req,
+                                 const story::Chapter& c, const Progress& progress) const
+{
+    const auto& step = c.steps[static_cast<size_t>(progress.step)];
+    std::map<std::string, std::string> vars;
+    story::RenderContext ctx;
+    ctx.language = req.language;
+    ctx.baseUrl = req.baseUrl;
+    ctx.playerName = p.user.username;
+    ctx.now = app_.Clock().Now();
+    if (step.usesVariables) {
+        vars = ProgressStore::Variables(s, p.avatar.id);
+        ctx.variables = &vars;
+    }
+    json next = nullptr;
+    std::string completedAt;
+    if (step.kind == StepKind::End) {
+        if (const auto* n = app_.Story().NextChapter(c.id))
+            next = ChapterRecord(*n, ProgressStore::All(s, p.avatar.id), p.avatar, req.language, 0);
+        completedAt = ChapterTimestamp(progress.completedAt ? progress.completedAt : ctx.now);
+    }
+    return app_.Renderer().Payload(c, step, ctx, next, completedAt);
+}
+
+Reply ChapterService::Start(const RequestInfo& req, int chapterId)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    const auto& story = app_.Story();
+    const story::Chapter* c = story.FindChapter(chapterId);
+    if (!c) {
+        Refuse(reply, req, 400, "CHAPTER_NOT_FOUND");
+        return reply;
+    }
+    if (const auto* parent = story.PreviousChapter(chapterId)) {
+        auto pp = ProgressStore::Get(s, player->avatar.id, parent->id);
+        if (!pp || !pp->everCompleted) {
+            Refuse(reply, req, 400, "CHAPTER_LOCKED");
+            return reply;
+        }
+    }
+    auto progress = ProgressStore::Get(s, player->avatar.id, chapterId);
+    Avatar& avatar = player->avatar;
+    if (progress && progress->completed) {
+        Refuse(reply, req, 400, "CHAPTER_ALREADY_COMPLETED");
+        return reply;
+    }
+    if (!progress) {
+        int price = c->price + c->steps.front().cost;
+        if (!EnergyRules::Pay(avatar, price)) {
+            NotEnoughEnergy(reply, req);
+            return reply;
+        }
+        progress = Progress{chapterId, 0, false, false, false, app_.Clock().Now(), 0};
+        if (!c->steps.front().image.empty())
+            ProgressStore::UnlockPicture(s, avatar.id, c->steps.front().image, chapterId, app_.Clock().Now());
+    }
+    if (progress->step < 0 || static_cast<size_t>(progress->step) >= c->steps.size())
+        progress->step = 0; // the story changed under a stored position; start the chapter over
+    avatar.chapterId = chapterId;
+    ProgressStore::Save(s, avatar.id, *progress);
+    AccountStore::SaveAvatar(s, avatar);
+    reply.payload = StepPayload(s, *player, req, *c, *progress);
+    if (!s.Commit()) {
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        reply.payload = nullptr;
+        return reply;
+    }
+    reply.avatar = avatar;
+    return reply;
+}
+
+Reply ChapterService::Restart(const RequestInfo& req, int chapterId)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    const story::Chapter* c = app_.Story().FindChapter(chapterId);
+    if (!c) {
+        Refuse(reply, req, 400, "CHAPTER_NOT_FOUND");
+        return reply;
+    }
+    auto progress = ProgressStore::Get(s, player->avatar.id, chapterId);
+    if (!progress || !progress->everCompleted) {
+        Refuse(reply, req, 400, "CHAPTER_NOT_COMPLETED");
+        return reply;
+    }
+    Avatar& avatar = player->avatar;
+    if (!EnergyRules::Pay(avatar, c->restartPrice + c->steps.front().cost)) {
+        NotEnoughEnergy(reply, req);
+        return reply;
+    }
+    progress->step = 0;
+    progress->completed = false;
+    progress->rewardPending = false;
+    progress->startedAt = app_.Clock().Now();
+    progress->completedAt = 0;
+    avatar.chapterId = chapterId;
+    ProgressStore::ClearSms(s, avatar.id, chapterId);
+    ProgressStore::Save(s, avatar.id, *progress);
+    AccountStore::SaveAvatar(s, avatar);
+    reply.payload = StepPayload(s, *player, req, *c, *progress);
+    if (!s.Commit()) {
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        reply.payload = nullptr;
+        return reply;
+    }
+    reply.avatar = avatar;
+    return reply;
+}
+
+Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optional<std::string>& typed)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    Avatar& avatar = player->avatar;
+    const story::Chapter* c = app_.Story().FindChapter(avatar.chapterId);
+    auto progress = c ? ProgressStore::Get(s, avatar.id, c->id) : std::nullopt;
+    if (!c || !progress) {
+        Refuse(reply, req, 400, "NO_CHAPTER_IN_PROGRESS");
+        return reply;
+    }
+    if (progress->step < 0 || static_cast<size_t>(progress->step) >= c->steps.size())
+        progress->step = 0;
+    const story::Step& step = c->steps[static_cast<size_t>(progress->step)];
+    if (progress->completed || step.kind == StepKind::End) {
+        // Answering the last step again only repeats the end of the chapter.
+        reply.payload = StepPayload(s, *player, req, *c, *progress);
+        s.Commit();
+        return reply;
+    }
+
+    int target = step.next;
+    int price = 0;
+    int option = -1;
+    std::string cleaned;
+    if (step.kind == StepKind::Choice) {
+        if (value < 1 || static_cast<size_t>(value) > step.options.size()) {
+            Refuse(reply, req, 400, "INVALID_ANSWER");
+            return reply;
+        }
+        option = value - 1;
+        target = step.options[static_cast<size_t>(option)].target;
+        price = step.options[static_cast<size_t>(option)].price;
+    } else if (step.kind == StepKind::Input) {
+        if (!typed) {
+            Refuse(reply, req, 400, "INPUT_REQUIRED");
+            return reply;
+        }
+        if (!ValidTypedText(*typed, cleaned)) {
+            Refuse(reply, req, 400, "INPUT_INVALID");
+            return reply;
+        }
+    }
+    if (target < 0 || static_cast<size_t>(target) >= c->steps.size()) {
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        return reply;
+    }
+    const story::Step& nextStep = c->steps[static_cast<size_t>(target)];
+    if (!EnergyRules::Pay(avatar, price + nextStep.cost)) {
+        NotEnoughEnergy(reply, req);
+        return reply;
+    }
+    const std::int64_t now = app_.Clock().Now();
+    if (step.kind == StepKind::Input)
+        ProgressStore::SetVariable(s, avatar.id, step.inputVariable, cleaned);
+    if (step.mode == story::PhoneMode::Sms &&
+        (step.kind == StepKind::Npc || step.kind == StepKind::Me || step.kind == StepKind::Choice || step.kind == StepKind::Input)) {
+        int npc = app_.Story().characters.at(step.modeCharacter).npcId;
+        ProgressStore::AddSms(s, avatar.id, npc, {c->id, step.index, option, cleaned}, now);
+    }
+    if (!nextStep.image.empty())
+        ProgressStore::UnlockPicture(s, avatar.id, nextStep.image, c->id, now);
+    progress->step = target;
+    if (nextStep.kind == StepKind::End) {
+        progress->completed = true;
+        progress->everCompleted = true;
+        progress->rewardPending = true;
+        progress->completedAt = now;
+        ProgressStore::ClearPendingRewards(s, avatar.id);
+        // The home screen offers the chapter that comes next; at the end of
+        // the story it stays on the last one.
+        if (const auto* n = app_.Story().NextChapter(c->id))
+            avatar.chapterId = n->id;
+    }
+    ProgressStore::Save(s, avatar.id, *progress);
+    AccountStore::SaveAvatar(s, avatar);
+    reply.payload = StepPayload(s, *player, req, *c, *progress);
+    if (!s.Commit()) {
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        reply.payload = nullptr;
+        return reply;
+    }
+    reply.avatar = avatar;
+    return reply;
+}
+
+Reply ChapterService::Assets(const RequestInfo& req)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    const auto& story = app_.Story();
+    const story::Chapter* c = story.FindChapter(player->avatar.chapterId);
+    if (!c) {
+        Refuse(reply, req, 400, "NO_CHAPTER_IN_PROGRESS");
+        return reply;
+    }
+    std::set<std::string> characters;
+    std::set<std::string> places;
+    for (const auto& step : c->steps) {
+        for (const auto& e : step.stage)
+            characters.insert(e.character);
+        if (!step.place.empty())
+            places.insert(step.place);
+    }
+    const auto& renderer = app_.Renderer();
+    story::RenderContext ctx;
+    ctx.baseUrl = req.baseUrl;
+    json npcs = json::array();
+    for (const auto& id : characters) {
+        const auto& ch = story.characters.at(id);
+        json items = json::array();
+        for (const auto& [face, file] : ch.faces)
+            items.push_back({{"token", renderer.AssetToken(file)}, {"url", renderer.AssetUrl(file, ctx)}});
+        npcs.push_back({{"id", ch.npcId}, {"items", items}});
+    }
+    json placeList = json::array();
+    for (const auto& id : places) {
+        const auto& p = story.places.at(id);
+        placeList.push_back({{"id", p.placeId},
+                             {"items", json::array({{{"token", renderer.AssetToken(p.file)}, {"url", renderer.AssetUrl(p.file, ctx)}}})}});
+    }
+    reply.payload = json{{"npcs", npcs}, {"places", placeList}};
+    s.Commit();
+    return reply;
+}
+
+Reply ChapterService::Sms(const RequestInfo& req, int npcId)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    const auto& story = app_.Story();
+    const story::Character* npc = story.FindCharacterByNpc(npcId);
+    if (!npc) {
+        Refuse(reply, req, 400, "CHARACTER_NOT_FOUND");
+        return reply;
+    }
+    std::map<std::string, std::string> vars = ProgressStore::Variables(s, player->avatar.id);
+    story::RenderContext ctx;
+    ctx.language = req.language;
+    ctx.baseUrl = req.baseUrl;
+    ctx.playerName = player->user.username;
+    ctx.variables = &vars;
+    const auto& renderer = app_.Renderer();
+    json items = json::array();
+    for (const auto& e : ProgressStore::Sms(s, player->avatar.id, npcId, SMS_HISTORY_LIMIT)) {
+        const story::Chapter* c = story.FindChapter(e.chapterId);
+        if (!c || e.step < 0 || static_cast<size_t>(e.step) >= c->steps.size())
+            continue; // the story changed since; drop what no longer exists
+        const story::Step& step = c->steps[static_cast<size_t>(e.step)];
+        std::string text;
+        bool fromMe = step.kind != StepKind::Npc;
+        if (step.kind == StepKind::Choice) {
+            if (e.option < 0 || static_cast<size_t>(e.option) >= step.options.size())
+                continue;
+            text = renderer.Text(step.options[static_cast<size_t>(e.option)].text, ctx);
+        } else if (step.kind == StepKind::Input) {
+            text = e.typed;
+        } else {
+            text = renderer.Text(step.text, ctx);
+        }
+        const std::string& face = npc->faces.at(npc->defaultFace);
+        items.push_back({{"name", fromMe ? renderer.PlayerName(ctx) : npc->displayName.Get(req.language)},
+                         {"texts", json::array({{{"text", text}}})},
+                         {"media", fromMe ? json{{"image", ""}, {"token", ""}, {"thumb", ""}}
+                                          : json{{"image", renderer.AssetUrl(face, ctx)}, {"token", renderer.AssetToken(face)}, {"thumb", ""}}},
+                         {"thumb", ""},
+                         {"type", fromMe ? "me" : "npc"},
+                         {"npc_id", fromMe ? 0 : npc->npcId},
+                         {"gender", fromMe ? "" : npc->gender}});
+    }
+    reply.payload = json{{"items", items}};
+    s.Commit();
+    return reply;
+}
+
+Reply ChapterService::ChapterReward(const RequestInfo& req)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    bool pending = false;
+    for (const auto& [id, p] : ProgressStore::All(s, player->avatar.id))
+        pending = pending || p.rewardPending;
+    if (!pending) {
+        Refuse(reply, req, 400, "NO_REWARD_AVAILABLE");
+        return reply;
+    }
+    Avatar& avatar = player->avatar;
+    int reward = app_.Config().Rules().chapterVideoReward;
+    avatar.energyDaily += reward; // may go above the ceiling: the ceiling only limits the daily refill
+    ProgressStore::ClearPendingRewards(s, avatar.id);
+    AccountStore::SaveAvatar(s, avatar);
+    if (!s.Commit()) {
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        return reply;
+    }
+    reply.avatar = avatar;
+    reply.payload = json{{"reward", reward},
+                         {"avatar", {{"id", avatar.id}, {"energy_daily", avatar.energyDaily}, {"energy_premium", avatar.energyPremium},
+                                     {"coins", avatar.coins}, {"chapter_id", avatar.chapterId}}}};
+    return reply;
+}
+
+} // namespace quillora::server::game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/Records.h"
+
+namespace quillora::server::game {
+
+// Who asks, in which language, and the address pictures are served from.
+struct RequestInfo {
+    std::string language = "en-US";
+    std::string baseUrl;
+    std::string token; // bearer token, empty when none was sent
+};
+
+// The outcome of one game operation, before it is put in the envelope.
+struct Reply {
+    int status = 200;
+    std::vector<std::string> errors; // texts for the player, already translated
+    bool logout = false;             // the session is over
+    std::optional<Avatar> avatar;    // fills the session block
+    nlohmann::json payload;          // null: no payload member
+    std::string code;                // machine-readable reason, copied into payload.code of sign-ins
+
+    bool Ok() const { return errors.empty() && !logout; }
+};
+
+} // namespace quillora::server::game

@@ -1,0 +1,317 @@
+#include "http/ApiServer.h"
+
+#include <charconv>
+#include <iostream>
+
+#include "game/ReportStore.h"
+#include "http/Envelope.h"
+#include "util/Languages.h"
+
+namespace quillora::server::http {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* JSON_TYPE = "application/json; charset=utf-8";
+// Language, domain, then the endpoint's own path.
+constexpr const char* BASE = R"(/([A-Za-z]{2}(?:-[A-Za-z]{2})?)/game/([A-Za-z0-9_.-]{1,64})/)";
+
+std::string Route(const char* path)
+{
+    return std::string(BASE) + path;
+}
+
+bool ValidHost(const std::string& host)
+{
+    if (host.empty() || host.size() > 100)
+        return false;
+    for (char c : host)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' ||
+              c == '[' || c == ']'))
+            return false;
+    return true;
+}
+
+std::optional<int> ParseInt(const std::string& s)
+{
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size())
+        return std::nullopt;
+    return v;
+}
+
+std::string StringMember(const json& obj, const char* key)
+{
+    if (obj.is_object() && obj.contains(key) && obj[key].is_string())
+        return obj[key].get<std::string>();
+    return {};
+}
+
+} // namespace
+
+ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
+    : app_(app), options_(std::move(options)), chapters_(app), accounts_(app)
+{
+    server_.set_tcp_nodelay(true);
+    server_.set_keep_alive_max_count(100000);
+    server_.set_keep_alive_timeout(5);
+    server_.set_payload_max_length(options_.maxBodyBytes);
+    server_.set_read_timeout(10, 0);
+    server_.set_write_timeout(10, 0);
+    int threads = options_.threads;
+    server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    Routes();
+}
+
+ApiServer::~ApiServer()
+{
+    Stop();
+}
+
+int ApiServer::Bind()
+{
+    if (options_.port == 0)
+        port_ = server_.bind_to_any_port(options_.host);
+    else
+        port_ = server_.bind_to_port(options_.host, options_.port) ? options_.port : -1;
+    return port_;
+}
+
+bool ApiServer::Run()
+{
+    return server_.listen_after_bind();
+}
+
+void ApiServer::Stop()
+{
+    server_.stop();
+}
+
+game::RequestInfo ApiServer::Info(const httplib::Request& req) const
+{
+    game::RequestInfo info;
+    if (req.matches.size() > 1) {
+        std::string lang = util::LanguageFromShortCode(req.matches[1].str());
+        info.language = lang.empty() ? "en-US" : lang;
+    }
+    std::string host = req.get_header_value("Host");
+    if (!ValidHost(host))
+        host = options_.host + ":" + std::to_string(port_);
+    info.baseUrl = "http://" + host;
+    const std::string auth = req.get_header_value("Authorization");
+    const std::string bearer = "Bearer ";
+    if (auth.size() > bearer.size() && auth.compare(0, bearer.size(), bearer) == 0 && auth.size() < 512)
+        info.token = auth.substr(bearer.size());
+    return info;
+}
+
+void ApiServer::Send(httplib::Response& res, game::Reply reply) const
+{
+    res.status = reply.status;
+    if (!reply.code.empty() && reply.payload.is_object())
+        reply.payload["code"] = reply.code;
+    res.set_content(Envelope::Render(std::move(reply), app_.Config().SessionAds()), JSON_TYPE);
+}
+
+void ApiServer::Routes()
+{
+    auto& s = server_;
+    const std::string domain = app_.Domain();
+    auto& messages = app_.Messages();
+
+    // Wraps a handler: checks the domain and answers bad input in the envelope.
+    auto api = [this, domain, &messages](auto handler) {
+        return [this, domain, &messages, handler](const httplib::Request& req, httplib::Response& res) {
+            game::RequestInfo info = Info(req);
+            if (req.matches.size() < 3 || req.matches[2].str() != domain) {
+                res.status = 404;
+                res.set_content(Envelope::Error(messages.Get("NOT_FOUND", info.language)), JSON_TYPE);
+                return;
+            }
+            handler(req, res, info);
+        };
+    };
+    auto badRequest = [this, &messages](httplib::Response& res, const game::RequestInfo& info, const char* key) {
+        game::Reply r;
+        r.status = 400;
+        r.errors.push_back(messages.Get(key, info.language));
+        Send(res, r);
+    };
+    // Bodies are optional JSON objects; anything else is refused.
+    auto parseBody = [](const httplib::Request& req, json& out) {
+        if (req.body.empty()) {
+            out = json::object();
+            return true;
+        }
+        out = json::parse(req.body, nullptr, false);
+        return !out.is_discarded() && out.is_object();
+    };
+
+    s.Get(Route("configuration"), api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo&) {
+        game::Reply r;
+        r.payload = app_.Config().ConfigurationPayload();
+        Send(res, r);
+    }));
+
+    s.Get(Route(R"(localizations/([A-Za-z]{2}(?:-[A-Za-z]{2})?)/file/app\.json)"),
+          api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo&) {
+              std::string lang = util::LanguageFromShortCode(req.matches[3].str());
+              res.set_content(app_.LanguageFile(lang.empty() ? "en-US" : lang), JSON_TYPE);
+          }));
+
+    s.Post(Route("auth/guest"), api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+        game::DeviceIds ids{req.get_param_value("adId"), req.get_param_value("udid"), req.get_param_value("device_id"),
+                            req.get_param_value("gameCenterId")};
+        Send(res, accounts_.Guest(info, ids));
+    }));
+
+    auto credentials = [parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info,
+                                               game::Credentials& c) {
+        json body;
+        if (!parseBody(req, body)) {
+            badRequest(res, info, "BAD_JSON");
+            return false;
+        }
+        c.email = StringMember(body, "email");
+        c.password = StringMember(body, "password");
+        c.username = StringMember(body, "username");
+        return true;
+    };
+    s.Post(Route("auth/basic"), api([this, credentials](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+        game::Credentials c;
+        if (credentials(req, res, info, c))
+            Send(res, accounts_.SignUp(info, c));
+    }));
+    s.Put(Route("auth/basic"), api([this, credentials](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+        game::Credentials c;
+        if (credentials(req, res, info, c))
+            Send(res, accounts_.SignIn(info, c, req.get_param_value("force") == "1"));
+    }));
+    s.Delete(Route("auth/basic"), api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) {
+        Send(res, accounts_.SignOut(info));
+    }));
+    s.Post(Route("auth/basic/password"),
+           api([this, parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+               json body;
+               if (!parseBody(req, body))
+                   return badRequest(res, info, "BAD_JSON");
+               Send(res, accounts_.RecoverPassword(info, StringMember(body, "email")));
+           }));
+
+    s.Get(Route("avatars/current/chapters/all/grouped"),
+          api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) { Send(res, chapters_.Groups(info)); }));
+
+    auto chapterCall = [this, parseBody, badRequest](bool restart) {
+        return [this, parseBody, badRequest, restart](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+            json body;
+            if (!parseBody(req, body))
+                return badRequest(res, info, "BAD_JSON");
+            auto id = ParseInt(req.matches[3].str());
+            if (!id)
+                return badRequest(res, info, "CHAPTER_NOT_FOUND");
+            Send(res, restart ? chapters_.Restart(info, *id) : chapters_.Start(info, *id));
+        };
+    };
+    s.Put(Route(R"(chapters/(\d{1,9})/start)"), api(chapterCall(false)));
+    s.Put(Route(R"(chapters/(\d{1,9})/restart)"), api(chapterCall(true)));
+
+    s.Put(Route("chapters/current/answer"),
+          api([this, parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+              json body;
+              if (!parseBody(req, body))
+                  return badRequest(res, info, "BAD_JSON");
+              int value = 1;
+              if (req.has_param("value")) {
+                  auto v = ParseInt(req.get_param_value("value"));
+                  if (!v)
+                      return badRequest(res, info, "INVALID_ANSWER");
+                  value = *v;
+              }
+              std::optional<std::string> typed;
+              if (body.contains("inputs")) {
+                  const auto& inputs = body["inputs"];
+                  if (!inputs.is_object() || !inputs.contains("1") || !inputs["1"].is_string())
+                      return badRequest(res, info, "INPUT_INVALID");
+                  typed = inputs["1"].get<std::string>();
+              }
+              Send(res, chapters_.Answer(info, value, typed));
+          }));
+    s.Get(Route("chapters/current/assets"),
+          api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) { Send(res, chapters_.Assets(info)); }));
+    s.Get(Route(R"(chapters/current/sms/(\d{1,9}))"),
+          api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+              Send(res, chapters_.Sms(info, ParseInt(req.matches[3].str()).value_or(0)));
+          }));
+    s.Get(Route("rewards/current/chapter"), api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) {
+              Send(res, chapters_.ChapterReward(info));
+          }));
+
+    s.Post(Route("analytics/error/report"), api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+               game::Reply r;
+               if (req.body.size() > game::ReportStore::MAX_REPORT_BYTES) {
+                   r.status = 413;
+                   r.errors.push_back(app_.Messages().Get("REPORT_TOO_LARGE", info.language));
+               } else if (!game::ReportStore::Add(app_.Database(), info.language, req.body, app_.Clock().Now(),
+                                                  app_.Config().Rules().maxErrorReports)) {
+                   r.status = 500;
+                   r.errors.push_back(app_.Messages().Get("SERVER_ERROR", info.language));
+               }
+               Send(res, r);
+           }));
+
+    s.Get(R"(/assets/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        const content::Asset* asset = app_.Assets().Find(req.matches[1].str());
+        if (!asset) {
+            res.status = 404;
+            res.set_content(Envelope::Error(app_.Messages().Get("NOT_FOUND", "en-US")), JSON_TYPE);
+            return;
+        }
+        auto bytes = asset->bytes;
+        res.set_header("Cache-Control", "public, max-age=86400");
+        res.set_content(*bytes, asset->contentType.c_str());
+    });
+
+    if (options_.testClock) {
+        s.Post("/__test/clock", [this, parseBody](const httplib::Request& req, httplib::Response& res) {
+            json body;
+            bool ok = parseBody(req, body);
+            if (ok && body.contains("now") && body["now"].is_number_integer())
+                app_.Clock().Set(body["now"].get<std::int64_t>());
+            else if (ok && body.contains("advance") && body["advance"].is_number_integer())
+                app_.Clock().Advance(body["advance"].get<std::int64_t>());
+            else
+                ok = false;
+            res.status = ok ? 200 : 400;
+            game::Reply r;
+            if (!ok)
+                r.errors.push_back("send {\"now\": unix_seconds} or {\"advance\": seconds}");
+            r.payload = json{{"now", app_.Clock().Now()}};
+            Send(res, r);
+        });
+    }
+
+    s.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& res) {
+        if (!res.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        const char* key = res.status == 404 ? "NOT_FOUND" : res.status == 413 ? "BODY_TOO_LARGE" : "BAD_REQUEST";
+        res.set_content(Envelope::Error(app_.Messages().Get(key, "en-US")), JSON_TYPE);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+    s.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+        std::string what = "unknown";
+        try {
+            if (ep)
+                std::rethrow_exception(ep);
+        } catch (const std::exception& e) {
+            what = e.what();
+        } catch (...) {
+        }
+        std::cerr << "error in " << req.method << " " << req.path << ": " << what << "\n";
+        res.status = 500;
+        res.set_content(Envelope::Error(app_.Messages().Get("SERVER_ERROR", "en-US")), JSON_TYPE);
+    });
+}
+
+} // namespace quillora::server::http

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <httplib.h>
+#include <memory>
+#include <string>
+
+#include "app/ServerApp.h"
+#include "game/AccountService.h"
+#include "game/ChapterService.h"
+
+namespace quillora::server::http {
+
+struct HttpOptions {
+    std::string host = "127.0.0.1";
+    int port = 8080;         // 0 picks a free port
+    bool testClock = false;  // exposes POST /__test/clock
+    int threads = 32;
+    size_t maxBodyBytes = 64 * 1024;
+};
+
+// The HTTP face of the game: every address under /{language}/game/{domain}/,
+// the pictures and sounds under /assets/, and the test clock when enabled.
+class ApiServer {
+public:
+    ApiServer(app::ServerApp& app, HttpOptions options);
+    ~ApiServer();
+
+    // Binds the socket; returns the port, or -1.
+    int Bind();
+    // Serves until Stop(); returns false when serving failed.
+    bool Run();
+    void Stop();
+    int Port() const { return port_; }
+
+private:
+    void Routes();
+    game::RequestInfo Info(const httplib::Request& req) const;
+    void Send(httplib::Response& res, game::Reply reply) const;
+
+    app::ServerApp& app_;
+    HttpOptions options_;
+    httplib::Server server_;
+    game::ChapterService chapters_;
+    game::AccountService accounts_;
+    int port_ = -1;
+};
+
+} // namespace quillora::server::http

@@ -1,0 +1,96 @@
+#include "TestServer.h"
+
+#include <gtest/gtest.h>
+#include <random>
+
+namespace quillora::server::testing {
+
+TestServer::TestServer()
+{
+    std::random_device rd;
+    dir_ = std::filesystem::temp_directory_path() / ("quillora-server-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(dir_);
+    Start();
+}
+
+TestServer::~TestServer()
+{
+    Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void TestServer::Start()
+{
+    app::AppOptions options;
+    options.contentDir = QUILLORA_SERVER_CONTENT_DIR;
+    options.databasePath = DatabasePath();
+    options.hashCost = security::PasswordHasher::Minimal();
+    std::string error;
+    app_ = app::ServerApp::Create(options, error);
+    ASSERT_TRUE(app_) << error;
+    http::HttpOptions httpOptions;
+    httpOptions.port = 0;
+    httpOptions.testClock = true;
+    httpOptions.threads = 4;
+    http_ = std::make_unique<http::ApiServer>(*app_, httpOptions);
+    port_ = http_->Bind();
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { http_->Run(); });
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", port_);
+    client_->set_keep_alive(true);
+    client_->set_read_timeout(10, 0);
+}
+
+void TestServer::Stop()
+{
+    // Closing our kept-alive connection first lets the server's workers end at once.
+    client_.reset();
+    if (http_)
+        http_->Stop();
+    if (thread_.joinable())
+        thread_.join();
+    client_.reset();
+    http_.reset();
+    app_.reset();
+}
+
+TestServer::Result TestServer::Call(const std::string& method, const std::string& path, const std::string& token,
+                                    const std::string& body, const std::string& contentType)
+{
+    httplib::Headers headers;
+    if (!token.empty())
+        headers.emplace("Authorization", "Bearer " + token);
+    httplib::Result r(nullptr, httplib::Error::Unknown);
+    if (method == "GET")
+        r = client_->Get(path.c_str(), headers);
+    else if (method == "POST")
+        r = client_->Post(path.c_str(), headers, body, contentType.c_str());
+    else if (method == "PUT")
+        r = client_->Put(path.c_str(), headers, body, contentType.c_str());
+    else if (method == "DELETE")
+        r = client_->Delete(path.c_str(), headers);
+    Result out;
+    if (!r)
+        return out;
+    out.status = r->status;
+    out.raw = r->body;
+    out.contentType = r->get_header_value("Content-Type");
+    out.body = nlohmann::json::parse(r->body, nullptr, false);
+    return out;
+}
+
+std::string TestServer::NewGuest(const std::string& udid)
+{
+    auto r = Call("POST", Base() + "auth/guest?adId=12345678&udid=" + udid + "&device_id=&gameCenterId=&api=unity&version=1&api_platform=android");
+    EXPECT_EQ(r.status, 200) << r.raw;
+    return r.body["payload"]["token"].get<std::string>();
+}
+
+void TestServer::Sql(const std::string& sql)
+{
+    auto s = app_->Database().Lock();
+    ASSERT_TRUE(s.Exec(sql)) << s.LastError();
+}
+
+} // namespace quillora::server::testing

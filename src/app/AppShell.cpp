@@ -1,0 +1,190 @@
+#include "app/AppShell.h"
+
+#include <map>
+#include <span>
+
+#include "app/BackStackManager.h"
+#include "app/Config.h"
+#include "app/CustomScreen.h"
+#include "app/CustomizeUI.h"
+#include "app/GameManager.h"
+#include "app/InfoPanel.h"
+#include "app/LoadingPanel.h"
+#include "app/NetErrorPopupScreen.h"
+#include "app/PlaceholderScreen.h"
+#include "app/PopupScreen.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/Texture.h"
+#include "platform/storage/FileBytes.h"
+#include "platform/storage/Resources.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/ComponentRegistry.h"
+#include "platform/ui/LayoutLoader.h"
+#include "platform/ui/Text.h"
+
+namespace Quillora {
+
+namespace {
+
+constexpr const char* BLOCKER_NAME = "UIBlockerForScreenTransitions";
+
+// Pictures packed with the application, decoded once and shared for the run.
+Platform::SpritePtr LoadResourceSprite(const std::string& name) {
+    static std::map<std::string, Platform::SpritePtr> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    auto bytes = Platform::Resources::LoadBytes(name);
+    if (!bytes) return nullptr;
+    std::string error;
+    auto bitmap = Platform::ImageCodec::Decode(
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), &error);
+    if (!bitmap) {
+        Platform::LogError("picture \"" + name + "\" cannot be decoded: " + error);
+        return nullptr;
+    }
+    auto sprite = Platform::Sprite::Create(Platform::Texture::FromImage(std::move(*bitmap)));
+    cache[name] = sprite;
+    return sprite;
+}
+
+void RegisterAppComponents() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Platform::ComponentRegistry::Register(
+        "CustomizeUI",
+        Platform::ComponentRegistry::SimpleFactory([](Platform::GameObject& go, const nlohmann::json& d) {
+            int cssClass = static_cast<int>(UI::UICssClass::None), componentType = 0;
+            bool hasAlpha = false, islog = false;
+            float alpha = 1.f;
+            for (auto err : {Platform::LayoutJson::ReadInt(d, "cssClass", cssClass),
+                             Platform::LayoutJson::ReadInt(d, "componentType", componentType),
+                             Platform::LayoutJson::ReadBool(d, "hasAlpha", hasAlpha),
+                             Platform::LayoutJson::ReadFloat(d, "alpha", alpha),
+                             Platform::LayoutJson::ReadBool(d, "islog", islog)})
+                if (!err.empty()) return err;
+            if (componentType < 0 || componentType > 3) return std::string("componentType: expected 0 to 3");
+            auto* c = go.AddComponent<UI::CustomizeUI>();
+            c->cssClass = static_cast<UI::UICssClass>(cssClass);
+            c->componentType = static_cast<UI::ComponentType>(componentType);
+            c->hasAlpha = hasAlpha;
+            c->alpha = alpha;
+            c->islog = islog;
+            return std::string();
+        }));
+}
+
+std::string ReadConfigDocument() {
+    auto path = Platform::Resources::Root() / "config" / "configJSON.json";
+    auto bytes = Platform::ReadFileBytes(path);
+    if (!bytes) {
+        Platform::LogError("local configuration " + path.string() + " is missing; built-in defaults apply");
+        return "{}";
+    }
+    return *bytes;
+}
+
+// Builds one layout under `parent`; records the first failure.
+Platform::GameObject* Place(Platform::GameObject* parent, const char* layout, AppShellResult& result) {
+    auto built = Platform::LayoutLoader::Load(layout);
+    if (!built) {
+        if (result.error.empty()) result.error = built.error;
+        Platform::LogError("layout " + std::string(layout) + ": " + built.error);
+        return nullptr;
+    }
+    return parent->AddChild(std::move(built.root));
+}
+
+}  // namespace
+
+Platform::GameObject* AppShell::AddScreen(Platform::GameObject* canvas, std::unique_ptr<Platform::GameObject> screen) {
+    if (!canvas || !screen) return nullptr;
+    int index = -1;
+    if (auto* blocker = canvas->Find(BLOCKER_NAME)) index = blocker->GetSiblingIndex();
+    return canvas->AddChild(std::move(screen), index);
+}
+
+AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& options) {
+    AppShellResult result;
+    scene.MakeCurrent();
+    RegisterAppComponents();
+    if (!Platform::LayoutLoader::spriteProvider()) Platform::LayoutLoader::SetSpriteProvider(LoadResourceSprite);
+
+    Platform::GameObject* canvas = scene.CreateRoot(CANVAS_NAME);
+    canvas->transform.Stretch();
+    canvas->AddComponent<Platform::Canvas>();
+    auto* scaler = canvas->AddComponent<Platform::CanvasScaler>();
+    scaler->uiScaleMode = Platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {720, 1280};
+    scaler->matchWidthOrHeight = 0.5f;
+    result.canvas = canvas;
+
+    // Drawing order: screens, the transition blocker, then the overlays from lowest to highest.
+    Platform::GameObject* placeholder = Place(canvas, "PlaceholderScreen", result);
+    if (auto* blocker = Place(canvas, BLOCKER_NAME, result)) blocker->SetActive(false);
+    if (auto* go = Place(canvas, "LoadingPanel", result)) go->AddComponent<UI::LoadingPanel>();
+    Platform::GameObject* interstitial = Place(canvas, "LoadingPanel", result);
+    if (interstitial) {
+        // The same look while an interstitial advert opens, but over a plain dimmed screen.
+        interstitial->SetName("InterstitialLoadingPanel");
+        if (auto* splash = interstitial->Find("SplashBackground")) splash->SetActive(false);
+        interstitial->SetActive(false);
+    }
+    if (auto* go = Place(canvas, "PopupScreen", result)) go->AddComponent<UI::PopupScreen>();
+    if (auto* go = Place(canvas, "NetErrorPopupScreen", result)) go->AddComponent<UI::NetErrorPopupScreen>();
+    if (auto* go = Place(canvas, "InfoPanel", result)) go->AddComponent<UI::InfoPanel>();
+
+    UI::PlaceholderScreen* first = placeholder ? placeholder->AddComponent<UI::PlaceholderScreen>() : nullptr;
+
+    Platform::GameObject* rootObject = scene.CreateRoot(ROOT_NAME);
+    auto* root = rootObject->AddComponent<GameManager>();
+    root->configJSON = options.configJSON.empty() ? ReadConfigDocument() : options.configJSON;
+    if (!options.serverOverride.empty()) Config::SetOverride("gameApi", options.serverOverride);
+    root->interstitialLoadingPanel = interstitial;
+    if (options.pushPlaceholder && first) root->firstScreen = first;
+    result.root = rootObject;
+
+    // The stack finds the blocker now that it exists.
+    (void)BackStackManager::Instance();
+    result.ok = result.error.empty();
+    return result;
+}
+
+nlohmann::json AppShell::StateJson() {
+    nlohmann::json state;
+    if (BackStackManager::Exists()) {
+        auto& stack = BackStackManager::Instance();
+        CustomScreen* top = stack.PeekScene();
+        state["topScreen"] = top ? nlohmann::json(top->gameObject()->name()) : nlohmann::json(nullptr);
+        state["stack"] = stack.StackNames();
+        state["uiBlocked"] = stack.IsUIBlocked();
+    } else {
+        state["topScreen"] = nullptr;
+        state["stack"] = nlohmann::json::array();
+        state["uiBlocked"] = false;
+    }
+    if (GameManager::Instance && GameManager::Instance->gameData) {
+        const GameData& d = *GameManager::Instance->gameData;
+        state["energy"] = {{"daily", d.EnergyDaily}, {"premium", d.EnergyPremium}, {"coins", d.Coins}};
+        state["loggedIn"] = d.IsUserLoggedIn();
+    }
+    nlohmann::json popup = {{"shown", false}, {"queued", 0}};
+    if (auto* p = UI::PopupScreen::Instance.Get()) {
+        popup["shown"] = p->PopupState();
+        popup["queued"] = p->popupDataArray.size();
+        if (p->PopupState() && p->parts().title && p->parts().message) {
+            popup["title"] = p->parts().title->text;
+            popup["message"] = p->parts().message->text;
+        }
+    }
+    state["popup"] = popup;
+    if (auto* n = UI::NetErrorPopupScreen::Instance.Get())
+        state["netErrorPopup"] = {{"shown", n->PopupState()}, {"retries", n->retryItems.size()}};
+    if (auto* l = UI::LoadingPanel::instance.Get()) state["loading"] = l->IsLoading();
+    return state;
+}
+
+}  // namespace Quillora

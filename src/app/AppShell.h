@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Platform {
+class GameObject;
+class Scene;
+}  // namespace Platform
+
+namespace Quillora {
+
+struct AppShellOptions {
+    // The local configuration text; empty reads <assets>/config/configJSON.json.
+    std::string configJSON;
+    // `--server`: replaces the configured game API address.
+    std::string serverOverride;
+    // Push the placeholder screen as the first screen when the root starts.
+    bool pushPlaceholder = true;
+};
+
+struct AppShellResult {
+    bool ok = false;
+    std::string error;  // the first layout that could not be built, and why
+    Platform::GameObject* canvas = nullptr;
+    Platform::GameObject* root = nullptr;  // the GameManager object
+};
+
+// Builds the interface every run starts with: the "UICanvas" root (720×1280 reference,
+// matching width and height half and half) with the screens, the transition blocker and the
+// overlays (loading panel, message box, network-error box, developer panel) in drawing
+// order, and the application root with its first screen.
+class AppShell {
+public:
+    static constexpr const char* CANVAS_NAME = "UICanvas";
+    static constexpr const char* ROOT_NAME = "GameManager";
+
+    static AppShellResult Build(Platform::Scene& scene, const AppShellOptions& options);
+    // Adds a screen's object under the canvas, below the blocker and the overlays.
+    static Platform::GameObject* AddScreen(Platform::GameObject* canvas, std::unique_ptr<Platform::GameObject> screen);
+    // Top screen, stack, energy counters and overlay state, for the automation's "state".
+    static nlohmann::json StateJson();
+};
+
+}  // namespace Quillora

@@ -1,0 +1,84 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+
+namespace Quillora {
+
+namespace {
+bool ParseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find('x');
+    if (x == std::string::npos) return false;
+    char* end = nullptr;
+    long a = std::strtol(s.c_str(), &end, 10);
+    if (end != s.c_str() + x) return false;
+    long b = std::strtol(s.c_str() + x + 1, &end, 10);
+    if (*end != '\0') return false;
+    if (a < 64 || b < 64 || a > 8192 || b > 8192) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+}  // namespace
+
+std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) { error = a + " needs a value"; return false; }
+            out = args[++i];
+            return true;
+        };
+        if (a == "--headless") c.headless = true;
+        else if (a == "--virtual-time") c.virtualTime = true;
+        else if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--version") c.version = true;
+        else if (a == "--control") {
+            if (!value(c.control)) return std::nullopt;
+            if (c.control != "stdio") { error = "--control supports only \"stdio\""; return std::nullopt; }
+        } else if (a == "--server") { if (!value(c.server)) return std::nullopt; }
+        else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
+        else if (a == "--lang") { if (!value(c.lang)) return std::nullopt; }
+        else if (a == "--screenshot") { if (!value(c.screenshot)) return std::nullopt; }
+        else if (a == "--play-through") { if (!value(c.playThrough)) return std::nullopt; }
+        else if (a == "--inspect-step") { if (!value(c.inspectStep)) return std::nullopt; }
+        else if (a == "--preview-step") { if (!value(c.previewStep)) return std::nullopt; }
+        else if (a == "--previous") { if (!value(c.previewPrevious)) return std::nullopt; }
+        else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
+        else if (a == "--after") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            c.after = std::strtod(v.c_str(), &end);
+            if (*end != '\0' || c.after < 0) { error = "--after needs seconds >= 0"; return std::nullopt; }
+        } else if (a == "--size") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            if (!ParseSize(v, c.width, c.height)) { error = "--size needs WIDTHxHEIGHT, e.g. 720x1280"; return std::nullopt; }
+        } else {
+            error = "unknown switch: " + a;
+            return std::nullopt;
+        }
+    }
+    // Headless runs (and automation) are deterministic unless asked otherwise by the caller.
+    if ((!c.screenshot.empty() || !c.playThrough.empty() || !c.previewStep.empty()) && !c.headless) c.headless = true;
+    return c;
+}
+
+const char* CommandLine::Usage() {
+    return "usage: quillora [switches]\n"
+           "  --headless            no window: offscreen renderer, silent audio\n"
+           "  --virtual-time        game time advances only by frames run / advance commands\n"
+           "  --control stdio       JSON automation commands on stdin, answers on stdout\n"
+           "  --server URL          game API address\n"
+           "  --data-dir DIR        persistent data and preferences folder\n"
+           "  --size WxH            frame size in pixels (default 720x1280)\n"
+           "  --lang CODE           language, e.g. en-US, fr-FR\n"
+           "  --screenshot FILE     headless: write the settled first screen as PNG and quit\n"
+           "  --play-through DIR    headless: play on our own, keep screenshots in DIR\n"
+           "  --inspect-step FILE   print how a step document is read, as JSON\n"
+           "  --preview-step FILE --assets DIR --screenshot OUT.png [--after S] [--previous FILE]\n"
+           "  --help, --version\n";
+}
+
+}  // namespace Quillora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Quillora {
+
+// Switches of the `quillora` program.
+struct CommandLine {
+    bool headless = false;
+    bool virtualTime = false;
+    std::string control;  // "stdio" or empty
+    std::string server;   // game API address override
+    std::string dataDir;
+    int width = 720;
+    int height = 1280;
+    std::string lang;
+    std::string screenshot;   // headless: write the first settled frame and quit
+    std::string playThrough;  // headless: play on our own, screenshots into this folder
+    std::string inspectStep;  // print how a step document parses, then quit
+    std::string previewStep;
+    std::string previewPrevious;
+    std::string assetsDir;
+    double after = 0;
+    bool help = false;
+    bool version = false;
+
+    // Parses argv; on a bad switch returns nullopt and sets `error` to a message naming it.
+    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace Quillora

@@ -1,0 +1,67 @@
+#include "platform/engine/WindowBackend.h"
+
+#include <SDL.h>
+
+#include "platform/render/SdlRenderer.h"
+
+namespace Platform {
+
+std::unique_ptr<Renderer> WindowBackend::CreateWindowRenderer(const std::string& title, int width, int height,
+                                                              std::string& error) {
+    auto r = SdlRenderer::Create(title, width, height, &error);
+    if (!r) return nullptr;
+    SDL_StartTextInput();
+    return r;
+}
+
+WindowBackend::Events WindowBackend::Poll(Vector2 frameSize) {
+    Events ev;
+    SDL_Event e;
+    SDL_Window* window = nullptr;
+    auto toFrame = [&](int x, int y) -> Vector2 {
+        int w = 0, h = 0;
+        if (window) SDL_GetWindowSize(window, &w, &h);
+        if (w <= 0 || h <= 0) return {static_cast<float>(x), static_cast<float>(y)};
+        return {x * frameSize.x / w, y * frameSize.y / h};
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: ev.quit = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    ev.resized = true;
+                    ev.width = e.window.data1;
+                    ev.height = e.window.data2;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEMOTION: {
+                window = SDL_GetWindowFromID(e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID);
+                if (e.type == SDL_MOUSEMOTION) {
+                    if (!(e.motion.state & SDL_BUTTON_LMASK)) break;
+                    ev.pointer.push_back({PointerKind::Move, toFrame(e.motion.x, e.motion.y)});
+                } else if (e.button.button == SDL_BUTTON_LEFT) {
+                    ev.pointer.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerKind::Down : PointerKind::Up,
+                                          toFrame(e.button.x, e.button.y)});
+                }
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) ev.back = true;
+                else if (e.key.keysym.sym == SDLK_BACKSPACE) ++ev.backspaces;
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) ev.submit = true;
+                break;
+            case SDL_TEXTINPUT: ev.text += e.text.text; break;
+            default: break;
+        }
+    }
+    return ev;
+}
+
+void WindowBackend::Shutdown() {
+    SDL_StopTextInput();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace Platform

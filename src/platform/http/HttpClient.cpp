@@ -1,0 +1,296 @@
+#include "platform/http/HttpClient.h"
+
+#include <curl/curl.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
+
+namespace Platform {
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool HasHeader(const HttpRequest& r, std::string_view name) {
+    for (auto& h : r.headers)
+        if (SameName(h.first, name)) return true;
+    return false;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return s;
+}
+
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+}  // namespace
+
+struct HttpClient::Transfer {
+    uint64_t id = 0;
+    HttpRequest request;
+    HttpResponse response;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::chrono::steady_clock::time_point started;
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        static_cast<Transfer*>(self)->response.body.append(data, size * count);
+        return size * count;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        std::string_view line(data, size * count);
+        // A new status line starts a new answer (redirect, 100 Continue): keep only the last.
+        if (line.starts_with("HTTP/")) {
+            t->response.headers.clear();
+        } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+            t->response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                             std::string(Trim(line.substr(colon + 1))));
+        }
+        return size * count;
+    }
+
+    bool Prepare() {
+        easy = curl_easy_init();
+        if (!easy) return false;
+        const HttpRequest& r = request;
+        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Only web addresses: a redirect must not lead to file:// or another protocol.
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+        curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
+        if (r.connectTimeoutMs > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
+        if (r.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.timeoutMs);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+
+        const std::string& m = r.method;
+        bool sendsBody = !r.body.empty() || m == "POST" || m == "PUT";
+        if (sendsBody) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+        }
+        if (m != "POST" && (sendsBody || m != "GET")) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m.c_str());
+
+        for (auto& [name, value] : r.headers) {
+            // "Name;" is libcurl's way to send a header with an empty value.
+            std::string line = value.empty() ? name + ";" : name + ": " + value;
+            headerList = curl_slist_append(headerList, line.c_str());
+        }
+        // libcurl would add a form Content-Type to bodies and wait for "100 Continue" on
+        // large ones; the caller's headers are the only ones that should go out.
+        if (sendsBody && !HasHeader(r, "Content-Type")) headerList = curl_slist_append(headerList, "Content-Type:");
+        if (sendsBody && !HasHeader(r, "Expect")) headerList = curl_slist_append(headerList, "Expect:");
+        if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        return true;
+    }
+};
+
+HttpClient& HttpClient::Instance() {
+    static CurlGlobal global;
+    // The queue must outlive the client, whose destructor may still run at exit.
+    MainThreadQueue::Instance();
+    static HttpClient client;
+    return client;
+}
+
+HttpClient::HttpClient() = default;
+
+HttpClient::~HttpClient() { Shutdown(); }
+
+bool HttpClient::IsSupportedMethod(std::string_view method) {
+    return method == "GET" || method == "POST" || method == "PUT" || method == "DELETE";
+}
+
+uint64_t HttpClient::Send(HttpRequest request, Callback onComplete) {
+    std::string refusal;
+    if (!IsSupportedMethod(request.method))
+        refusal = "unsupported HTTP method \"" + request.method + "\" (only GET, POST, PUT and DELETE are sent)";
+    else if (request.url.empty())
+        refusal = "empty URL";
+    for (auto& [name, value] : request.headers) {
+        // A line break in a header would let its text add headers or a second request.
+        auto bad = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
+        if (name.empty() || bad(name) || bad(value) || name.find(':') != std::string::npos) {
+            refusal = "malformed header \"" + (bad(name) ? std::string("?") : name) + "\"";
+            break;
+        }
+    }
+    if (!refusal.empty()) {
+        LogWarning("HTTP request refused: " + refusal);
+        MainThreadQueue::Instance().Post([cb = std::move(onComplete), refusal] {
+            HttpResponse r;
+            r.transportError = true;
+            r.errorMessage = refusal;
+            if (cb) cb(r);
+        });
+        return 0;
+    }
+    auto t = std::make_unique<Transfer>();
+    t->request = std::move(request);
+    std::lock_guard lock(mutex_);
+    uint64_t id = nextId_++;
+    t->id = id;
+    t->response.requestId = id;
+    callbacks_[id] = std::move(onComplete);
+    incoming_.push_back(std::move(t));
+    EnsureWorker();
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    return id;
+}
+
+bool HttpClient::Cancel(uint64_t id) {
+    std::lock_guard lock(mutex_);
+    if (callbacks_.erase(id) == 0) return false;
+    cancelled_.push_back(id);
+    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    return true;
+}
+
+size_t HttpClient::InFlight() const {
+    std::lock_guard lock(mutex_);
+    return callbacks_.size();
+}
+
+void HttpClient::Shutdown() {
+    std::thread worker;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        callbacks_.clear();
+        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        worker.swap(worker_);
+    }
+    if (worker.joinable()) worker.join();
+    std::lock_guard lock(mutex_);
+    incoming_.clear();
+    cancelled_.clear();
+    stopping_ = false;
+}
+
+void HttpClient::EnsureWorker() {
+    if (worker_.joinable()) return;
+    // The multi handle is made here, under the lock, so Send can wake it from the first request.
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 16L);
+    multi_ = multi;
+    worker_ = std::thread([this] { WorkerLoop(); });
+}
+
+void HttpClient::WorkerLoop() {
+    CURLM* multi;
+    {
+        std::lock_guard lock(mutex_);
+        multi = static_cast<CURLM*>(multi_);
+    }
+    std::unordered_map<uint64_t, std::unique_ptr<Transfer>> active;
+    auto finish = [&](Transfer* t, CURLcode code) {
+        HttpResponse& r = t->response;
+        r.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t->started).count();
+        if (code == CURLE_OK) {
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+        } else {
+            r.status = 0;
+            r.transportError = true;
+            r.errorMessage = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+            r.headers.clear();
+            r.body.clear();
+        }
+        PostCompletion(std::move(r));
+    };
+
+    for (;;) {
+        std::deque<std::unique_ptr<Transfer>> added;
+        std::vector<uint64_t> cancelled;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) break;
+            added.swap(incoming_);
+            cancelled.swap(cancelled_);
+        }
+        for (uint64_t id : cancelled) {
+            if (auto it = active.find(id); it != active.end()) {
+                curl_multi_remove_handle(multi, it->second->easy);
+                active.erase(it);
+            }
+            // A cancelled request that had not reached the worker yet is skipped below.
+            std::erase_if(added, [id](auto& t) { return t->id == id; });
+        }
+        for (auto& t : added) {
+            t->started = std::chrono::steady_clock::now();
+            if (!t->Prepare()) {
+                finish(t.get(), CURLE_FAILED_INIT);
+                continue;
+            }
+            curl_multi_add_handle(multi, t->easy);
+            uint64_t id = t->id;
+            active[id] = std::move(t);
+        }
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int queued = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            CURLcode code = msg->data.result;
+            curl_multi_remove_handle(multi, msg->easy_handle);
+            finish(t, code);
+            active.erase(t->id);
+        }
+        curl_multi_poll(multi, nullptr, 0, active.empty() ? 1000 : 100, nullptr);
+    }
+
+    for (auto& [id, t] : active) curl_multi_remove_handle(multi, t->easy);
+    active.clear();
+    std::lock_guard lock(mutex_);
+    curl_multi_cleanup(multi);
+    multi_ = nullptr;
+}
+
+void HttpClient::PostCompletion(HttpResponse response) {
+    MainThreadQueue::Instance().Post([this, r = std::move(response)]() mutable { Deliver(r.requestId, std::move(r)); });
+}
+
+void HttpClient::Deliver(uint64_t id, HttpResponse response) {
+    Callback cb;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = callbacks_.find(id);
+        // Cancelled, or dropped by Shutdown, after the answer was queued.
+        if (it == callbacks_.end()) return;
+        cb = std::move(it->second);
+        callbacks_.erase(it);
+    }
+    if (cb) cb(response);
+}
+
+}  // namespace Platform

@@ -1,0 +1,16 @@
+#include "platform/storage/SafePath.h"
+
+namespace Platform {
+
+std::optional<std::filesystem::path> JoinConfined(const std::filesystem::path& root, std::string_view relative) {
+    if (relative.empty() || relative.find('\0') != std::string_view::npos || relative.front() == '/' ||
+        relative.find('\\') != std::string_view::npos)
+        return std::nullopt;
+    std::filesystem::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name()) return std::nullopt;
+    for (const auto& part : rel)
+        if (part == "..") return std::nullopt;
+    return root / rel;
+}
+
+}  // namespace Platform

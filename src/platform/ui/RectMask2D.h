@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace Platform {
+
+// Clips drawing and hit testing of this object's subtree to its rectangle (scroll viewports).
+class RectMask2D : public ComponentT<RectMask2D> {};
+
+}  // namespace Platform

@@ -1,0 +1,147 @@
+#include "platform/ui/UiSprites.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <string>
+
+namespace Platform {
+
+namespace {
+// Generated pictures are drawn at twice their canvas size.
+constexpr float kSupersample = 2.f;
+
+std::map<std::string, SlicedSprite>& Cache() {
+    static std::map<std::string, SlicedSprite> cache;
+    return cache;
+}
+
+std::string Key(const char* kind, float a, float b, Color c) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%s:%g:%g:%g,%g,%g,%g", kind, a, b, c.r, c.g, c.b, c.a);
+    return buf;
+}
+
+float Coverage(float edgeDistance) { return std::clamp(edgeDistance + 0.5f, 0.f, 1.f); }
+
+// Distance from a pixel centre to the nearest corner centre of a rounded rectangle, 0 in the
+// straight middle bands.
+float CornerDistance(float x, float y, float w, float h, float r) {
+    float dx = std::max({r - x, 0.f, x - (w - r)});
+    float dy = std::max({r - y, 0.f, y - (h - r)});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+SlicedSprite Make(Bitmap img, float borderPx) {
+    SlicedSprite s;
+    auto tex = Texture::FromImage(std::move(img));
+    s.sprite = Sprite::Create(tex);
+    s.border = {borderPx, borderPx, borderPx, borderPx};
+    s.pixelsPerUnitMultiplier = kSupersample;
+    return s;
+}
+
+bool ParseNumbers(std::string_view text, float* out, int maxCount, int& count) {
+    count = 0;
+    while (!text.empty() && count < maxCount) {
+        size_t colon = text.find(':');
+        std::string_view part = text.substr(0, colon);
+        float v = 0;
+        auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+        if (ec != std::errc() || p != part.data() + part.size() || !(v > 0) || v > 4096) return false;
+        out[count++] = v;
+        if (colon == std::string_view::npos) return true;
+        text.remove_prefix(colon + 1);
+    }
+    return text.empty();
+}
+}  // namespace
+
+void SlicedSprite::ApplyTo(Image& image) const {
+    image.sprite = sprite;
+    image.border = border;
+    image.pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+    image.type = border.IsZero() ? Image::Type::Simple : Image::Type::Sliced;
+}
+
+SlicedSprite UiSprites::RoundedRect(float radius, Color fill) {
+    radius = std::max(radius, 0.5f);
+    std::string key = Key("rounded", radius, 0, fill);
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    float r = std::ceil(radius * kSupersample);
+    int size = static_cast<int>(r) * 2 + 2;  // two stretchable pixels between the corners
+    Bitmap img(size, size, Color::Clear());
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = CornerDistance(x + 0.5f, y + 0.5f, static_cast<float>(size), static_cast<float>(size), r);
+            img.SetPixel(x, y, fill.WithAlpha(fill.a * Coverage(r - d)));
+        }
+    return cache[key] = Make(std::move(img), r);
+}
+
+SlicedSprite UiSprites::RoundedOutline(float radius, float thickness, Color fill) {
+    radius = std::max(radius, 0.5f);
+    thickness = std::clamp(thickness, 0.5f, radius);
+    std::string key = Key("outline", radius, thickness, fill);
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    float r = std::ceil(radius * kSupersample);
+    float inner = r - thickness * kSupersample;
+    int size = static_cast<int>(r) * 2 + 2;
+    Bitmap img(size, size, Color::Clear());
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = CornerDistance(x + 0.5f, y + 0.5f, static_cast<float>(size), static_cast<float>(size), r);
+            float a = Coverage(r - d) - Coverage(inner - d);
+            img.SetPixel(x, y, fill.WithAlpha(fill.a * std::clamp(a, 0.f, 1.f)));
+        }
+    return cache[key] = Make(std::move(img), r);
+}
+
+SlicedSprite UiSprites::Circle(float diameter, Color fill) {
+    diameter = std::max(diameter, 1.f);
+    std::string key = Key("circle", diameter, 0, fill);
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    int size = static_cast<int>(std::ceil(diameter * kSupersample));
+    float c = size / 2.f;
+    Bitmap img(size, size, Color::Clear());
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            img.SetPixel(x, y, fill.WithAlpha(fill.a * Coverage(c - d)));
+        }
+    return cache[key] = Make(std::move(img), 0);
+}
+
+bool UiSprites::FromName(std::string_view name, SlicedSprite& out) {
+    auto take = [&](std::string_view prefix) {
+        if (name.substr(0, prefix.size()) != prefix) return false;
+        name.remove_prefix(prefix.size());
+        return true;
+    };
+    float v[2];
+    int n = 0;
+    if (take("@rounded:")) {
+        if (!ParseNumbers(name, v, 1, n) || n != 1) return false;
+        out = RoundedRect(v[0]);
+        return true;
+    }
+    if (take("@outline:")) {
+        if (!ParseNumbers(name, v, 2, n) || n != 2) return false;
+        out = RoundedOutline(v[0], v[1]);
+        return true;
+    }
+    if (take("@circle:")) {
+        if (!ParseNumbers(name, v, 1, n) || n != 1) return false;
+        out = Circle(v[0]);
+        return true;
+    }
+    return false;
+}
+
+void UiSprites::ClearCache() { Cache().clear(); }
+
+}  // namespace Platform

@@ -1,0 +1,135 @@
+#include "platform/world/Camera.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/world/WorldTransform.h"
+
+namespace Platform {
+
+namespace {
+
+// Interface canvases draw through their own layers; the world stage is everything else.
+bool StartsInterfaceTree(const GameObject& obj) { return obj.GetComponent<Canvas>() != nullptr; }
+
+struct Entry {
+    const WorldRenderer* renderer;
+    float z;
+};
+
+void Collect(const GameObject& obj, std::vector<Entry>& out) {
+    if (!obj.IsAlive() || !obj.activeSelf() || StartsInterfaceTree(obj)) return;
+    for (auto& c : obj.components())
+        if (auto* r = dynamic_cast<const WorldRenderer*>(c.get()); r && r->IsAlive() && r->enabled())
+            out.push_back({r, WorldTransform::WorldZ(obj)});
+    for (auto& ch : obj.children()) Collect(*ch, out);
+}
+
+template <class Fn>
+void ForEachCamera(const GameObject& obj, Fn&& fn) {
+    if (!obj.IsAlive() || !obj.activeSelf()) return;
+    for (auto& c : obj.components())
+        if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->IsAlive() && cam->enabled()) fn(cam);
+    for (auto& ch : obj.children()) ForEachCamera(*ch, fn);
+}
+
+}  // namespace
+
+void Camera::SetEffectEnabled(size_t index, bool on) {
+    if (effectDisabled_.size() <= index) effectDisabled_.resize(index + 1, false);
+    effectDisabled_[index] = !on;
+}
+
+bool Camera::IsEffectEnabled(size_t index) const {
+    return index >= effectDisabled_.size() || !effectDisabled_[index];
+}
+
+Vector2 Camera::Position() const {
+    if (!gameObject()) return {0, 0};
+    const Vector3 p = WorldTransform::WorldPosition(*gameObject());
+    return {p.x, p.y};
+}
+
+WorldView Camera::ViewFor(Vector2 screenSizePx) const {
+    const float ortho = orthographicSize > 1e-6f ? orthographicSize : 1e-6f;
+    const float s = screenSizePx.y / (2.f * ortho);
+    const Vector2 c = Position();
+    WorldView v;
+    v.worldToScreen = {s, 0, 0, -s, screenSizePx.x * 0.5f - c.x * s, screenSizePx.y * 0.5f + c.y * s};
+    v.screenSize = screenSizePx;
+    return v;
+}
+
+Vector2 Camera::WorldToScreen(Vector3 world, Vector2 screenSizePx) const {
+    return ViewFor(screenSizePx).worldToScreen.TransformPoint({world.x, world.y});
+}
+
+Vector3 Camera::ScreenToWorld(Vector2 screen, Vector2 screenSizePx) const {
+    const Vector2 w = ViewFor(screenSizePx).worldToScreen.Inverse().TransformPoint(screen);
+    return {w.x, w.y, 0};
+}
+
+Rect Camera::WorldBounds(Vector2 screenSizePx) const {
+    const float h = 2.f * orthographicSize;
+    const float w = screenSizePx.y > 0 ? h * screenSizePx.x / screenSizePx.y : 0.f;
+    const Vector2 c = Position();
+    return {c.x - w / 2, c.y - h / 2, w, h};
+}
+
+void Camera::CollectRenderers(const Scene& scene, std::vector<const WorldRenderer*>& out) {
+    std::vector<Entry> entries;
+    for (auto& root : scene.roots()) Collect(*root, entries);
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) {
+        if (x.renderer->sortingOrder != y.renderer->sortingOrder)
+            return x.renderer->sortingOrder < y.renderer->sortingOrder;
+        return x.z > y.z;
+    });
+    out.clear();
+    out.reserve(entries.size());
+    for (auto& e : entries) out.push_back(e.renderer);
+}
+
+void Camera::BuildLayer(DrawLayer& out, Vector2 screenSizePx) {
+    pixelSize = screenSizePx;
+    out.name = gameObject() ? gameObject()->name() : "Camera";
+    out.cmds.clear();
+    out.effects.clear();
+    for (size_t i = 0; i < effects.size(); ++i)
+        if (IsEffectEnabled(i) && effects[i].amount > 0.f) out.effects.push_back(effects[i]);
+
+    if (clearFlags == ClearFlags::SolidColor && backgroundColor.a > 0.f) {
+        DrawCmd& bg = out.cmds.emplace_back();
+        bg.quad[0] = {0, 0};
+        bg.quad[1] = {screenSizePx.x, 0};
+        bg.quad[2] = {screenSizePx.x, screenSizePx.y};
+        bg.quad[3] = {0, screenSizePx.y};
+        bg.color = backgroundColor;
+    }
+
+    const Scene* scene = gameObject() ? gameObject()->scene() : nullptr;
+    if (!scene) scene = Scene::Current();
+    if (!scene) return;
+
+    std::vector<const WorldRenderer*> renderers;
+    CollectRenderers(*scene, renderers);
+    const WorldView view = ViewFor(screenSizePx);
+    for (const WorldRenderer* r : renderers) r->AppendDrawCmds(view, out.cmds);
+}
+
+std::vector<Camera*> Camera::AllCameras(Scene* scene) {
+    if (!scene) scene = Scene::Current();
+    std::vector<Camera*> cams;
+    if (!scene) return cams;
+    for (auto& root : scene->roots()) ForEachCamera(*root, [&](Camera* c) { cams.push_back(c); });
+    std::stable_sort(cams.begin(), cams.end(), [](const Camera* x, const Camera* y) { return x->depth < y->depth; });
+    return cams;
+}
+
+Camera* Camera::Main(Scene* scene) {
+    auto cams = AllCameras(scene);
+    return cams.empty() ? nullptr : cams.front();
+}
+
+}  // namespace Platform
