@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -253,11 +254,19 @@ int Engine::Run(ControlChannel* control) {
             StepFrame(step);
             continue;
         }
+        const uint64_t renderedBefore = framesRendered_;
         StepFrame(step);
-        next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(step));
+        // A still screen sleeps until its next timed call (at most 50 ms, so answers from
+        // worker threads and controller commands still arrive promptly).
+        double wait = step;
+        const bool idle = framesRendered_ == renderedBefore && !TweenManager::Instance().HasActiveTweens() &&
+                          MainThreadQueue::Instance().Pending() == 0;
+        if (idle) wait = std::clamp(Scheduler::Instance().NextDueTime().value_or(1e9) - Time::time(), step, 0.05);
+        next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(wait));
         auto now = clock::now();
         if (next < now) next = now;  // fell behind: do not try to catch up in a burst
-        std::this_thread::sleep_until(next);
+        if (windowed_) WindowBackend::WaitForEvent(std::chrono::duration<double>(next - now).count());
+        else std::this_thread::sleep_until(next);
     }
     return 0;
 }

@@ -59,6 +59,12 @@ WindowBackend::Events WindowBackend::Poll(Vector2 frameSize) {
     return ev;
 }
 
+void WindowBackend::WaitForEvent(double seconds) {
+    int ms = static_cast<int>(seconds * 1000);
+    if (ms <= 0) return;
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
 void WindowBackend::Shutdown() {
     SDL_StopTextInput();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -33,6 +33,8 @@ public:
                                                           std::string& error);
     // Drains SDL's event queue; `frameSize` maps window coordinates to frame pixels.
     static Events Poll(Vector2 frameSize);
+    // Sleeps until an event arrives or `seconds` pass; the event stays queued for Poll.
+    static void WaitForEvent(double seconds);
     static void Shutdown();
 };
 

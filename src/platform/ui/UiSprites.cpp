@@ -105,13 +105,26 @@ SlicedSprite UiSprites::Circle(float diameter, Color fill) {
     std::string key = Key("circle", diameter, 0, fill);
     auto& cache = Cache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    int size = static_cast<int>(std::ceil(diameter * kSupersample));
+    // Large circles are soft glows and backdrops: 512 pixels scaled up look the same and cost
+    // a quarter of a supersampled 1,120-pixel disc at start-up.
+    int size = std::min(static_cast<int>(std::ceil(diameter * kSupersample)), 512);
     float c = size / 2.f;
     Bitmap img(size, size, Color::Clear());
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+    const uint8_t rgb[3] = {static_cast<uint8_t>(std::lround(Clamp01(fill.r) * 255)),
+                            static_cast<uint8_t>(std::lround(Clamp01(fill.g) * 255)),
+                            static_cast<uint8_t>(std::lround(Clamp01(fill.b) * 255))};
+    // One quadrant computed, mirrored into the other three.
+    const int half = (size + 1) / 2;
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x) {
             float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
-            img.SetPixel(x, y, fill.WithAlpha(fill.a * Coverage(c - d)));
+            auto a = static_cast<uint8_t>(std::lround(Clamp01(fill.a * Coverage(c - d)) * 255));
+            const int xs[2] = {x, size - 1 - x}, ys[2] = {y, size - 1 - y};
+            for (int yy : ys)
+                for (int xx : xs) {
+                    uint8_t* px = img.Row(yy) + xx * 4;
+                    px[0] = rgb[0]; px[1] = rgb[1]; px[2] = rgb[2]; px[3] = a;
+                }
         }
     return cache[key] = Make(std::move(img), 0);
 }
