@@ -11,6 +11,7 @@
 #include "app/AppShell.h"
 #include "app/CommandLine.h"
 #include "app/PlayThrough.h"
+#include "app/Probe.h"
 #include "platform/automation/ControlChannel.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -18,6 +19,7 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/LayoutLoader.h"
+#include "stage/StepPreview.h"
 #include "story/StepInspector.h"
 
 namespace {
@@ -76,8 +78,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (!cmd->previewStep.empty()) {
+        if (cmd->screenshot.empty()) {
+            std::fprintf(stderr, "quillora: --preview-step needs --screenshot OUT.png\n");
+            return 2;
+        }
+        return Quillora::GamePlay::PreviewStep(engine, cmd->previewStep, cmd->previewPrevious, cmd->assetsDir,
+                                               cmd->screenshot, cmd->after > 0 ? cmd->after : -1);
+    }
+
     Quillora::AppShellOptions shell;
     shell.serverOverride = cmd->server;
+    shell.runStartup = true;
     auto built = Quillora::AppShell::Build(engine.scene(), shell);
     if (!built.ok) {
         std::fprintf(stderr, "quillora: %s\n", built.error.c_str());
@@ -93,6 +105,17 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", cmd->screenshot.c_str());
         return 0;
+    }
+
+    if (!cmd->probeMethod.empty()) {
+        Quillora::ProbeRequest probe{cmd->probeMethod, cmd->probeUrl, cmd->probeBody, {}};
+        for (const auto& h : cmd->probeHeaders) {
+            size_t colon = h.find(':');
+            std::string value = h.substr(colon + 1);
+            while (!value.empty() && value.front() == ' ') value.erase(0, 1);
+            probe.headers.emplace_back(h.substr(0, colon), value);
+        }
+        return Quillora::Probe::Run(engine, probe);
     }
 
     if (!cmd->playThrough.empty()) return Quillora::PlayThrough::Run(engine, cmd->playThrough);

@@ -56,9 +56,10 @@ void TestServer::Stop()
 }
 
 TestServer::Result TestServer::Call(const std::string& method, const std::string& path, const std::string& token,
-                                    const std::string& body, const std::string& contentType)
+                                    const std::string& body, const std::string& contentType,
+                                    const httplib::Headers& extraHeaders)
 {
-    httplib::Headers headers;
+    httplib::Headers headers = extraHeaders;
     if (!token.empty())
         headers.emplace("Authorization", "Bearer " + token);
     httplib::Result r(nullptr, httplib::Error::Unknown);

@@ -35,7 +35,8 @@ public:
         std::string contentType;
     };
     Result Call(const std::string& method, const std::string& path, const std::string& token = "",
-                const std::string& body = "", const std::string& contentType = "application/json; charset=UTF-8");
+                const std::string& body = "", const std::string& contentType = "application/json; charset=UTF-8",
+                const httplib::Headers& extraHeaders = {});
 
     // Signs in a new guest; returns its token.
     std::string NewGuest(const std::string& udid);

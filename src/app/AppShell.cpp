@@ -3,6 +3,7 @@
 #include <map>
 #include <span>
 
+#include "app/AppComponents.h"
 #include "app/BackStackManager.h"
 #include "app/Config.h"
 #include "app/CustomScreen.h"
@@ -12,7 +13,16 @@
 #include "app/LoadingPanel.h"
 #include "app/NetErrorPopupScreen.h"
 #include "app/PlaceholderScreen.h"
+#include "app/Loader.h"
 #include "app/PopupScreen.h"
+#include "app/SplashScreen.h"
+#include "app/StartupWiring.h"
+#include "app/TitleScreen.h"
+#include "app/UpdatePopup.h"
+#include "home/ChaptersListScreen.h"
+#include "home/HomeScreen.h"
+#include "home/LeftPanelScreen.h"
+#include "home/TapBarMenu.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -50,7 +60,7 @@ Platform::SpritePtr LoadResourceSprite(const std::string& name) {
     return sprite;
 }
 
-void RegisterAppComponents() {
+void RegisterShellComponents() {
     static bool done = false;
     if (done) return;
     done = true;
@@ -110,6 +120,7 @@ Platform::GameObject* AppShell::AddScreen(Platform::GameObject* canvas, std::uni
 AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& options) {
     AppShellResult result;
     scene.MakeCurrent();
+    RegisterShellComponents();
     RegisterAppComponents();
     if (!Platform::LayoutLoader::spriteProvider()) Platform::LayoutLoader::SetSpriteProvider(LoadResourceSprite);
 
@@ -123,28 +134,57 @@ AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& op
     result.canvas = canvas;
 
     // Drawing order: screens, the transition blocker, then the overlays from lowest to highest.
-    Platform::GameObject* placeholder = Place(canvas, "PlaceholderScreen", result);
+    // The navigation panel and the tab bar lie over the screens they are opened on.
+    Platform::GameObject* placeholder = nullptr;
+    UI::SplashScreen* splash = nullptr;
+    UI::TitleScreen* title = nullptr;
+    Home::HomeScreen* home = nullptr;
+    if (options.runStartup) {
+        InstallStartupWiring();
+        if (auto* go = Place(canvas, "SplashScreen", result)) splash = go->AddComponent<UI::SplashScreen>();
+        if (auto* go = Place(canvas, "TitleScreen", result)) title = go->AddComponent<UI::TitleScreen>();
+        if (auto* go = Place(canvas, "HomeScreen", result)) home = go->AddComponent<Home::HomeScreen>();
+        if (auto* go = Place(canvas, "ChaptersListScreen", result)) go->AddComponent<Home::ChaptersListScreen>();
+        if (auto* go = Place(canvas, "LeftPanelScreen", result)) go->AddComponent<Home::LeftPanelScreen>();
+        if (auto* go = Place(canvas, "TapBarMenu", result)) go->AddComponent<Home::TapBarMenu>();
+    } else {
+        placeholder = Place(canvas, "PlaceholderScreen", result);
+    }
     if (auto* blocker = Place(canvas, BLOCKER_NAME, result)) blocker->SetActive(false);
     if (auto* go = Place(canvas, "LoadingPanel", result)) go->AddComponent<UI::LoadingPanel>();
     Platform::GameObject* interstitial = Place(canvas, "LoadingPanel", result);
     if (interstitial) {
         // The same look while an interstitial advert opens, but over a plain dimmed screen.
         interstitial->SetName("InterstitialLoadingPanel");
-        if (auto* splash = interstitial->Find("SplashBackground")) splash->SetActive(false);
+        if (auto* splashBg = interstitial->Find("SplashBackground")) splashBg->SetActive(false);
         interstitial->SetActive(false);
     }
+    if (options.runStartup)
+        if (auto* go = Place(canvas, "UpdatePopup", result)) go->AddComponent<UI::UpdatePopup>();
     if (auto* go = Place(canvas, "PopupScreen", result)) go->AddComponent<UI::PopupScreen>();
     if (auto* go = Place(canvas, "NetErrorPopupScreen", result)) go->AddComponent<UI::NetErrorPopupScreen>();
     if (auto* go = Place(canvas, "InfoPanel", result)) go->AddComponent<UI::InfoPanel>();
 
-    UI::PlaceholderScreen* first = placeholder ? placeholder->AddComponent<UI::PlaceholderScreen>() : nullptr;
+    CustomScreen* first = nullptr;
+    if (splash) first = splash;
+    else if (placeholder) first = placeholder->AddComponent<UI::PlaceholderScreen>();
 
-    Platform::GameObject* rootObject = scene.CreateRoot(ROOT_NAME);
-    auto* root = rootObject->AddComponent<GameManager>();
-    root->configJSON = options.configJSON.empty() ? ReadConfigDocument() : options.configJSON;
+    Platform::GameObject* loaderObject = scene.CreateRoot("Loader");
+    auto* loader = loaderObject->AddComponent<Loader>();
+    const std::string configJSON = options.configJSON.empty() ? ReadConfigDocument() : options.configJSON;
+    loader->gameManager = [&scene, configJSON] {
+        auto* go = scene.CreateRoot(ROOT_NAME);
+        auto* gm = go->AddComponent<GameManager>();
+        gm->configJSON = configJSON;
+        return gm;
+    };
+    GameManager* root = loader->CreateRoot();
+    Platform::GameObject* rootObject = root->gameObject();
     if (!options.serverOverride.empty()) Config::SetOverride("gameApi", options.serverOverride);
     root->interstitialLoadingPanel = interstitial;
     if (options.pushPlaceholder && first) root->firstScreen = first;
+    if (title) root->titleScreen = title;
+    if (home) root->homeScreen = home;
     result.root = rootObject;
 
     // The stack finds the blocker now that it exists.
@@ -184,6 +224,8 @@ nlohmann::json AppShell::StateJson() {
     if (auto* n = UI::NetErrorPopupScreen::Instance.Get())
         state["netErrorPopup"] = {{"shown", n->PopupState()}, {"retries", n->retryItems.size()}};
     if (auto* l = UI::LoadingPanel::instance.Get()) state["loading"] = l->IsLoading();
+    if (auto* s = UI::SplashScreen::instance.Get()) state["startup"] = UI::SplashScreen::StageName(s->stage);
+    if (auto* u = UI::UpdatePopup::instance.Get()) state["updatePopup"] = u->IsShown();
     return state;
 }
 

@@ -17,8 +17,11 @@ struct AppShellOptions {
     std::string configJSON;
     // `--server`: replaces the configured game API address.
     std::string serverOverride;
-    // Push the placeholder screen as the first screen when the root starts.
+    // Push the first screen when the root starts.
     bool pushPlaceholder = true;
+    // Build the start-up, title, home and chapter-list screens and open the splash screen
+    // first; otherwise the interface has only the placeholder screen and the overlays.
+    bool runStartup = false;
 };
 
 struct AppShellResult {
@@ -30,8 +33,8 @@ struct AppShellResult {
 
 // Builds the interface every run starts with: the "UICanvas" root (720×1280 reference,
 // matching width and height half and half) with the screens, the transition blocker and the
-// overlays (loading panel, message box, network-error box, developer panel) in drawing
-// order, and the application root with its first screen.
+// overlays (loading panel, update offer, message box, network-error box, developer panel)
+// in drawing order, and the application root (brought up by the Loader) with its first screen.
 class AppShell {
 public:
     static constexpr const char* CANVAS_NAME = "UICanvas";

@@ -45,6 +45,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         else if (a == "--preview-step") { if (!value(c.previewStep)) return std::nullopt; }
         else if (a == "--previous") { if (!value(c.previewPrevious)) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
+        else if (a == "--probe") {
+            if (i + 2 >= args.size()) { error = "--probe needs METHOD and URL"; return std::nullopt; }
+            c.probeMethod = args[++i];
+            c.probeUrl = args[++i];
+        } else if (a == "--body") { if (!value(c.probeBody)) return std::nullopt; }
+        else if (a == "--header") {
+            std::string h;
+            if (!value(h)) return std::nullopt;
+            if (h.find(':') == std::string::npos) { error = "--header needs \"Name: value\""; return std::nullopt; }
+            c.probeHeaders.push_back(h);
+        }
         else if (a == "--after") {
             std::string v;
             if (!value(v)) return std::nullopt;
@@ -61,7 +72,9 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         }
     }
     // Headless runs (and automation) are deterministic unless asked otherwise by the caller.
-    if ((!c.screenshot.empty() || !c.playThrough.empty() || !c.previewStep.empty()) && !c.headless) c.headless = true;
+    if (!c.screenshot.empty() || !c.playThrough.empty() || !c.previewStep.empty() || !c.probeMethod.empty())
+        c.headless = true;
+    if (!c.probeMethod.empty()) c.virtualTime = true;
     return c;
 }
 
@@ -78,6 +91,8 @@ const char* CommandLine::Usage() {
            "  --play-through DIR    headless: play on our own, keep screenshots in DIR\n"
            "  --inspect-step FILE   print how a step document is read, as JSON\n"
            "  --preview-step FILE --assets DIR --screenshot OUT.png [--after S] [--previous FILE]\n"
+           "  --probe METHOD URL [--body TEXT] [--header \"Name: value\"]...\n"
+           "                        send one request as the game does; print how each attempt is judged\n"
            "  --help, --version\n";
 }
 

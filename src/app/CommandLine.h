@@ -22,6 +22,8 @@ struct CommandLine {
     std::string previewStep;
     std::string previewPrevious;
     std::string assetsDir;
+    std::string probeMethod, probeUrl, probeBody;
+    std::vector<std::string> probeHeaders;  // "Name: value"
     double after = 0;
     bool help = false;
     bool version = false;

@@ -5,8 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppInfo.h"
 #include "app/GameManager.h"
 #include "platform/core/Log.h"
+#include "platform/storage/Preferences.h"
 
 namespace Quillora {
 
@@ -114,6 +116,19 @@ std::string Config::GetConfigDomainApiURL() {
     std::string v = GetConfigString("domain");
     return v.empty() ? DEFAULT_DOMAIN : v;
 }
+
+Api::RestApi::Settings Config::RestApiSettings() {
+    Api::RestApi::Settings s;
+    s.gameApiAddress = GetConfigGameApiURL();
+    s.domain = GetConfigDomainApiURL();
+    s.language = Platform::Preferences::Instance().GetString(KEY_LOCALE);
+    if (s.language.empty()) s.language = DEFAULT_LANGUAGE;
+    s.appVersion = AppInfo::Version();
+    s.platform = "android";
+    return s;
+}
+
+void Config::InstallRestApiSettings() { Api::RestApi::SetSettingsSource(&Config::RestApiSettings); }
 
 void Config::SetOverride(std::string key, std::string value) {
     state().overrides[std::move(key)] = std::move(value);

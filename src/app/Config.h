@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "net/RestApi.h"
+
 namespace Quillora {
 
 // The local configuration shipped with the build (the root's `configJSON`): server address,
@@ -23,6 +25,15 @@ public:
     static std::string GetConfigGameApiURL();
     static std::string GetConfigDomainApiURL();
     static bool IS_DEV_MODE() { return GetConfigBool("devMode"); }
+
+    // Used until the player has chosen a language (stored under "_locale").
+    static constexpr const char* DEFAULT_LANGUAGE = "en-US";
+    static constexpr const char* KEY_LOCALE = "_locale";
+    // What the server addresses are built from: game API address, domain, current language,
+    // application version and platform, read afresh for every address.
+    static Api::RestApi::Settings RestApiSettings();
+    // Makes every server address follow the configuration and the current language.
+    static void InstallRestApiSettings();
 
     // A value given on the command line (`--server`) wins over the document.
     static void SetOverride(std::string key, std::string value);

@@ -1,9 +1,13 @@
 #include "app/GameData.h"
 
 #include "app/Config.h"
+#include "app/GameManager.h"
 #include "app/InfoPanel.h"
 #include "app/PushTags.h"
 #include "app/TextTrim.h"
+#include "net/BaseRootObject.h"
+#include "net/ClientServerManager.h"
+#include "net/RestApi.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/SecretStore.h"
@@ -18,6 +22,21 @@ Platform::SecretStore& Secrets() { return Platform::SecretStore::Instance(); }
 // Development messages go to the developer panel, which shows nothing outside development mode.
 void DevMessage(const std::string& text) {
     if (UI::InfoPanel::instance) UI::InfoPanel::instance->ShowErrorMessage(text);
+}
+
+// Tells the server the session is over; the local sign-out does not wait for the answer.
+void SendSignOutToServer(const GameData::HeaderMap& authHeaders) {
+    auto request = std::make_shared<Api::CSRequestHelper>(Api::RestApi::getAPI_deleteAuth_Logout(), "DELETE");
+    request->Headers = authHeaders;
+    Api::ClientServerManager::SendServerCall(
+        request,
+        [](const std::string& text) {
+            Api::BaseRootObject response;
+            Api::ClientServerManager::ParseResponse(text, response);
+            if (response.status != "success" && GameManager::Instance)
+                GameManager::Instance->Response_ShowErrors("getAPI_deleteAuth_Logout", response, false);
+        },
+        true, false);
 }
 
 }  // namespace
@@ -142,7 +161,7 @@ void GameData::ResetPersistentUser(bool notifyServer) {
     if (notifyServer) {
         // The request keeps its own copy of the headers, so clearing them below cannot affect it.
         if (sendSignOutCall) sendSignOutCall(authTokenHeader);
-        else Platform::LogWarning("sign-out call not sent: no request engine is installed");
+        else SendSignOutToServer(authTokenHeader);
     }
     Secrets().Delete(KEY_AUTH_TOKEN);
     for (const char* key : {KEY_IS_GUEST, KEY_IS_EMAIL_CONFIRMED, KEY_AVATAR_ID, KEY_USER_ID, KEY_USERNAME,

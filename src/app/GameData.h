@@ -30,7 +30,7 @@ public:
 
     // Refreshes every energy read-out at once; installed by the home screen's energy panel.
     static inline std::function<void()> refreshEnergyPanels;
-    // Sends the sign-out call with the given headers; installed by the request engine.
+    // Replaces the sign-out call to the server (tests); unset, the request engine sends it.
     static inline std::function<void(const HeaderMap& authHeaders)> sendSignOutCall;
 
     // --- plain properties ---

@@ -8,6 +8,7 @@
 #include "app/NetErrorPopupScreen.h"
 #include "app/PopupScreen.h"
 #include "app/Utils.h"
+#include "net/AdvertisingID.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
@@ -40,6 +41,7 @@ void GameManager::Awake() {
     Instance = this;
     isRoot_ = true;
     gameData = std::make_shared<GameData>();
+    Config::InstallRestApiSettings();
     if (auto* engine = Platform::Engine::Instance()) engine->SetTargetFrameRate(TARGET_FRAME_RATE);
     Helpers::Utils::SetStoreIdSource([] {
         if (!Instance || !Instance->gameData || !Instance->gameData->GetBigConfig()) return std::string();
@@ -53,6 +55,7 @@ void GameManager::Awake() {
 void GameManager::Start() {
     if (!isRoot_) return;
     if (hooks.initAdvertisingId) hooks.initAdvertisingId(*this);
+    else Api::AdvertisingID::Init();
     if (firstScreen) BackStackManager::Instance().PushScene(firstScreen.Get(), true, {});
 }
 

@@ -199,6 +199,7 @@ void FromJson(const nlohmann::json& j, RootObject& out) {
     ObjectInto(j, "payload", out.payload);
 }
 
-nlohmann::json ToJson(const InputParamsAnswer& in) { return {{"value", in.value}, {"api", in.api}}; }
+// Ordered: the server documents this body as {"value":…,"api":…}.
+nlohmann::ordered_json ToJson(const InputParamsAnswer& in) { return {{"value", in.value}, {"api", in.api}}; }
 
 }  // namespace Quillora::GamePlay::ChapterDataResponse

@@ -208,6 +208,6 @@ void FromJson(const nlohmann::json& j, Events& out);
 void FromJson(const nlohmann::json& j, Payload& out);
 void FromJson(const nlohmann::json& j, RootObject& out);
 
-nlohmann::json ToJson(const InputParamsAnswer& in);
+nlohmann::ordered_json ToJson(const InputParamsAnswer& in);
 
 }  // namespace Quillora::GamePlay::ChapterDataResponse

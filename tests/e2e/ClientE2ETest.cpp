@@ -1,106 +1,108 @@
-// The real client, started as a child process and driven through its control protocol:
-// headless with the offscreen renderer, and in a real window under Xvfb.
+// The real client, started as a child process against the reference server and driven
+// through its control protocol: headless with the offscreen renderer, and in a real window
+// under Xvfb.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <nlohmann/json.hpp>
-
-#include "ChildProcess.h"
+#include "E2ESupport.h"
 #include "platform/gfx/ImageCodec.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
+using e2e::Ask;
 
 namespace {
 
-fs::path TempDir(const std::string& name) {
-    fs::path p = fs::temp_directory_path() / ("quillora-e2e-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
+constexpr const char* kPlayNow = "/UICanvas/TitleScreen/Bottom/BtnPlayNow";
 
-json Ask(ChildProcess& p, const json& cmd) {
-    EXPECT_TRUE(p.WriteLine(cmd.dump()));
-    auto line = p.ReadLine(30);
-    if (!line) return json{{"ok", false}, {"error", "no answer"}};
-    json a = json::parse(*line, nullptr, false);
-    return a.is_discarded() ? json{{"ok", false}, {"error", "bad answer: " + *line}} : a;
-}
-
-Platform::Color PixelAt(const fs::path& png, int x, int y, int& w, int& h) {
+std::optional<Platform::Bitmap> Decode(const fs::path& png) {
     std::string err;
     auto img = Platform::ImageCodec::DecodeFile(png.string(), &err);
     EXPECT_TRUE(img) << err;
-    if (!img) return {};
-    w = img->width;
-    h = img->height;
-    return img->GetPixel(x, y);
+    return img;
 }
 
 }  // namespace
 
-TEST(ClientE2E, HeadlessTreeAndScreenshotOfTheRequestedSize) {
-    fs::path dir = TempDir("headless");
+TEST(ClientE2E, HeadlessStartsToTheTitleScreenWithAScreenshotOfTheRequestedSize) {
+    fs::path dir = e2e::TempDir("headless");
+    ChildProcess server;
+    std::string base = e2e::StartServer(server, dir);
+    if (base.empty()) GTEST_SKIP() << "no reference server";
+
     ChildProcess p;
     ASSERT_TRUE(p.Start({QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio", "--size", "540x960",
-                         "--data-dir", (dir / "data").string()}));
-    json tree = Ask(p, {{"cmd", "tree"}});
-    ASSERT_TRUE(tree["ok"].get<bool>()) << tree.dump();
-    bool title = false;
-    for (auto& o : tree["objects"])
-        if (o.value("text", "") == "Quillora" && o["visible"].get<bool>()) title = true;
-    EXPECT_TRUE(title) << "the placeholder's title is not in the tree";
+                         "--server", base, "--data-dir", (dir / "data").string()}));
+    json w = Ask(p, {{"cmd", "wait"}, {"path", kPlayNow}, {"visible", true}, {"timeout", 10}});
+    ASSERT_TRUE(w["ok"].get<bool>()) << w.dump();
+    json st = Ask(p, {{"cmd", "state"}});
+    EXPECT_EQ(st["state"]["topScreen"], "TitleScreen");
 
-    fs::path shot = dir / "shot.png";
+    json tree = Ask(p, {{"cmd", "tree"}});
+    bool wordmark = false;
+    for (auto& o : tree["objects"])
+        if (o.value("text", "") == "Quillora" && o["visible"].get<bool>()) wordmark = true;
+    EXPECT_TRUE(wordmark) << "the title's word mark is not in the tree";
+
+    fs::path shot = dir / "title.png";
     json a = Ask(p, {{"cmd", "screenshot"}, {"file", shot.string()}});
     ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
-    int w = 0, h = 0;
-    // The logo's gradient disc sits above the title: clearly purple-pink, not the dark backdrop.
-    Platform::Color logo = PixelAt(shot, 270, 250, w, h);
-    EXPECT_EQ(w, 540);
-    EXPECT_EQ(h, 960);
-    EXPECT_GT(logo.r + logo.b, 1.0f);
+    auto img = Decode(shot);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 540);
+    EXPECT_EQ(img->height, 960);
+    // The play button is a warm red pill in the lower part of the screen.
+    float x = 0, y = 0;
+    ASSERT_TRUE(e2e::CentreOf(p, kPlayNow, x, y));
+    Platform::Color c = img->GetPixel(static_cast<int>(x) - 100, static_cast<int>(y));
+    EXPECT_GT(c.r, 0.6f);
+    EXPECT_LT(c.b, 0.4f);
     Ask(p, {{"cmd", "quit"}});
     fs::remove_all(dir);
 }
 
 TEST(ClientE2E, RealWindowUnderXvfbTapsAButtonAndReadsTheFrameBack) {
+    fs::path dir = e2e::TempDir("window");
+    ChildProcess server;
+    std::string base = e2e::StartServer(server, dir);
+    if (base.empty()) GTEST_SKIP() << "no reference server";
     ChildProcess xvfb;
     if (!xvfb.Start({"Xvfb", "-displayfd", "1", "-screen", "0", "800x1000x24", "-nolisten", "tcp"}))
         GTEST_SKIP() << "Xvfb is not installed";
     auto display = xvfb.ReadLine(20);
     ASSERT_TRUE(display) << "Xvfb did not start";
 
-    fs::path dir = TempDir("window");
     ChildProcess p;
-    ASSERT_TRUE(p.Start({QUILLORA_BIN, "--virtual-time", "--control", "stdio", "--size", "360x640", "--data-dir",
-                         (dir / "data").string()},
+    ASSERT_TRUE(p.Start({QUILLORA_BIN, "--virtual-time", "--control", "stdio", "--size", "360x640", "--server", base,
+                         "--data-dir", (dir / "data").string()},
                         {{"DISPLAY", ":" + *display}, {"SDL_AUDIODRIVER", "dummy"}}));
     json st = Ask(p, {{"cmd", "state"}});
     ASSERT_TRUE(st["ok"].get<bool>()) << st.dump();
     EXPECT_EQ(st["state"]["renderer"].get<std::string>().rfind("sdl", 0), 0u)
         << "expected a window renderer, got " << st["state"]["renderer"];
+    json w = Ask(p, {{"cmd", "wait"}, {"path", kPlayNow}, {"visible", true}, {"timeout", 10}});
+    ASSERT_TRUE(w["ok"].get<bool>()) << w.dump();
 
-    // The placeholder's button: canvas (360, 900) of 720x1280, at half size.
-    json tap = Ask(p, {{"cmd", "tap"}, {"x", 180}, {"y", 450}});
+    // Tap by position: the centre of the play button, as the window shows it.
+    float x = 0, y = 0;
+    ASSERT_TRUE(e2e::CentreOf(p, kPlayNow, x, y));
+    json tap = Ask(p, {{"cmd", "tap"}, {"x", x}, {"y", y}});
     ASSERT_TRUE(tap["ok"].get<bool>()) << tap.dump();
-    EXPECT_EQ(tap["hit"], "/UICanvas/PlaceholderScreen/BtnDemo");
+    EXPECT_EQ(tap["hit"].get<std::string>().rfind(kPlayNow, 0), 0u) << tap.dump();
+    // Playing as a guest signs in and leads to the home screen.
+    json home = Ask(p, {{"cmd", "wait"}, {"path", "/UICanvas/HomeScreen"}, {"visible", true}, {"timeout", 10}});
+    EXPECT_TRUE(home["ok"].get<bool>()) << home.dump();
     Ask(p, {{"cmd", "advance"}, {"seconds", 1}});
 
     fs::path shot = dir / "window.png";
     json a = Ask(p, {{"cmd", "screenshot"}, {"file", shot.string()}});
     ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
-    int w = 0, h = 0;
-    // The message box's white panel now covers the middle of the frame.
-    Platform::Color mid = PixelAt(shot, 180, 300, w, h);
-    EXPECT_EQ(w, 360);
-    EXPECT_EQ(h, 640);
-    EXPECT_GT(mid.r, 0.9f);
-    EXPECT_GT(mid.g, 0.9f);
-    EXPECT_GT(mid.b, 0.9f);
+    auto img = Decode(shot);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width, 360);
+    EXPECT_EQ(img->height, 640);
+    // Read back from the window: the frame is not blank.
+    Platform::Color top = img->GetPixel(180, 10), bottom = img->GetPixel(180, 560);
+    EXPECT_FALSE(top == bottom);
     Ask(p, {{"cmd", "quit"}});
     p.Stop();
     xvfb.Stop();

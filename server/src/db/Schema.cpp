@@ -86,6 +86,14 @@ CREATE TABLE password_resets (
     expires_at INTEGER NOT NULL
 );
 )SQL",
+    // The last answer of each avatar under the client's idempotency key.
+    R"SQL(
+CREATE TABLE answer_replays (
+    avatar_id INTEGER PRIMARY KEY REFERENCES avatars(id),
+    idem_key TEXT NOT NULL,
+    reply TEXT NOT NULL
+);
+)SQL",
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/AccountStore.h"
+#include "game/AnswerReplayStore.h"
 #include "game/EnergyRules.h"
 #include "game/ProgressStore.h"
 
@@ -275,6 +276,13 @@ Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optio
     if (!player)
         return reply;
     Avatar& avatar = player->avatar;
+    // A resend of an answer whose reply the client never heard: same reply, story not advanced.
+    if (!req.idempotencyKey.empty()) {
+        if (auto replay = AnswerReplayStore::Find(s, avatar.id, req.idempotencyKey)) {
+            s.Commit();
+            return *replay;
+        }
+    }
     const story::Chapter* c = app_.Story().FindChapter(avatar.chapterId);
     auto progress = c ? ProgressStore::Get(s, avatar.id, c->id) : std::nullopt;
     if (!c || !progress) {
@@ -347,12 +355,17 @@ Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optio
     ProgressStore::Save(s, avatar.id, *progress);
     AccountStore::SaveAvatar(s, avatar);
     reply.payload = StepPayload(s, *player, req, *c, *progress);
+    reply.avatar = avatar;
+    // Kept in the same transaction as the step it answers, so a stored reply always
+    // matches the story's state.
+    if (!req.idempotencyKey.empty())
+        AnswerReplayStore::Save(s, avatar.id, req.idempotencyKey, reply);
     if (!s.Commit()) {
         Refuse(reply, req, 500, "SERVER_ERROR");
         reply.payload = nullptr;
+        reply.avatar.reset();
         return reply;
     }
-    reply.avatar = avatar;
     return reply;
 }
 

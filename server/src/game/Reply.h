@@ -14,6 +14,7 @@ struct RequestInfo {
     std::string language = "en-US";
     std::string baseUrl;
     std::string token; // bearer token, empty when none was sent
+    std::string idempotencyKey; // "Idempotency-Key" header, empty when none (or an invalid one) was sent
 };
 
 // The outcome of one game operation, before it is put in the envelope.

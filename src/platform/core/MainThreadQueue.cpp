@@ -8,8 +8,16 @@ MainThreadQueue& MainThreadQueue::Instance() {
 }
 
 void MainThreadQueue::Post(std::function<void()> action) {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(action));
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(action));
+    }
+    posted_.notify_all();
+}
+
+bool MainThreadQueue::WaitForPost(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return posted_.wait_for(lock, timeout, [this] { return !queue_.empty(); });
 }
 
 size_t MainThreadQueue::Drain() {

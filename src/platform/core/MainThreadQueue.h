@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -17,10 +20,20 @@ public:
     // next frame so that a self-reposting action cannot stall the frame.
     size_t Drain();
     size_t Pending() const;
+    // Blocks until something is queued or `timeout` passes; true when something is waiting.
+    bool WaitForPost(std::chrono::milliseconds timeout);
+
+    // Work on another thread that will post here when done (a delayed SDK answer). A frame on
+    // the virtual clock waits for it, as it waits for transfers in flight.
+    void BeginBackgroundWork() { ++background_; }
+    void EndBackgroundWork() { --background_; }
+    int BackgroundWork() const { return background_.load(); }
 
 private:
     mutable std::mutex mutex_;
+    std::condition_variable posted_;
     std::deque<std::function<void()>> queue_;
+    std::atomic<int> background_{0};
 };
 
 }  // namespace Platform

@@ -182,14 +182,19 @@ void DeviceInfo::RequestAdvertisingIdentifier(std::function<void(std::string id,
     auto& w = Workers();
     std::lock_guard lock(w.mutex);
     auto delay = std::chrono::duration<double>(w.delaySeconds);
+    MainThreadQueue::Instance().BeginBackgroundWork();
     w.running.emplace_back([&w, delay, id, cb = std::move(onAnswer)]() mutable {
         {
             std::unique_lock lock(w.mutex);
-            if (w.wake.wait_for(lock, delay, [&w] { return w.stopping; })) return;
+            if (w.wake.wait_for(lock, delay, [&w] { return w.stopping; })) {
+                MainThreadQueue::Instance().EndBackgroundWork();
+                return;
+            }
         }
         MainThreadQueue::Instance().Post([id, cb = std::move(cb)] {
             if (cb) cb(id, true);
         });
+        MainThreadQueue::Instance().EndBackgroundWork();
     });
 }
 

@@ -32,6 +32,9 @@ namespace Platform {
 
 namespace {
 Engine* g_engine = nullptr;
+// Longest real wait per virtual frame for an answer in flight; a dead server still fails by
+// its own real-time time-outs.
+constexpr int kVirtualNetworkWaitMs = 250;
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
@@ -105,7 +108,15 @@ void Engine::PollWindowEvents() {
 }
 
 void Engine::StepFrame(double dt) {
-    if (auto* vc = dynamic_cast<VirtualClock*>(clock_.get())) vc->Advance(dt);
+    if (auto* vc = dynamic_cast<VirtualClock*>(clock_.get())) {
+        // On the virtual clock the network answers "instantly": a frame waits (in real time,
+        // boundedly) for transfers in flight, so game time does not race past a loopback
+        // server's answer and every run sees its answers at the same frames.
+        auto& queue = MainThreadQueue::Instance();
+        if ((HttpClient::Instance().InFlight() > 0 || queue.BackgroundWork() > 0) && queue.Pending() == 0)
+            queue.WaitForPost(std::chrono::milliseconds(kVirtualNetworkWaitMs));
+        vc->Advance(dt);
+    }
     const double now = clock_->Now();
     Time::BeginFrame(now);
     // Calls scheduled by this frame's input handlers count their delay from this frame.

@@ -1,0 +1,207 @@
+// Client-side cost of a new story step: from the answer's arrival (the session's callback)
+// to the first frame of the new step, and the frame in which its bubbles appear. The
+// fades and the stage's change are played on the virtual clock, so their seconds are not
+// counted; only the work done in those frames is.
+// Run on two cores: taskset -c 0,1 ./bench_step_apply
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "app/AppShell.h"
+#include "platform/engine/Engine.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Texture.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/Preferences.h"
+#include "stage/GameSceneView.h"
+#include "stage/GameSceneWeather.h"
+#include "story/BaseGameWrapper.h"
+#include "story/GamePlayScreen.h"
+
+namespace {
+
+using Quillora::GamePlay::GamePlayScreen;
+using Quillora::GamePlay::GamePlayScreenState;
+
+class ReplyLater : public Quillora::GamePlay::BaseGameWrapper {
+public:
+    GamePlayScreenState initial;
+    AnswerCallback pending;
+    bool loading = false;
+
+    void StartChapter(int, DataLoadedCallback, ProgressCallback) override {}
+    const GamePlayScreenState& GetInitialGamePlayScreenState() const override { return initial; }
+    void SendAnswer(AnswerCallback cb) override { pending = std::move(cb); }
+    void SendAnswer(int, AnswerCallback cb) override { pending = std::move(cb); }
+    void SendInputString(const std::string&, AnswerCallback cb) override { pending = std::move(cb); }
+    float GetConfigNPCScaleFactor() const override { return 1.f; }
+    void EnableLoadingPanel(bool v) override { loading = v; }
+    void EnableLoadingPanelSplashBackground(bool) override {}
+    bool IsLoadingPanelEnabled() const override { return loading; }
+    Platform::Color GetColor(int) const override { return Platform::Color::White(); }
+};
+
+// Pictures the size of the demo story's: a 1080x1920 place and a 700x1000 character.
+Platform::SpritePtr Picture(const std::string& key) {
+    static std::map<std::string, Platform::SpritePtr> made;
+    auto& s = made[key];
+    if (!s) {
+        const bool place = key.rfind("place", 0) == 0;
+        Platform::Bitmap img(place ? 1080 : 700, place ? 1920 : 1000);
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                uint8_t* p = img.Row(y) + x * 4;
+                p[0] = static_cast<uint8_t>(x + key.size() * 40);
+                p[1] = static_cast<uint8_t>(y);
+                p[2] = 120;
+                p[3] = place || (x > 100 && x < 600) ? 255 : 0;
+            }
+        s = Platform::Sprite::Create(Platform::Texture::FromImage(std::move(img)));
+    }
+    return s;
+}
+
+GamePlayScreenState Step(int i) {
+    GamePlayScreenState s;
+    s.sceneBackgroundUrl = i % 4 < 2 ? "place-harbor" : "place-cafe";
+    s.characters->push_back(GamePlayScreenState::Character::NewStatic("mara", 4, "mara"));
+    if (i % 3 == 2) s.characters->push_back(GamePlayScreenState::Character::NewStatic("theo", 5, "theo"));
+    switch (i % 4) {
+    case 0: s.sceneHasNarrative = true; break;
+    case 1: s.sceneHasNPC = true; s.npcName = "mara"; s.npcHeaderText = "Mara"; s.gender = "female"; s.npcFace = "smile"; break;
+    case 2: s.sceneHasMe = true; s.npcHeaderText = "Ava"; break;
+    default: s.sceneHasMeThoughts = true; s.npcHeaderText = "Ava"; break;
+    }
+    s.text = "The fog rolled in over the harbour as the last ferry left, and nobody said a word.";
+    return s;
+}
+
+struct Fixture {
+    Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 720, .height = 1280}};
+    ReplyLater wrapper;
+    GamePlayScreen* screen = nullptr;
+    int step = 0;
+
+    Fixture() {
+        const auto dir = std::filesystem::temp_directory_path() / "quillora-bench-step";
+        std::filesystem::create_directories(dir);
+        Platform::Paths::SetDataDir(dir);
+        Platform::Preferences::Instance().Reload(dir / "preferences.json");
+        std::string err;
+        if (!engine.Init(err)) return;
+        engine.scene().MakeCurrent();
+        Quillora::AppShellOptions options;
+        options.configJSON = "{}";
+        options.pushPlaceholder = false;
+        auto shell = Quillora::AppShell::Build(engine.scene(), options);
+        GamePlayScreen::hooks.loadSprite = Picture;
+        auto* view = Quillora::GamePlay::GameSceneView::Create();
+        screen = GamePlayScreen::Create(shell.canvas, &wrapper, view, Quillora::GamePlay::GameSceneWeather::instance.Get());
+        if (!screen) return;
+        Step(step).CopyTo(wrapper.initial);
+        screen->OnScreenInit({"1", "Chapter 1", "The Letter"});
+        engine.AdvanceSeconds(5.0);
+    }
+
+    // Typing done, bubbles up: tap and let the request leave.
+    void AskNext() {
+        for (int i = 0; i < 200 && (!screen->nextEnabled || screen->isTextTyping); ++i) engine.AdvanceSeconds(0.25);
+        screen->OnPointerClick({});
+        engine.AdvanceSeconds(1.1);
+    }
+};
+
+using Clock = std::chrono::steady_clock;
+
+// One engine for the run: the frame loop's singletons (scheduler, tweens) are shared.
+Fixture& Shared() {
+    static Fixture f;
+    return f;
+}
+
+void BM_AnswerToFirstFrame(benchmark::State& st) {
+    Fixture& f = Shared();
+    if (!f.screen) {
+        st.SkipWithError("the gameplay screen could not be built");
+        return;
+    }
+    for (auto _ : st) {
+        f.AskNext();
+        if (!f.wrapper.pending) {
+            st.SkipWithError("no request left");
+            return;
+        }
+        auto reply = std::move(f.wrapper.pending);
+        f.wrapper.pending = nullptr;
+        const GamePlayScreenState next = Step(++f.step);
+        const auto t0 = Clock::now();
+        reply(next);
+        f.engine.StepFrame(1.0 / 60.0);
+        st.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_AnswerToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The same without drawing the frame: the step's own work (parse hand-over, stage setters,
+// fades started, extra events).
+void BM_AnswerToStagedStep(benchmark::State& st) {
+    Fixture& f = Shared();
+    if (!f.screen) {
+        st.SkipWithError("the gameplay screen could not be built");
+        return;
+    }
+    for (auto _ : st) {
+        f.AskNext();
+        auto reply = std::move(f.wrapper.pending);
+        f.wrapper.pending = nullptr;
+        if (!reply) {
+            st.SkipWithError("no request left");
+            return;
+        }
+        const GamePlayScreenState next = Step(++f.step);
+        const auto t0 = Clock::now();
+        reply(next);
+        st.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+}
+BENCHMARK(BM_AnswerToStagedStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The frame in which the previous bubbles are gone and the new ones are set up and typed.
+void BM_BubblesShowFrame(benchmark::State& st) {
+    Fixture& f = Shared();
+    if (!f.screen) {
+        st.SkipWithError("the gameplay screen could not be built");
+        return;
+    }
+    for (auto _ : st) {
+        f.AskNext();
+        auto reply = std::move(f.wrapper.pending);
+        f.wrapper.pending = nullptr;
+        if (!reply) {
+            st.SkipWithError("no request left");
+            return;
+        }
+        reply(Step(++f.step));
+        // Step frame by frame until the frame that switches on a bubble panel; time only it.
+        double worst = 0;
+        for (int i = 0; i < 600; ++i) {
+            const bool before = f.screen->isTextTyping;
+            const auto t0 = Clock::now();
+            f.engine.StepFrame(1.0 / 60.0);
+            const double t = std::chrono::duration<double>(Clock::now() - t0).count();
+            if (!before && f.screen->isTextTyping) {
+                worst = t;
+                break;
+            }
+        }
+        st.SetIterationTime(worst);
+    }
+}
+BENCHMARK(BM_BubblesShowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+#include "home/ChapterLauncher.h"
+
+#include <memory>
+
+#include "app/AudioManager.h"
+#include "app/BackStackManager.h"
+#include "app/GameManager.h"
+#include "app/LocalizeFallback.h"
+#include "app/PopupScreen.h"
+#include "home/HomeHooks.h"
+#include "home/HomeScreen.h"
+#include "net/ClientServerManager.h"
+#include "net/RestApi.h"
+#include "platform/core/Log.h"
+#include "platform/time/Scheduler.h"
+#include "story/ChapterDataResponse.h"
+
+namespace Quillora::Home {
+
+void ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> onStarted) {
+    auto* gm = GameManager::Instance.Get();
+    if (!gm) return;
+    auto request = std::make_shared<Api::CSRequestHelper>(
+        restart ? Api::RestApi::getAPI_ChapterRestart(chapterId) : Api::RestApi::getAPI_ChapterStart(chapterId), "PUT");
+    request->Headers = gm->gameData->buildAuthDict();
+    const std::string header = restart ? "getAPI_ChapterRestart" : "getAPI_ChapterStart";
+    Api::ClientServerManager::SendServerCall<GamePlay::ChapterDataResponse::RootObject>(
+        request,
+        std::function<void(const GamePlay::ChapterDataResponse::RootObject&)>(
+            [header, onStarted = std::move(onStarted)](const GamePlay::ChapterDataResponse::RootObject& root) {
+                auto* gm = GameManager::Instance.Get();
+                if (!gm) return;
+                if (gm->Response_IsLoggedOut(root)) return;
+                if (GameManager::Response_HasErrors(root)) {
+                    gm->Response_ShowErrors(header, root, true);
+                    return;
+                }
+                if (root.session && root.session->avatar) {
+                    const auto& a = *root.session->avatar;
+                    HomeScreen::currentChapterId = a.chapter_id;
+                    gm->gameData->UpdateEnergyInfo(a.energy_daily, a.energy_premium, a.coins);
+                }
+                if (root.session && root.session->ads) gm->UpdateSessionAdsData(*root.session->ads);
+                if (onStarted) onStarted();
+            }),
+        true, false);
+}
+
+void ChapterLauncher::OpenChapter(const std::vector<std::string>& parameters) {
+    auto& hooks = HomeHooks::Get();
+    bool opened = hooks.openChapterTitle && hooks.openChapterTitle(parameters);
+    if (!opened)
+        Platform::LogInfo("chapter title screen not installed; chapter " + (parameters.empty() ? "?" : parameters[0]) +
+                          " would open now");
+    Audio::AudioManager::Instance().PlayGamePlayMusic();
+}
+
+void ChapterLauncher::AskRestart(std::function<void()> onYes) {
+    auto* popup = UI::PopupScreen::Instance.Get();
+    if (!popup) return;
+    popup->DisplayPopupShow(Localize("CHAPTER_RESTART_TITLE"), Localize("CHAPTER_RESTART_TEXT"),
+                            std::function<void(int)>([onYes = std::move(onYes)](int answer) {
+                                if (answer == UI::PopupScreen::DIALOG_OK && onYes) onYes();
+                            }),
+                            false, false);
+}
+
+void ChapterLauncher::AskLogout(std::function<void()> onOk) {
+    // Asked from the Back key: the box opens on the next frame, or the message box would
+    // take this same key press as its answer.
+    Platform::Scheduler::Instance().Invoke(nullptr, "AskLogout", 0.f, [onOk = std::move(onOk)] {
+        auto* popup = UI::PopupScreen::Instance.Get();
+        if (!popup || popup->PopupState()) return;
+        popup->DisplayPopupShow(Localize("LOG_OUT"), Localize("LOGOUT_TEXT"),
+                                std::function<void(int)>([onOk](int answer) {
+                                    if (answer == UI::PopupScreen::DIALOG_OK && onOk) onOk();
+                                }),
+                                false, true);
+    });
+}
+
+bool ChapterLauncher::IsPopupOrRatePromptOpen() {
+    if (UI::PopupScreen::Instance && UI::PopupScreen::Instance->PopupState()) return true;
+    auto& hooks = HomeHooks::Get();
+    return hooks.isRatePromptOpen && hooks.isRatePromptOpen();
+}
+
+void ChapterLauncher::TrackContentEvent(const std::string& name) {
+    auto& hooks = HomeHooks::Get();
+    if (hooks.trackContentEvent) hooks.trackContentEvent(name, "");
+    else Platform::LogInfo("analytics stand-in: content event \"" + name + "\"");
+}
+
+}  // namespace Quillora::Home

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/time/Routine.h"
+#include "platform/tween/Sequence.h"
+#include "story/ChapterSMSResponse.h"
+#include "story/GamePlayScreenState.h"
+
+namespace Platform {
+class ScrollRect;
+class Text;
+}  // namespace Platform
+
+namespace Quillora::GamePlay {
+
+class BaseGameWrapper;
+
+// The phone of the text-message steps: it slides up over the scene, loads the conversation
+// with the correspondent from the server and adds one bubble per step, incoming for the
+// character and outgoing for the avatar. The gameplay screen decides when it comes and goes.
+//
+// Layout "GamePlayPhoneSMS":
+//   <root>                                  the phone; its placement is the shown place
+//     Screen/Header/HeaderText              the title
+//     Screen/ScrollView                     ScrollRect over Screen/ScrollView/Container
+//     Templates/IncomingSMS, OutgoingSMS    the bubble templates (under an inactive node)
+// Positions are the root's anchored position; z is kept for the remembered places only.
+class GamePlayPhoneSMS : public Platform::ComponentT<GamePlayPhoneSMS> {
+public:
+    static constexpr const char* LAYOUT_NAME = "GamePlayPhoneSMS";
+    static constexpr float SLIDE_SECONDS = 1.0f;
+    static constexpr float SCALE_START = 0.7f;
+    static constexpr float SCALE_SECONDS = 0.5f;
+    static constexpr float TAP_HINT_DELAY = 1.0f;
+    static constexpr float SCROLL_DELAY = 0.1f;
+    static constexpr float REBUILD_DELAY = 0.2f;
+    static constexpr const char* INVOKE_SCROLL = "ScrollToBottom";
+    static constexpr const char* INVOKE_REBUILD = "RebuildLayout";
+
+    static inline Platform::Handle<GamePlayPhoneSMS> Instance;
+    // Shows the gameplay screen's tap hint after `delay` seconds; set by InstallGamePlayHooks.
+    static inline std::function<void(float delay)> showTapHint;
+
+    // Builds the phone from its layout under `parent` at `siblingIndex` (-1: on top), hidden.
+    static GamePlayPhoneSMS* Create(Platform::GameObject* parent, int siblingIndex, BaseGameWrapper* wrapper);
+    // Points the gameplay screen's SMS hooks (and the tap hint) at Instance.
+    static void InstallGamePlayHooks();
+
+    bool wasBaseInit = false;
+    Platform::Vector3 baseLoc{};
+    Platform::Vector3 baseScale{1, 1, 1};
+    Platform::Vector3 hiddenLoc{0, -2000, 0};
+    Platform::Vector3 hiddenScale{0.5f, 0.5f, 0.5f};
+    bool hidden = true;
+    Platform::Handle<Platform::Text> headerText;
+    BaseGameWrapper* wrapper = nullptr;
+    bool state_isWaitingForSMSHistory = false;
+    Platform::Handle<Platform::ScrollRect> scrollRect;
+    Platform::Handle<Platform::GameObject> container;
+    Platform::Handle<Platform::GameObject> incomingSMSView;
+    Platform::Handle<Platform::GameObject> outcomingSMSView;
+
+    void CustomInit();
+    void ShowPhoneInAnim(int npc_id);
+    void HidePhoneOutAnim();
+    void ClearMessagesContainer();
+    // Routines for the gameplay screen to start (they wait for the history first).
+    Platform::Routine SetupNPC(GamePlayScreenState state);
+    Platform::Routine SetupMe(std::string headerText, std::string text);
+    void UpdatePhoneMessagesFromServer(const ChapterSMSResponse::RootObject& response);
+
+    // Bubbles in the conversation (those being destroyed not counted), oldest first.
+    std::vector<Platform::GameObject*> Messages() const;
+    void ScrollToBottom();
+    void RebuildLayout();
+
+    void Awake() override;
+    void OnDestroy() override;
+    void RemapReferences(const Platform::ReferenceRemap& remap) override;
+
+private:
+    bool Bind();
+    void SlideIn();
+    void LoadHistory(int npc_id);
+    Platform::GameObject* AddBubble(const Platform::Handle<Platform::GameObject>& templ, const std::string& text,
+                                    const std::string& sender, Platform::Color senderColor);
+    void ScheduleScrollAndRebuild();
+    Platform::Color SenderColor(int code) const;
+    // The theme's colour of a character's name plate, or the session's own when none is set.
+    Platform::Color ThemeNameColor(bool male) const;
+    Platform::Vector3 LocalPosition() const;
+    void SetLocalPosition(Platform::Vector3 p);
+
+    Platform::Sequence move_;
+    bool bound_ = false;
+};
+
+}  // namespace Quillora::GamePlay

@@ -1,0 +1,579 @@
+#include "story/GamePlayScreen.h"
+
+#include <algorithm>
+
+#include "app/AppShell.h"
+#include "app/AudioManager.h"
+#include "app/Utils.h"
+#include "cache/AssetCache.h"
+#include "platform/core/Log.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/LayoutElement.h"
+#include "platform/ui/LayoutLoader.h"
+#include "platform/ui/Text.h"
+#include "stage/GameSceneView.h"
+#include "stage/GameSceneWeather.h"
+#include "stage/TapAnimation.h"
+#include "story/BaseGameWrapper.h"
+#include "story/StoryComponents.h"
+#include "story/TextTypewriterEffect.h"
+
+namespace Quillora::GamePlay {
+
+namespace {
+
+bool ShowsNarrative(const GamePlayScreenState& s) { return s.sceneHasNarrative; }
+bool ShowsNPC(const GamePlayScreenState& s) { return s.sceneHasNPC; }
+bool ShowsMe(const GamePlayScreenState& s) { return s.sceneHasMe; }
+bool ShowsThoughts(const GamePlayScreenState& s) { return s.sceneHasMeThoughts; }
+bool IsAvatarStep(const GamePlayScreenState& s) { return s.sceneHasMe || s.sceneHasMeThoughts; }
+
+void SetActive(const Platform::Handle<Platform::GameObject>& go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+void Recolor(BubbleParts& b, Platform::Color background, Platform::Color text) {
+    if (b.namePlateBackground) b.namePlateBackground->color = background;
+    if (b.namePlateText) b.namePlateText->color = text;
+}
+
+}  // namespace
+
+GamePlayScreen* GamePlayScreen::Create(Platform::GameObject* canvas, BaseGameWrapper* wrapper, GameSceneView* sceneView,
+                                       GameSceneWeather* weather) {
+    RegisterStoryComponents();
+    auto built = Platform::LayoutLoader::Load(LAYOUT_NAME);
+    if (!built) {
+        Platform::LogError(std::string("layout ") + LAYOUT_NAME + ": " + built.error);
+        return nullptr;
+    }
+    Platform::GameObject* go = canvas ? AppShell::AddScreen(canvas, std::move(built.root)) : nullptr;
+    if (!go) {
+        Platform::LogError("the gameplay screen needs a canvas to live under");
+        return nullptr;
+    }
+    auto* screen = go->AddComponent<GamePlayScreen>();
+    screen->wrapper = wrapper;
+    screen->sceneView = sceneView;
+    screen->weather = weather;
+    if (sceneView) {
+        if (!sceneView->spriteLoader) sceneView->spriteLoader = [](const std::string& key) -> Platform::SpritePtr {
+            if (hooks.loadSprite) return hooks.loadSprite(key);
+            return Helpers::AssetCache::Instance ? Helpers::AssetCache::Instance->LoadSprite(key) : nullptr;
+        };
+        if (!sceneView->npcScaleFactor && wrapper)
+            sceneView->npcScaleFactor = [wrapper] { return wrapper->GetConfigNPCScaleFactor(); };
+    }
+    return screen;
+}
+
+void GamePlayScreen::Awake() {
+    Instance = this;
+    std::string error;
+    if (!Bind(error)) Platform::LogError("GamePlayScreen layout: " + error);
+    currState = GamePlayScreenState();
+    prevState = GamePlayScreenState();
+    HideAllPanels();
+    gameObject()->SetActive(false);
+}
+
+void GamePlayScreen::OnDestroy() {
+    if (Instance == this) Instance.Reset();
+    Platform::Scheduler::Instance().CancelInvoke(this);
+    Platform::Scheduler::Instance().StopAllRoutines(this);
+}
+
+// --- opening --------------------------------------------------------------------------
+
+void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
+    CustomScreen::OnScreenInit(parameters);
+    if (hooks.clearAvatarObjects) hooks.clearAvatarObjects();
+
+    currentChapterId = parameters.empty() ? currentChapterId : std::atoi(parameters[0].c_str());
+    startTick = Platform::Time::time();
+
+    gamePlayState = GAMEPLAYSTATE_ENTERING;
+    if (wrapper) wrapper->EnableLoadingPanelSplashBackground(true);
+
+    currState.Reset();
+    prevState.Reset();
+    if (sceneView) {
+        sceneView->EnableDisable(true);
+        sceneView->CustomInit();
+    }
+    if (weather) {
+        weather->EnableDisable(true);
+        weather->CustomInit();
+    }
+    if (hooks.callCustomInit) hooks.callCustomInit();
+    if (hooks.smsCustomInit) hooks.smsCustomInit();
+
+    isOpenChildObject = false;
+    isTextTyping = false;
+    currentTextTyping.Reset();
+    if (wrapper) {
+        const Platform::Color plate = wrapper->GetColor(BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_ME_BKCOLOR);
+        const Platform::Color label = wrapper->GetColor(BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_TEXT_COLOR);
+        Recolor(parts.me, plate, label);
+        Recolor(parts.thoughts, plate, label);
+    }
+
+    HideTapHint();
+    HideAllPanels();
+
+    if (DressingEnabled()) {
+        if (hooks.loadCurrentDressing) hooks.loadCurrentDressing();
+    } else {
+        SetActive(parts.dressUpButton, false);
+    }
+
+    auto& scheduler = Platform::Scheduler::Instance();
+    scheduler.CancelInvoke(this, INVOKE_TOP_PANEL_HIDE);
+    topPanelMove_.Kill(false);
+    bottomButtonMove_.Kill(false);
+    if (parts.topPanel) parts.topPanel->transform.anchoredPosition = {0, TOP_PANEL_HIDDEN_Y};
+    if (parts.bottomDressUpButton)
+        parts.bottomDressUpButton->transform.anchoredPosition = {0, BOTTOM_BUTTON_HIDDEN_Y};
+    if (parts.topPanelText) {
+        const std::string line = parameters.size() > 1 ? parameters[1] : std::string();
+        const std::string title = parameters.size() > 2 ? parameters[2] : std::string();
+        parts.topPanelText->text = line + ", " + title;
+    }
+    OnTopScreenClicked();
+
+    StartNewStep();
+    if (wrapper) wrapper->GetInitialGamePlayScreenState().CopyTo(currState);
+    nextEnabled = false;
+    SetupChapterData();
+}
+
+void GamePlayScreen::StartNewStep() {
+    currState.CopyTo(prevState);
+    currState.Reset();
+    if (sceneView) sceneView->StartAdding();
+    if (weather) weather->StartAdding();
+}
+
+// --- a step ---------------------------------------------------------------------------
+
+void GamePlayScreen::SetupChapterData() {
+    ++stepSerial_;
+    eventImageRetries_ = EVENT_IMAGE_RETRIES;
+    if (!currState.endOfChapter_Completed) {
+        answerSelected = 1;
+        if (GameSceneView* view = sceneView.Get()) {
+            view->SetBackgroundParallaxType(0);
+            if (!currState.sceneBackgroundUrl.empty() && view->spriteLoader)
+                view->SetBackground(view->spriteLoader(currState.sceneBackgroundUrl));
+            view->SetNumberOfCharacters(0);
+            const bool avatarFullScreen = DressingEnabled() && FullScreenAvatar();
+            if (!(avatarFullScreen && IsAvatarStep(currState)) && currState.characters) {
+                for (const auto& c : *currState.characters) {
+                    if (c.isAnimation) {
+                        view->AddCharacterAnimation(c.characterName, c.npc_id, c.mediaUrl.value_or(""));
+                    } else {
+                        Platform::SpritePtr sprite;
+                        if (c.mediaUrl && !c.mediaUrl->empty() && view->spriteLoader)
+                            sprite = view->spriteLoader(*c.mediaUrl);
+                        view->AddCharacterImage(c.characterName, c.npc_id, sprite);
+                    }
+                }
+            }
+        }
+        HideTapHint();
+        const float d = Anim_ClosePrevItems();
+        if (d > 0) Later(INVOKE_SHOW_ELEMENTS, d, &GamePlayScreen::ShowElements);
+        else ShowElements();
+        ShowExtraEvents();
+        return;
+    }
+
+    if (hooks.endOfChapter) hooks.endOfChapter(currState);
+    else Platform::LogWarning("the chapter ended but no end-of-chapter panel is installed");
+    Track("end_of_chapter", "End Of Chapter {" + std::to_string(currentChapterId) + "}");
+    if (sceneView) sceneView->CleanForEndOfChapter();
+    if (weather) weather->CleanForEndOfChapter();
+    const float d = Anim_ClosePrevItems();
+    if (d > 0) Later(INVOKE_APPLY_NEW_VIEW, d, &GamePlayScreen::Anim_ApplyNewView);
+    else Anim_ApplyNewView();
+    clicksAnywhereEnabled = false;
+    nextEnabled = false;
+}
+
+float GamePlayScreen::Anim_ClosePrevItems() {
+    HideEventImage();
+    bool any = false;
+    // In SMS mode the NPC and "me" texts went to the phone, not to these panels.
+    const bool sms = prevState.isSMSMode;
+    if (prevState.sceneHasNarrative) {
+        FadeOut(parts.narrative, narrativeFade_, ShowsNarrative, false);
+        any = true;
+    }
+    if (prevState.sceneHasNPC && !sms) {
+        FadeOut(parts.npc, npcFade_, ShowsNPC, false);
+        any = true;
+    }
+    if (prevState.sceneHasMe && !sms) {
+        FadeOut(parts.me, meFade_, ShowsMe, true);
+        any = true;
+    }
+    if (prevState.sceneHasMeThoughts) {
+        FadeOut(parts.thoughts, thoughtsFade_, ShowsThoughts, true);
+        any = true;
+    }
+    Platform::Handle<GamePlayScreen> self(this);
+    if (prevState.sceneHasAnswers) {
+        FadePanel(parts.answersGroup.Get(), answersFade_, 0.f, [self] {
+            if (self && !self->currState.sceneHasAnswers) SetActive(self->parts.answersPanel, false);
+        });
+        any = true;
+    }
+    if (prevState.sceneHasInputPanel) {
+        FadePanel(parts.inputGroup.Get(), inputFade_, 0.f, [self] {
+            if (self && !self->currState.sceneHasInputPanel) SetActive(self->parts.inputPanel, false);
+        });
+        any = true;
+    }
+    return any ? TIME_BUBBLE_FADEOUT : 0.f;
+}
+
+void GamePlayScreen::FadeOut(BubbleParts& bubble, Platform::TweenHandle& tween,
+                             bool (*showsKind)(const GamePlayScreenState&), bool isAvatarBubble) {
+    Platform::Handle<GamePlayScreen> self(this);
+    Platform::Handle<Platform::GameObject> panel = bubble.panel;
+    FadePanel(bubble.group.Get(), tween, 0.f, [self, panel, showsKind] {
+        if (self && !showsKind(self->currState)) SetActive(panel, false);
+    });
+    if (isAvatarBubble && DressingEnabled() && !IsAvatarStep(currState) && hooks.fadeDressedAvatar)
+        hooks.fadeDressedAvatar(0.f, TIME_BUBBLE_FADEOUT);
+}
+
+void GamePlayScreen::FadePanel(Platform::CanvasGroup* group, Platform::TweenHandle& tween, float to,
+                               std::function<void()> done) {
+    tween.Kill(false);
+    if (!group) {
+        if (done) done();
+        return;
+    }
+    const float duration = to > 0.f ? TIME_BUBBLE_FADEIN : TIME_BUBBLE_FADEOUT;
+    tween = Platform::Tweens::Float(
+                group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to, duration)
+                .SetEase(Platform::Ease::Linear);
+    if (done) tween.OnComplete(std::move(done));
+}
+
+void GamePlayScreen::ShowElements() {
+    clicksAnywhereEnabled = true;
+    if (GameSceneView* view = sceneView.Get()) {
+        if (weather) weather->SetWeather(currState);
+        if (currState.filters) {
+            auto has = [this](const char* name) {
+                return std::find(currState.filters->begin(), currState.filters->end(), name) != currState.filters->end();
+            };
+            if (has("black")) view->SetFilter_Black();
+            if (has("black-and-white")) view->SetFilter_Grayscale();
+            if (has("blood")) view->SetFilter_Blood();
+            if (has("flashback")) view->SetFilter_Flashback();
+            if (has("blur")) view->SetFilter_Blur();
+            if (has("trauma")) view->SetFilter_Trauma();
+            if (has("drunk")) view->SetFilter_Drunk();
+            if (has("thoughts")) view->SetFilter_Thought();
+        }
+    } else if (weather) {
+        weather->SetWeather(currState);
+    }
+    if (currState.sceneHasAnswers || currState.sceneHasInputPanel) clicksAnywhereEnabled = false;
+    if (currState.sceneHasNPC) SetupNPC();
+    if ((currState.isCallMode || currState.isSMSMode) && sceneView) sceneView->ForceNoCharacters();
+    Anim_ApplyNewView();
+}
+
+void GamePlayScreen::SetupNPC() {
+    if (GameSceneView* view = sceneView.Get()) {
+        view->SetFocusOn(currState.npcName);
+        if (currState.npcZoom) view->SetZoomInCharacter(currState.npcName);
+    }
+    const bool voice = currState.npcFace == "hide" || currState.npcFace == "voice";
+    if (voice && sceneView) sceneView->SetHideCharacter(currState.npcName);
+    SetActive(parts.voiceTriangle, voice);
+    if (sceneView) sceneView->SetFace(currState.npcFace);
+    if (!wrapper) return;
+    const Platform::Color label = wrapper->GetColor(BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_TEXT_COLOR);
+    if (currState.gender == "male")
+        Recolor(parts.npc, wrapper->GetColor(BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_MALE_BKCOLOR), label);
+    else if (currState.gender == "female")
+        Recolor(parts.npc, wrapper->GetColor(BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_FEMALE_BKCOLOR), label);
+}
+
+void GamePlayScreen::Anim_ApplyNewView() {
+    float v = 0.f;
+    if (sceneView) v = sceneView->Anim_ApplyNewSceneView();
+    if (weather) v = std::max(v, weather->Anim_ApplyNewSceneView());
+
+    if (currState.npc_id == 0 || currState.npc_id != prevState.npc_id)
+        if (hooks.smsClearMessagesContainer) hooks.smsClearMessagesContainer();
+    if (!prevState.isSMSMode && currState.isSMSMode) {
+        if (hooks.smsShowPhoneInAnim) hooks.smsShowPhoneInAnim(currState.npc_id);
+    } else if (prevState.isSMSMode && !currState.isSMSMode) {
+        if (hooks.smsHidePhoneOutAnim) hooks.smsHidePhoneOutAnim();
+    }
+    if (!prevState.isCallMode && currState.isCallMode) {
+        if (hooks.callShowPhoneInAnim) hooks.callShowPhoneInAnim();
+    } else if (prevState.isCallMode && !currState.isCallMode) {
+        if (hooks.callHidePhoneOutAnim) hooks.callHidePhoneOutAnim();
+    }
+    if (v > 0) Later(INVOKE_BUBBLES_SHOW, v, &GamePlayScreen::Anim_ApplyBubblesShow);
+    else Anim_ApplyBubblesShow();
+}
+
+void GamePlayScreen::Anim_ApplyBubblesShow() {
+    float t = 0.f;
+    auto fadeIn = [this](Platform::CanvasGroup* group, Platform::TweenHandle& tween) {
+        if (group) group->alpha = 0.f;
+        FadePanel(group, tween, 1.f, nullptr);
+    };
+    if (currState.sceneHasNarrative) {
+        SetActive(parts.narrative.panel, true);
+        ShowText(parts.narrative, currState.text);
+        fadeIn(parts.narrative.group.Get(), narrativeFade_);
+        t = TIME_BUBBLE_FADEIN;
+    }
+    if (currState.sceneHasNPC) {
+        if (currState.isSMSMode) {
+            if (hooks.smsSetupNPC) hooks.smsSetupNPC(currState);
+        } else {
+            SetActive(parts.npc.panel, true);
+            fadeIn(parts.npc.group.Get(), npcFade_);
+            if (parts.npc.namePlateText) parts.npc.namePlateText->text = currState.npcHeaderText;
+            ShowText(parts.npc, currState.text);
+            t = TIME_BUBBLE_FADEIN;
+        }
+    }
+    auto avatarBubble = [&](BubbleParts& b, Platform::TweenHandle& tween) {
+        SetActive(b.panel, true);
+        ShowText(b, currState.text);
+        if (b.namePlateText) b.namePlateText->text = currState.npcHeaderText;
+        fadeIn(b.group.Get(), tween);
+        if (DressingEnabled() && !IsAvatarStep(prevState) && hooks.fadeDressedAvatar)
+            hooks.fadeDressedAvatar(1.f, TIME_BUBBLE_FADEIN);
+        t = TIME_BUBBLE_FADEIN;
+    };
+    if (currState.sceneHasMe) {
+        if (currState.isSMSMode) {
+            if (hooks.smsSetupMe) hooks.smsSetupMe(currState.npcHeaderText, currState.text);
+        } else {
+            avatarBubble(parts.me, meFade_);
+        }
+    }
+    if (currState.sceneHasMeThoughts) avatarBubble(parts.thoughts, thoughtsFade_);
+    if (IsAvatarStep(currState)) {
+        if (!DressingEnabled() || FullScreenAvatar()) {
+            for (BubbleParts* b : {&parts.me, &parts.thoughts})
+                if (b->textLayout) b->textLayout->padding.left = ME_TEXT_LEFT_PADDING;
+        } else {
+            for (BubbleParts* b : {&parts.me, &parts.thoughts})
+                if (b->namePlateBackground) b->namePlateBackground->gameObject()->SetActive(false);
+        }
+    }
+    if (currState.sceneHasAnswers) {
+        SetActive(parts.answersPanel, true);
+        const auto& texts = currState.answerTexts ? *currState.answerTexts : std::vector<std::string>{};
+        if (texts.size() > static_cast<size_t>(ANSWER_BUTTONS))
+            Platform::LogWarning("a step offers " + std::to_string(texts.size()) + " answers; only the first " +
+                                 std::to_string(ANSWER_BUTTONS) + " can be shown");
+        for (int i = 0; i < ANSWER_BUTTONS; ++i) {
+            const bool on = static_cast<size_t>(i) < texts.size();
+            SetActive(parts.answerObj[i], on);
+            if (on && parts.answerObjText[i]) parts.answerObjText[i]->text = texts[static_cast<size_t>(i)];
+        }
+        FitAnswerButtons(static_cast<int>(std::min(texts.size(), static_cast<size_t>(ANSWER_BUTTONS))));
+        fadeIn(parts.answersGroup.Get(), answersFade_);
+        t = TIME_BUBBLE_FADEIN;
+    }
+    if (currState.sceneHasInputPanel) {
+        if (parts.inputPlaceholder) parts.inputPlaceholder->text = currState.sceneInputPanelPlaceholderText;
+        if (parts.inputLabel) parts.inputLabel->text = currState.sceneInputPanelLabelText;
+        SetActive(parts.inputPanel, true);
+        fadeIn(parts.inputGroup.Get(), inputFade_);
+        t = TIME_BUBBLE_FADEIN;
+    }
+    Platform::Handle<GamePlayScreen> self(this);
+    Platform::Scheduler::Instance().Invoke(this, INVOKE_NEXT_ENABLED, std::max(t, TIME_BUBBLE_FADEIN), [self] {
+        // The end-of-chapter panel has taken over: nothing more is sent from this chapter.
+        if (self && !self->currState.endOfChapter_Completed) self->nextEnabled = true;
+    });
+}
+
+void GamePlayScreen::ShowText(BubbleParts& bubble, const std::string& value) {
+    if (bubble.sizer) bubble.sizer->text = value;
+    TypeWriter::TextTypewriterEffect* tw = bubble.typewriter.Get();
+    if (tw && tw->isActiveAndEnabled() && !value.empty()) {
+        tw->TypeText(value);
+        isTextTyping = true;
+        currentTextTyping = tw;
+        return;
+    }
+    if (bubble.text) bubble.text->text = value;
+    OnTypeTextCompleted();
+}
+
+void GamePlayScreen::OnTypeTextCompleted() {
+    currentTextTyping.Reset();
+    isTextTyping = false;
+    if (sceneView) sceneView->StopSpeakAnimation();
+    Later(INVOKE_TAP_HINT, TAP_HINT_DELAY, &GamePlayScreen::ShowTapHint);
+}
+
+// --- extra events ---------------------------------------------------------------------
+
+void GamePlayScreen::ShowExtraEvents() {
+    if (prevState.events_hasSound && !currState.events_hasSound && Audio::AudioManager::Exists())
+        Audio::AudioManager::Instance().StopAssetCacheSound();
+    if (currState.events_hasImage && !currState.events_imageUrl.empty()) LoadEventImage(stepSerial_);
+    if (currState.events_hasVibrate) Audio::AudioManager::Vibrate(currState.events_vibrationPlan);
+    if (currState.events_hasSound && !currState.events_soundUrl.empty()) {
+        const std::string key = Helpers::Utils::UrlAsKey(currState.events_soundUrl);
+        auto play = [key](bool ok) {
+            if (!ok) return;
+            if (hooks.playSound) hooks.playSound(key);
+            else Audio::AudioManager::Instance().PlayAssetCacheSound(key);
+        };
+        if (hooks.fetchAsset) hooks.fetchAsset(key, currState.events_soundUrl, play);
+        else if (Helpers::AssetCache::Instance)
+            Helpers::AssetCache::Instance->EnqueueOneResAndWait(key, currState.events_soundUrl, play, false);
+    }
+    if (gamePlayState == GAMEPLAYSTATE_ENTERING) {
+        gamePlayState = GAMEPLAYSTATE_NORMAL;
+        if (wrapper) wrapper->EnableLoadingPanelSplashBackground(false);
+    }
+}
+
+void GamePlayScreen::LoadEventImage(int serial) {
+    const std::string url = currState.events_imageUrl;
+    const std::string key = Helpers::Utils::UrlAsKey(url);
+    Platform::Handle<GamePlayScreen> self(this);
+    auto done = [self, key, serial](bool ok) {
+        GamePlayScreen* s = self.Get();
+        // A picture that arrives after its step has gone would pop up over the wrong text.
+        if (!s || serial != s->stepSerial_) return;
+        if (!ok) {
+            if (s->eventImageRetries_ <= 0) {
+                Platform::LogWarning("the step's picture could not be downloaded; the step goes on without it");
+                return;
+            }
+            --s->eventImageRetries_;
+            s->ShowExtraEvents();
+            return;
+        }
+        Platform::SpritePtr sprite = hooks.loadSprite ? hooks.loadSprite(key)
+                                     : Helpers::AssetCache::Instance ? Helpers::AssetCache::Instance->LoadSprite(key)
+                                                                     : nullptr;
+        if (!sprite) {
+            Platform::LogWarning("the step's picture is not a readable image");
+            return;
+        }
+        SetActive(s->parts.eventImageHolder, true);
+        SetActive(s->parts.eventImageObj, true);
+        SetActive(s->parts.eventImageFrame, true);
+        if (s->parts.eventImage) s->parts.eventImage->sprite = sprite;
+        if (s->parts.eventImageFitter && sprite->rect.height > 0)
+            s->parts.eventImageFitter->aspectRatio = sprite->rect.width / sprite->rect.height;
+        if (s->parts.eventImageFrame) s->parts.eventImageFrame->transform.anchoredPosition.y = 0;
+        s->Later(INVOKE_EVENT_FRAME, 0.5f, &GamePlayScreen::RunEventFrameAnim);
+        s->Track("picture_unlocked", key);
+    };
+    if (hooks.fetchAsset) hooks.fetchAsset(key, url, done);
+    else if (Helpers::AssetCache::Instance) Helpers::AssetCache::Instance->EnqueueOneResAndWait(key, url, done, false);
+    else Platform::LogWarning("no asset cache: the step's picture is skipped");
+}
+
+void GamePlayScreen::RunEventFrameAnim() {
+    Platform::GameObject* frame = parts.eventImageFrame.Get();
+    if (!frame) return;
+    frameMove_.Kill(false);
+    const float h = frame->transform.sizeDelta.y;
+    Platform::Sequence seq = Platform::Tweens::NewSequence();
+    seq.Append(Platform::Tweens::AnchorPosY(frame, -h, 0.5f))
+        .AppendInterval(2.0f)
+        .Append(Platform::Tweens::AnchorPosY(frame, 0.f, 0.5f))
+        .SetTarget(frame);
+}
+
+void GamePlayScreen::HideEventImage() {
+    Platform::Scheduler::Instance().CancelInvoke(this, INVOKE_EVENT_FRAME);
+    if (parts.eventImageFrame) Platform::TweenManager::Instance().Kill(parts.eventImageFrame.Get());
+    SetActive(parts.eventImageHolder, false);
+}
+
+// --- helpers --------------------------------------------------------------------------
+
+void GamePlayScreen::FitAnswerButtons(int shown) {
+    Platform::GameObject* panel = parts.answersPanel.Get();
+    auto* canvas = gameObject()->GetComponentInParent<Platform::Canvas>();
+    if (!panel || !canvas || shown <= 0) return;
+    float spacing = 0.f, padding = 0.f;
+    if (auto* group = panel->GetComponent<Platform::HorizontalOrVerticalLayoutGroup>()) {
+        spacing = group->spacing;
+        padding = static_cast<float>(group->padding.top + group->padding.bottom);
+    }
+    const float room = canvas->size().y - panel->transform.anchoredPosition.y - ANSWERS_TOP_RESERVE - padding;
+    const float h = std::clamp((room - spacing * static_cast<float>(shown - 1)) / static_cast<float>(shown),
+                               ANSWER_MIN_HEIGHT, ANSWER_HEIGHT);
+    for (int i = 0; i < shown; ++i)
+        if (Platform::GameObject* b = parts.answerObj[i].Get())
+            if (auto* e = b->GetComponent<Platform::LayoutElement>()) e->preferredHeight = e->minHeight = h;
+}
+
+void GamePlayScreen::HideAllPanels() {
+    for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts}) SetActive(b->panel, false);
+    SetActive(parts.answersPanel, false);
+    SetActive(parts.inputPanel, false);
+    SetActive(parts.eventImageHolder, false);
+}
+
+void GamePlayScreen::HideTapHint() {
+    Platform::Scheduler::Instance().CancelInvoke(this, INVOKE_TAP_HINT);
+    if (parts.tapAnimation) parts.tapAnimation->EnableDisableObject(false);
+}
+
+void GamePlayScreen::ShowTapHint() {
+    if (parts.tapAnimation) parts.tapAnimation->EnableDisableObject(true);
+}
+
+bool GamePlayScreen::LoadingPanelShows() const { return wrapper && wrapper->IsLoadingPanelEnabled(); }
+bool GamePlayScreen::DressingEnabled() const { return hooks.isInGameDressingEnabled && hooks.isInGameDressingEnabled(); }
+bool GamePlayScreen::FullScreenAvatar() const { return hooks.isFullScreenAvatar && hooks.isFullScreenAvatar(); }
+
+void GamePlayScreen::Track(const std::string& name, const std::string& description) {
+    if (hooks.trackContentEvent) hooks.trackContentEvent(name, description);
+}
+
+void GamePlayScreen::Later(const char* name, float delay, void (GamePlayScreen::*fn)()) {
+    Platform::Handle<GamePlayScreen> self(this);
+    Platform::Scheduler::Instance().Invoke(this, name, delay, [self, fn] {
+        if (GamePlayScreen* s = self.Get()) (s->*fn)();
+    });
+}
+
+void GamePlayScreen::PlayTapSound() { Audio::AudioManager::Instance().PlayTapSound(); }
+void GamePlayScreen::PlayClickSound() { Audio::AudioManager::Instance().PlayButtonClickedSound(); }
+
+void GamePlayScreen::RemapReferences(const Platform::ReferenceRemap& remap) {
+    CustomScreen::RemapReferences(remap);
+    remap.Fix(sceneView);
+    remap.Fix(weather);
+    remap.Fix(currentTextTyping);
+}
+
+}  // namespace Quillora::GamePlay

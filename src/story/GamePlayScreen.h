@@ -1,0 +1,192 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/CustomScreen.h"
+#include "platform/gfx/Texture.h"
+#include "platform/input/PointerEvents.h"
+#include "platform/tween/TweenHandle.h"
+#include "story/GamePlayScreenParts.h"
+#include "story/GamePlayScreenState.h"
+
+namespace Platform {
+class CanvasGroup;
+}
+
+namespace Quillora::GamePlay {
+
+class BaseGameWrapper;
+class GameSceneView;
+class GameSceneWeather;
+
+// The screen on which a chapter is played. It takes one step at a time from the chapter
+// session, stages it (stage, weather, filters, phones, then the text bubbles and the
+// player's choices) and turns a tap, an answer button or a typed text into the next answer.
+//
+// A step, in order: close the previous bubbles (0.5 s when any showed) → elements (weather,
+// filters, speaker) → new view (the stage's own time v) → bubbles (0.5 s fade) → 0.5 s later
+// the player may proceed. The step's picture, vibration and sound start at once.
+class GamePlayScreen : public Platform::ComponentT<GamePlayScreen, CustomScreen>, public Platform::IPointerClickHandler {
+public:
+    static constexpr float TIME_BUBBLE_FADEOUT = 0.5f;
+    static constexpr float TIME_BUBBLE_FADEIN = 0.5f;
+    static constexpr int GAMEPLAYSTATE_ENTERING = 1;
+    static constexpr int GAMEPLAYSTATE_NORMAL = 2;
+    static constexpr float TAP_HINT_DELAY = 3.f;
+    static constexpr float TOP_PANEL_STAY = 5.f;
+    static constexpr float TOP_PANEL_SHOWN_Y = -120.f;
+    static constexpr float TOP_PANEL_HIDDEN_Y = 100.f;
+    static constexpr float BOTTOM_BUTTON_SHOWN_Y = 0.f;
+    static constexpr float BOTTOM_BUTTON_HIDDEN_Y = -140.f;
+    static constexpr float ME_TEXT_LEFT_PADDING = 20.f;
+    // Immediate re-runs of a step's extra events after its picture failed to download;
+    // after the last one the step goes on without the picture.
+    static constexpr int EVENT_IMAGE_RETRIES = 1;
+    static constexpr int ANSWER_BUTTONS = GamePlayScreenParts::ANSWER_BUTTONS;
+    // Answer buttons keep their full height while they fit between the bottom margin and the
+    // top bar, and shrink (not below the minimum) when many answers meet a short screen.
+    static constexpr float ANSWER_HEIGHT = 86.f;
+    static constexpr float ANSWER_MIN_HEIGHT = 56.f;
+    static constexpr float ANSWERS_TOP_RESERVE = 120.f;
+
+    static constexpr const char* LAYOUT_NAME = "GamePlayScreen";
+    static constexpr const char* INVOKE_SHOW_ELEMENTS = "ShowElements";
+    static constexpr const char* INVOKE_APPLY_NEW_VIEW = "Anim_ApplyNewView";
+    static constexpr const char* INVOKE_BUBBLES_SHOW = "Anim_ApplyBubblesShow";
+    static constexpr const char* INVOKE_NEXT_ENABLED = "EnableNext";
+    static constexpr const char* INVOKE_TAP_HINT = "ShowTapHint";
+    static constexpr const char* INVOKE_TOP_PANEL_HIDE = "OnTopScreenClicked";
+    static constexpr const char* INVOKE_PUT_ANSWER = "_PutChapterAnswer";
+    static constexpr const char* INVOKE_EVENT_FRAME = "EventImageFrameAnim";
+
+    // What the screen reaches in other subsystems. Each is optional: where one is not set
+    // the screen goes on without it (and logs what it skipped where that matters).
+    struct Hooks {
+        // In-game dressing of the avatar.
+        std::function<bool()> isInGameDressingEnabled;
+        std::function<bool()> isFullScreenAvatar;
+        std::function<void()> clearAvatarObjects;
+        std::function<void()> loadCurrentDressing;
+        std::function<void(float alpha, float duration)> fadeDressedAvatar;
+        // The SMS phone.
+        std::function<void()> smsCustomInit;
+        std::function<void(int npc_id)> smsShowPhoneInAnim;
+        std::function<void()> smsHidePhoneOutAnim;
+        std::function<void()> smsClearMessagesContainer;
+        std::function<void(const GamePlayScreenState& state)> smsSetupNPC;
+        std::function<void(const std::string& headerText, const std::string& text)> smsSetupMe;
+        // The call phone.
+        std::function<void()> callCustomInit;
+        std::function<void()> callShowPhoneInAnim;
+        std::function<void()> callHidePhoneOutAnim;
+        // The end-of-chapter panel: gets the finished step and shows itself.
+        std::function<void(const GamePlayScreenState& state)> endOfChapter;
+        // Analytics content event (name, description).
+        std::function<void(const std::string& name, const std::string& description)> trackContentEvent;
+        // Shows an interstitial advert; false when none could be shown.
+        std::function<bool()> showInterstitial;
+        std::function<void()> openOptionsPanel;
+        std::function<void()> openDressUpScreen;
+        std::function<void()> captureScreen;
+        // Downloads of step media into the asset cache, and cached pictures by key;
+        // by default the running AssetCache.
+        std::function<void(const std::string& key, const std::string& url, std::function<void(bool)> done)> fetchAsset;
+        std::function<Platform::SpritePtr(const std::string& key)> loadSprite;
+        std::function<void(const std::string& key)> playSound;
+    };
+    static inline Hooks hooks;
+
+    static inline Platform::Handle<GamePlayScreen> Instance;
+    static inline bool isOpenChildObject = false;
+
+    // Builds the screen from its layout under `canvas` (below the overlays), hidden, bound to
+    // `wrapper`, the stage `sceneView` and its `weather`. Nullptr (reason logged) on failure.
+    static GamePlayScreen* Create(Platform::GameObject* canvas, BaseGameWrapper* wrapper, GameSceneView* sceneView,
+                                  GameSceneWeather* weather);
+
+    BaseGameWrapper* wrapper = nullptr;
+    Platform::Handle<GameSceneView> sceneView;
+    Platform::Handle<GameSceneWeather> weather;
+    GamePlayScreenState currState, prevState;
+    int gamePlayState = GAMEPLAYSTATE_ENTERING;
+    int currentChapterId = 29;
+    bool clicksAnywhereEnabled = true;
+    int answerSelected = 1;
+    double startTick = 0;
+    bool nextEnabled = false;
+    bool isTextTyping = false;
+    Platform::Handle<TypeWriter::TextTypewriterEffect> currentTextTyping;
+    GamePlayScreenParts parts;
+
+    // --- screen stack ---
+    void OnScreenInit(const std::vector<std::string>& parameters) override;
+    void OnScreenResume() override;
+    void OnScreenClose() override;
+
+    // --- a step ---
+    void SetupChapterData();
+    float Anim_ClosePrevItems();
+    void ShowElements();
+    void SetupNPC();
+    void Anim_ApplyNewView();
+    void Anim_ApplyBubblesShow();
+    void ShowExtraEvents();
+    void OnTypeTextCompleted();
+    void OnDataParsed(const GamePlayScreenState& state);
+
+    // --- the player ---
+    void OnPointerClick(const Platform::PointerEventData& e) override;
+    void OnAnswerButton(int n);
+    void OnAnswerButton(int n, bool ignoreNextEnabled);
+    void OnInputDataOK();
+    void GamesOptionsClickEvent();
+    void DressUpClickEvent();
+    void ScreenshotClickEvent();
+    void BtnEventImageClicked();
+    void OnTopScreenClicked();
+    void UpdateOpenChildObject();
+    void BackEvent();
+    // The typed text to send: the field's text trimmed, else the placeholder's, trimmed.
+    std::string InputText() const;
+
+    void Awake() override;
+    void Update(float deltaTime) override;
+    void OnDestroy() override;
+    void RemapReferences(const Platform::ReferenceRemap& remap) override;
+
+private:
+    bool Bind(std::string& error);
+    void StartNewStep();
+    void ProceedByTap();
+    void SendDelayedChapterAnswer();
+    void _PutChapterAnswer();
+    void ShowText(BubbleParts& bubble, const std::string& value);
+    void FadePanel(Platform::CanvasGroup* group, Platform::TweenHandle& tween, float to, std::function<void()> done);
+    void FadeOut(BubbleParts& bubble, Platform::TweenHandle& tween, bool (*showsKind)(const GamePlayScreenState&),
+                 bool isAvatarBubble);
+    void FitAnswerButtons(int shown);
+    void HideAllPanels();
+    void HideTapHint();
+    void ShowTapHint();
+    void HideEventImage();
+    void LoadEventImage(int stepSerial);
+    void RunEventFrameAnim();
+    void PlayTapSound();
+    void PlayClickSound();
+    bool LoadingPanelShows() const;
+    bool DressingEnabled() const;
+    bool FullScreenAvatar() const;
+    void Track(const std::string& name, const std::string& description);
+    void Later(const char* name, float delay, void (GamePlayScreen::*fn)());
+
+    Platform::TweenHandle narrativeFade_, npcFade_, meFade_, thoughtsFade_, answersFade_, inputFade_;
+    Platform::TweenHandle topPanelMove_, bottomButtonMove_, frameMove_;
+    // Counts steps, so that a download finishing after its step has gone shows nothing.
+    int stepSerial_ = 0;
+    int eventImageRetries_ = EVENT_IMAGE_RETRIES;
+    bool bound_ = false;
+};
+
+}  // namespace Quillora::GamePlay

@@ -1,0 +1,260 @@
+#include "story/GamePlayScreen.h"
+
+#include "app/BackStackManager.h"
+#include "app/GameManager.h"
+#include "app/AudioManager.h"
+#include "app/PopupScreen.h"
+#include "app/TextTrim.h"
+#include "platform/core/Log.h"
+#include "platform/input/ClickHandler.h"
+#include "platform/input/Input.h"
+#include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "stage/GameSceneView.h"
+#include "stage/GameSceneWeather.h"
+#include "story/BaseGameWrapper.h"
+#include "story/GameDataWrapper.h"
+#include "story/TextTypewriterEffect.h"
+
+namespace Quillora::GamePlay {
+
+bool GamePlayScreen::Bind(std::string& error) {
+    if (bound_) return true;
+    if (!parts.Bind(*gameObject(), error)) return false;
+    bound_ = true;
+    Platform::Handle<GamePlayScreen> self(this);
+    auto onClick = [this](const char* path, std::function<void()> fn) {
+        if (auto* go = gameObject()->Find(path))
+            if (auto* b = go->GetComponent<Platform::Button>()) b->onClick.AddListener(std::move(fn));
+    };
+    for (int i = 0; i < ANSWER_BUTTONS; ++i)
+        if (auto* go = parts.answerObj[i].Get())
+            if (auto* b = go->GetComponent<Platform::Button>())
+                b->onClick.AddListener([self, i] {
+                    if (self) self->OnAnswerButton(i);
+                });
+    onClick("InputPanel/BtnOK", [self] {
+        if (self) self->OnInputDataOK();
+    });
+    onClick("TopPanel/BtnOptions", [self] {
+        if (self) self->GamesOptionsClickEvent();
+    });
+    onClick("TopPanel/BtnScreenshot", [self] {
+        if (self) self->ScreenshotClickEvent();
+    });
+    onClick("BottomPanel/BtnDressUp", [self] {
+        if (self) self->DressUpClickEvent();
+    });
+    onClick("EventImageHolder", [self] {
+        if (self) self->BtnEventImageClicked();
+    });
+    if (auto* top = gameObject()->Find("TopTapArea"))
+        if (auto* h = top->GetComponent<Platform::ClickHandler>())
+            h->onClick = [self](const Platform::PointerEventData&) {
+                if (self) self->OnTopScreenClicked();
+            };
+    for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts})
+        if (auto* tw = b->typewriter.Get())
+            tw->PrintCompleted.AddListener([self] {
+                if (self) self->OnTypeTextCompleted();
+            });
+    return true;
+}
+
+// --- proceeding -----------------------------------------------------------------------
+
+void GamePlayScreen::OnPointerClick(const Platform::PointerEventData& /*e*/) {
+    if (isTextTyping && currentTextTyping) {
+        currentTextTyping->Skip();
+        return;
+    }
+    if (clicksAnywhereEnabled && !LoadingPanelShows()) ProceedByTap();
+}
+
+void GamePlayScreen::ProceedByTap() {
+    if (!nextEnabled || isOpenChildObject) return;
+    HideTapHint();
+    PlayTapSound();
+    nextEnabled = false;
+    SendDelayedChapterAnswer();
+}
+
+void GamePlayScreen::OnAnswerButton(int n) {
+    OnAnswerButton(n, false);
+    HideTapHint();
+}
+
+void GamePlayScreen::OnAnswerButton(int n, bool ignoreNextEnabled) {
+    if (LoadingPanelShows()) return;
+    answerSelected = n + 1;
+    if (nextEnabled || ignoreNextEnabled) {
+        PlayTapSound();
+        nextEnabled = false;
+        SendDelayedChapterAnswer();
+    }
+}
+
+void GamePlayScreen::OnInputDataOK() {
+    if (LoadingPanelShows() || !nextEnabled || InputText().empty()) return;
+    PlayTapSound();
+    nextEnabled = false;
+    SendDelayedChapterAnswer();
+}
+
+std::string GamePlayScreen::InputText() const {
+    std::string typed = parts.inputField ? Helpers::TrimWhiteSpace(parts.inputField->text()) : std::string();
+    if (!typed.empty()) return typed;
+    return parts.inputPlaceholder ? Helpers::TrimWhiteSpace(parts.inputPlaceholder->text) : std::string();
+}
+
+void GamePlayScreen::SendDelayedChapterAnswer() {
+    nextEnabled = false;
+    if (wrapper) wrapper->EnableLoadingPanel(true);
+    const double elapsed = Platform::Time::time() - startTick;
+    const double wait = GameDataWrapper::RESTAPI_MINIMUM_DELAY - elapsed;
+    if (wait > 0) Later(INVOKE_PUT_ANSWER, static_cast<float>(wait), &GamePlayScreen::_PutChapterAnswer);
+    else _PutChapterAnswer();
+}
+
+void GamePlayScreen::_PutChapterAnswer() {
+    if (!wrapper) {
+        Platform::LogError("the gameplay screen has no chapter session to answer to");
+        return;
+    }
+    wrapper->EnableLoadingPanel(true);
+    startTick = Platform::Time::time();
+    const bool isInput = currState.sceneHasInputPanel;
+    const std::string typed = isInput ? InputText() : std::string();
+    StartNewStep();
+    Platform::Handle<GamePlayScreen> self(this);
+    auto received = [self](const GamePlayScreenState& state) {
+        if (self) self->OnDataParsed(state);
+    };
+    if (isInput) wrapper->SendInputString(typed, received);
+    else wrapper->SendAnswer(answerSelected, received);
+}
+
+void GamePlayScreen::OnDataParsed(const GamePlayScreenState& state) {
+    state.CopyTo(currState);
+    SetupChapterData();
+    if (wrapper) wrapper->EnableLoadingPanel(false);
+}
+
+// --- top panel, screenshot, menus -----------------------------------------------------
+
+void GamePlayScreen::OnTopScreenClicked() {
+    Platform::GameObject* top = parts.topPanel.Get();
+    Platform::GameObject* bottom = parts.bottomDressUpButton.Get();
+    if (!top) return;
+    topPanelMove_.Kill(false);
+    bottomButtonMove_.Kill(false);
+    auto& scheduler = Platform::Scheduler::Instance();
+    if (top->transform.anchoredPosition.y > -100.f) {
+        topPanelMove_ = Platform::Tweens::AnchorPosY(top, TOP_PANEL_SHOWN_Y, 0.5f).SetEase(Platform::Ease::OutCubic);
+        if (bottom)
+            bottomButtonMove_ =
+                Platform::Tweens::AnchorPosY(bottom, BOTTOM_BUTTON_SHOWN_Y, 0.5f).SetEase(Platform::Ease::OutCubic);
+        scheduler.CancelInvoke(this, INVOKE_TOP_PANEL_HIDE);
+        Later(INVOKE_TOP_PANEL_HIDE, TOP_PANEL_STAY, &GamePlayScreen::OnTopScreenClicked);
+    } else {
+        topPanelMove_ = Platform::Tweens::AnchorPosY(top, TOP_PANEL_HIDDEN_Y, 0.6f).SetEase(Platform::Ease::OutCubic);
+        if (bottom)
+            bottomButtonMove_ =
+                Platform::Tweens::AnchorPosY(bottom, BOTTOM_BUTTON_HIDDEN_Y, 0.5f).SetEase(Platform::Ease::OutCubic);
+        scheduler.CancelInvoke(this, INVOKE_TOP_PANEL_HIDE);
+    }
+}
+
+void GamePlayScreen::ScreenshotClickEvent() {
+    PlayClickSound();
+    if (Platform::GameObject* top = parts.topPanel.Get(); top && top->transform.anchoredPosition.y <= -100.f) {
+        topPanelMove_.Kill(false);
+        bottomButtonMove_.Kill(false);
+        top->transform.anchoredPosition.y = TOP_PANEL_HIDDEN_Y;
+        if (parts.bottomDressUpButton) parts.bottomDressUpButton->transform.anchoredPosition.y = BOTTOM_BUTTON_HIDDEN_Y;
+        Platform::Scheduler::Instance().CancelInvoke(this, INVOKE_TOP_PANEL_HIDE);
+    }
+    if (hooks.captureScreen) hooks.captureScreen();
+    else Platform::LogWarning("no screenshot service is installed");
+}
+
+void GamePlayScreen::GamesOptionsClickEvent() {
+    isOpenChildObject = true;
+    PlayClickSound();
+    if (hooks.openOptionsPanel) hooks.openOptionsPanel();
+    else {
+        Platform::LogWarning("no in-game options panel is installed");
+        UpdateOpenChildObject();
+    }
+}
+
+void GamePlayScreen::DressUpClickEvent() {
+    isOpenChildObject = true;
+    PlayClickSound();
+    if (hooks.openDressUpScreen) hooks.openDressUpScreen();
+    else {
+        Platform::LogWarning("no dress-up screen is installed");
+        UpdateOpenChildObject();
+    }
+}
+
+void GamePlayScreen::BtnEventImageClicked() {
+    PlayClickSound();
+    HideEventImage();
+}
+
+void GamePlayScreen::UpdateOpenChildObject() { isOpenChildObject = false; }
+
+// --- leaving --------------------------------------------------------------------------
+
+void GamePlayScreen::Update(float /*deltaTime*/) {
+    if (!Platform::Input::backKeyPressed() || isOpenChildObject) return;
+    // The box above the screen answers the key itself.
+    if (UI::PopupScreen::Instance && UI::PopupScreen::Instance->PopupState()) return;
+    if (BackStackManager::Exists() && BackStackManager::Instance().PeekScene() != this) return;
+    BackEvent();
+}
+
+void GamePlayScreen::BackEvent() {
+    if (wrapper) wrapper->EnableLoadingPanelSplashBackground(true);
+    GameManager* root = GameManager::Instance.Get();
+    if (root && root->homeScreen) BackStackManager::Instance().ReplaceAllScenes(root->homeScreen.Get());
+    else Platform::LogWarning("no home screen to go back to");
+    if (root && root->GetSessionAdsData() && root->GetSessionAdsData()->interstitials.gameplay && hooks.showInterstitial &&
+        hooks.showInterstitial())
+        Track("interstitial", "On Leave GamePlay Screen");
+}
+
+// --- resume and close -----------------------------------------------------------------
+
+void GamePlayScreen::OnScreenResume() {
+    CustomScreen::OnScreenResume();
+    if (hooks.clearAvatarObjects) hooks.clearAvatarObjects();
+    if (hooks.loadCurrentDressing) hooks.loadCurrentDressing();
+    // A screen pushed over this one (dress-up) has been popped: the player has control again.
+    UpdateOpenChildObject();
+}
+
+void GamePlayScreen::OnScreenClose() {
+    if (Audio::AudioManager::Exists()) {
+        Audio::AudioManager::Instance().PlayBackgroundMusic();
+        Audio::AudioManager::Instance().StopAssetCacheSound();
+    }
+    auto& scheduler = Platform::Scheduler::Instance();
+    scheduler.CancelInvoke(this);
+    scheduler.StopAllRoutines(this);
+    for (Platform::TweenHandle* t : {&narrativeFade_, &npcFade_, &meFade_, &thoughtsFade_, &answersFade_, &inputFade_,
+                                     &topPanelMove_, &bottomButtonMove_})
+        t->Kill(false);
+    HideTapHint();
+    if (sceneView) sceneView->CustomDone();
+    CustomScreen::OnScreenClose();
+}
+
+}  // namespace Quillora::GamePlay

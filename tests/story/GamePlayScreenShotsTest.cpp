@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "GamePlayTestSupport.h"
+#include "platform/engine/Engine.h"
+#include "platform/gfx/ImageCodec.h"
+#include "platform/time/Scheduler.h"
+#include "platform/tween/TweenManager.h"
+#include "stage/GameSceneView.h"
+#include "stage/GameSceneWeather.h"
+
+// Stages each kind of bubble on the real stage with the demo story's pictures, in portrait
+// and landscape, and writes the frames to <build>/screens/ so they can be looked at.
+namespace QuilloraTest {
+namespace {
+
+using Quillora::GamePlay::GamePlayScreen;
+namespace S = Steps;
+
+Platform::SpritePtr DemoPicture(const std::string& key) {
+    static std::map<std::string, Platform::SpritePtr> cache;
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    const std::string root = std::string(QUILLORA_SOURCE_DIR) + "/server/content/art/";
+    for (const char* folder : {"places/", "characters/", "pictures/"}) {
+        const std::string path = root + folder + key + ".png";
+        if (!std::filesystem::exists(path)) continue;
+        std::string err;
+        auto bitmap = Platform::ImageCodec::DecodeFile(path, &err);
+        if (!bitmap) break;
+        return cache[key] = Platform::Sprite::Create(Platform::Texture::FromImage(std::move(*bitmap)));
+    }
+    return nullptr;
+}
+
+S::State WithStage(S::State s, const char* speaker = "mara") {
+    s.sceneBackgroundUrl = "harbor";
+    s.characters->push_back(S::State::Character::NewStatic(speaker, 4, std::string(speaker) + "_smile"));
+    return s;
+}
+
+struct Shot {
+    const char* name;
+    S::State state;
+};
+
+class GamePlayScreenShots : public AppTest {
+protected:
+    void RenderAll(int width, int height, const char* orientation) {
+        Platform::Scheduler::Instance().Reset();
+        Platform::TweenManager::Instance().Reset();
+        Platform::Time::Reset();
+        Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
+        std::string err;
+        ASSERT_TRUE(engine.Init(err)) << err;
+        engine.scene().MakeCurrent();
+        Quillora::AppShellOptions options;
+        options.configJSON = "{}";
+        options.pushPlaceholder = false;
+        auto shell = Quillora::AppShell::Build(engine.scene(), options);
+        ASSERT_TRUE(shell.canvas);
+        GamePlayScreen::hooks = {};
+        GamePlayScreen::hooks.loadSprite = DemoPicture;
+        GamePlayScreen::hooks.fetchAsset = [](const std::string&, const std::string&, std::function<void(bool)> done) {
+            done(true);
+        };
+        auto* view = Quillora::GamePlay::GameSceneView::Create();
+        ASSERT_TRUE(view);
+        FakeGameWrapper wrapper;
+        auto* screen = GamePlayScreen::Create(shell.canvas, &wrapper, view,
+                                              Quillora::GamePlay::GameSceneWeather::instance.Get());
+        ASSERT_TRUE(screen);
+
+        S::State picture = WithStage(S::Narrative("Inside the envelope, an old photograph."));
+        picture.events_hasImage = true;
+        picture.events_imageUrl = "photo";
+        S::State voice = WithStage(S::Npc("Theo", "Can you hear me? I'm calling from the lighthouse.", "male", "voice"), "theo");
+        S::State input = WithStage(S::Input("Ava", "What is your name?"));
+        const Shot shots[] = {
+            {"narrative", WithStage(S::Narrative("The fog rolled in over the harbour as the last ferry left."))},
+            {"npc", WithStage(S::Npc("Mara", "You came back! I wasn't sure you'd get my letter in time."))},
+            {"npc-voice", voice},
+            {"me", WithStage(S::Me("Ava", "Of course I came. You said it was urgent."))},
+            {"thoughts", WithStage(S::Me("Ava", "Something in her voice tells me she is hiding something.", true))},
+            {"answers", WithStage(S::Answers({"Ask about the letter", "Hug her", "Stay quiet and listen"}))},
+            {"answers-8", WithStage(S::Answers({"North", "South", "East", "West", "Up the hill", "Down to the docks",
+                                                "Back home", "Wait here"}))},
+            {"input", input},
+            {"event-image", picture},
+        };
+        const auto dir = std::filesystem::path(QUILLORA_BINARY_DIR) / "screens";
+        std::filesystem::create_directories(dir);
+        const S::State lead = WithStage(S::Narrative("..."));
+        for (const auto& shot : shots) {
+            SCOPED_TRACE(shot.name);
+            // Each shot follows a step on the same stage, as in play: the stage is settled and
+            // the previous bubble fades out first.
+            lead.CopyTo(wrapper.initial);
+            wrapper.requests.clear();
+            wrapper.loading = false;
+            screen->OnScreenInit({"12", "Chapter 1", "The Letter"});
+            engine.AdvanceSeconds(4.0);
+            screen->OnPointerClick({});
+            engine.AdvanceSeconds(0.1);
+            ASSERT_EQ(wrapper.requests.size(), 1u);
+            wrapper.Reply(shot.state);
+            // Past the bubble fades and the typing; the picture's ribbon is down from 1 s to 3 s.
+            engine.AdvanceSeconds(shot.state.events_hasImage ? 1.6 : 3.0);
+            const auto file = dir / (std::string("gameplay-") + shot.name + "-" + orientation + ".png");
+            ASSERT_TRUE(engine.Screenshot(file.string(), err)) << err;
+            auto img = Platform::ImageCodec::DecodeFile(file.string(), &err);
+            ASSERT_TRUE(img) << err;
+            EXPECT_EQ(img->width, width);
+            screen->OnScreenClose();
+        }
+        GamePlayScreen::hooks = {};
+    }
+};
+
+// Software rendering of some thousand full-size frames takes a while, so the frames are
+// made on request: QUILLORA_SCREENSHOTS=1 quillora_story_tests --gtest_filter='GamePlayScreenShots*'
+TEST_F(GamePlayScreenShots, EveryBubbleKindPortraitAndLandscape) {
+    if (!std::getenv("QUILLORA_SCREENSHOTS")) GTEST_SKIP() << "set QUILLORA_SCREENSHOTS=1 to write the frames";
+    RenderAll(720, 1280, "portrait");
+    RenderAll(1280, 720, "landscape");
+}
+
+}  // namespace
+}  // namespace QuilloraTest
