@@ -186,6 +186,7 @@ void BM_BubblesShowFrame(benchmark::State& st) {
         }
         reply(Step(++f.step));
         // Step frame by frame until the frame that switches on a bubble panel; time only it.
+        // (split: the screen's own bubble set-up, then the whole frame with drawing)
         double worst = 0;
         for (int i = 0; i < 600; ++i) {
             const bool before = f.screen->isTextTyping;
@@ -201,6 +202,50 @@ void BM_BubblesShowFrame(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_BubblesShowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// A frame while the text types: one more character, so the bubble's text is drawn anew.
+void BM_TypingFrame(benchmark::State& st) {
+    Fixture& f = Shared();
+    if (!f.screen) {
+        st.SkipWithError("the gameplay screen could not be built");
+        return;
+    }
+    f.AskNext();
+    auto reply = std::move(f.wrapper.pending);
+    f.wrapper.pending = nullptr;
+    if (!reply) {
+        st.SkipWithError("no request left");
+        return;
+    }
+    reply(Step(++f.step));
+    for (int i = 0; i < 600 && !f.screen->isTextTyping; ++i) f.engine.StepFrame(1.0 / 60.0);
+    for (auto _ : st) {
+        if (!f.screen->isTextTyping) {
+            st.SkipWithError("the text finished typing");
+            return;
+        }
+        const auto t0 = Clock::now();
+        f.engine.StepFrame(1.0 / 60.0);
+        st.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+}
+// The bubble set-up alone (texts, plates, fades, typewriter start), without the frame.
+void BM_BubblesShowCall(benchmark::State& st) {
+    Fixture& f = Shared();
+    if (!f.screen) {
+        st.SkipWithError("the gameplay screen could not be built");
+        return;
+    }
+    for (auto _ : st) {
+        const auto t0 = Clock::now();
+        f.screen->Anim_ApplyBubblesShow();
+        st.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        f.engine.StepFrame(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_BubblesShowCall)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+BENCHMARK(BM_TypingFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -1,16 +1,39 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and plays: in a window when a display exists,
-# otherwise a headless play-through that prints what happens and keeps screenshots.
+# Sets everything up, builds, starts the reference story server with the demo story on
+# loopback and plays: in a window when a display exists, otherwise a headless play-through
+# that prints the story as it is played and keeps screenshots in play-output/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORA_BUILD_BENCH=OFF >/dev/null
-cmake --build build/release -j"$JOBS" --target quillora
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j"$JOBS" --target quillora quillora-server
+
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec ./build/release/quillora "$@"
+  # A window: progress is kept between runs, as on a phone.
+  STATE="${XDG_DATA_HOME:-$HOME/.local/share}/quillora-play"
+  CLIENT_ARGS=(--data-dir "$STATE/client")
 else
+  # Headless: a fresh player every time, so the play-through is the same on every run.
+  STATE=$(mktemp -d)
   mkdir -p play-output
-  echo "no display: headless play-through, screenshots in play-output/"
-  exec ./build/release/quillora --headless --virtual-time --play-through play-output "$@"
+  CLIENT_ARGS=(--headless --virtual-time --play-through play-output --data-dir "$STATE/client")
 fi
+mkdir -p "$STATE"
+
+SERVER_OUT="$STATE/server.out"
+./build/release/server/quillora-server --port 0 --db "$STATE/server.db" >"$SERVER_OUT" 2>"$STATE/server.log" &
+SERVER_PID=$!
+trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
+for _ in $(seq 1 100); do
+  grep -q "listening on" "$SERVER_OUT" 2>/dev/null && break
+  kill -0 "$SERVER_PID" 2>/dev/null || { echo "the story server did not start:"; cat "$STATE/server.log"; exit 1; }
+  sleep 0.1
+done
+SERVER_URL=$(sed -n 's/^listening on //p' "$SERVER_OUT")
+echo "story server: $SERVER_URL"
+
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "no display: headless play-through, screenshots in play-output/"
+fi
+./build/release/quillora --server "$SERVER_URL" "${CLIENT_ARGS[@]}" "$@"

@@ -18,6 +18,7 @@
 #include "app/SplashScreen.h"
 #include "app/StartupWiring.h"
 #include "app/TitleScreen.h"
+#include "app/GamePlayWiring.h"
 #include "app/UpdatePopup.h"
 #include "home/ChaptersListScreen.h"
 #include "home/HomeScreen.h"
@@ -147,6 +148,7 @@ AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& op
         if (auto* go = Place(canvas, "ChaptersListScreen", result)) go->AddComponent<Home::ChaptersListScreen>();
         if (auto* go = Place(canvas, "LeftPanelScreen", result)) go->AddComponent<Home::LeftPanelScreen>();
         if (auto* go = Place(canvas, "TapBarMenu", result)) go->AddComponent<Home::TapBarMenu>();
+        if (!GamePlayWiring::Install(canvas) && result.error.empty()) result.error = "the gameplay screens could not be built";
     } else {
         placeholder = Place(canvas, "PlaceholderScreen", result);
     }

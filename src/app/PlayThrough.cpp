@@ -2,6 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/automation/AutomationHost.h"
 
@@ -9,36 +15,239 @@ namespace Quillora {
 
 namespace {
 
-// Texts currently visible on screen, top to bottom as the tree lists them.
-void PrintVisibleTexts(Platform::AutomationHost& host) {
-    for (const auto& o : host.Tree()) {
-        if (!o.value("visible", false)) continue;
-        auto it = o.find("text");
-        if (it == o.end() || !it->is_string() || it->get<std::string>().empty()) continue;
-        std::printf("    \"%s\"\n", it->get<std::string>().c_str());
-    }
-}
+using nlohmann::json;
 
-bool Shot(Platform::AutomationHost& host, const std::filesystem::path& dir, const std::string& name) {
-    std::string err;
-    auto file = (dir / name).string();
-    if (!host.Screenshot(file, err)) {
-        std::fprintf(stderr, "play-through: %s\n", err.c_str());
+constexpr const char* GAMEPLAY = "/UICanvas/GamePlayScreen";
+constexpr const char* END_PANEL = "/UICanvas/GamePlayScreen/EndOfChapter";
+constexpr const char* POPUP = "/UICanvas/PopupScreen";
+// A step is never this long; the loop gives up instead of tapping forever.
+constexpr int MAX_ACTIONS = 600;
+
+// One look at the screen: the visible objects, by path.
+struct Snapshot {
+    std::vector<json> objects;
+
+    static Snapshot Take(Platform::AutomationHost& host) {
+        Snapshot s;
+        for (auto& o : host.Tree())
+            if (o.value("visible", false)) s.objects.push_back(o);
+        return s;
+    }
+    const json* Find(const std::string& path) const {
+        for (auto& o : objects)
+            if (o["path"] == path) return &o;
+        return nullptr;
+    }
+    bool Has(const std::string& path) const { return Find(path) != nullptr; }
+    std::string Text(const std::string& path) const {
+        const json* o = Find(path);
+        return o && o->contains("text") ? (*o)["text"].get<std::string>() : "";
+    }
+    std::vector<const json*> Matching(const std::regex& re) const {
+        std::vector<const json*> out;
+        for (auto& o : objects)
+            if (std::regex_match(o["path"].get<std::string>(), re)) out.push_back(&o);
+        return out;
+    }
+};
+
+class Player {
+public:
+    Player(Platform::AutomationHost& host, std::filesystem::path dir) : host_(host), dir_(std::move(dir)) {}
+
+    int Play(int chapters) {
+        chapters_ = chapters;
+        for (int action = 0; action < MAX_ACTIONS; ++action) {
+            Snapshot s = Snapshot::Take(host_);
+            const std::string top = host_.State().value("topScreen", std::string());
+            if (s.Has(POPUP) && AnswerPopup(s)) continue;
+            if (top == "TitleScreen") {
+                Say("Title screen: \"Play now\" as a guest");
+                Shot("title");
+                Tap(s, "/UICanvas/TitleScreen/Bottom/BtnPlayNow");
+            } else if (top == "HomeScreen") {
+                if (completed_ >= chapters) return Finish(s);
+                Home(s);
+            } else if (top == "GamePlayScreen") {
+                if (s.Has(END_PANEL)) EndOfChapter(s);
+                else Step(s);
+            } else if (top == "ChapterTitleScreen") {
+                if (!curtainShown_) {
+                    host_.AdvanceSeconds(1.0);
+                    Say("Chapter title: " + Join(Snapshot::Take(host_), "/UICanvas/ChapterTitleScreen"));
+                    Shot("curtain");
+                    curtainShown_ = true;
+                }
+            }
+            host_.AdvanceSeconds(top == "GamePlayScreen" ? 3.0 : 1.0);
+        }
+        std::printf("play-through stopped: no way forward after %d actions\n", MAX_ACTIONS);
+        return 1;
+    }
+
+private:
+    void Home(const Snapshot& s) {
+        const std::string p = "/UICanvas/HomeScreen/";
+        Say("Home: " + s.Text(p + "ChapterCard/Number") + " \"" + s.Text(p + "ChapterCard/Title") + "\"  energy " +
+            s.Text(p + "TopBar/EnergyPanel/Daily/Value") + ", premium " + s.Text(p + "TopBar/EnergyPanel/Premium/Value") +
+            ", coins " + s.Text(p + "TopBar/EnergyPanel/Coins/Value"));
+        if (!homeShot_) {
+            Shot("home");
+            homeShot_ = true;
+        }
+        Tap(s, p + "ChapterCard/BtnPlay");
+        curtainShown_ = false;
+        firstStep_ = true;
+    }
+
+    void Step(const Snapshot& s) {
+        PrintNewTexts(s);
+        if (firstStep_) {
+            Shot("chapter" + std::to_string(completed_ + 1) + "-first-step");
+            firstStep_ = false;
+        }
+        static const std::regex answer(std::string(GAMEPLAY) + "/AnswersPanel/Answer\\d+");
+        auto answers = s.Matching(answer);
+        if (!answers.empty()) {
+            // Choices rotate, so different branches of the story are seen.
+            size_t pick = choices_++ % answers.size();
+            std::string label = s.Text((*answers[pick])["path"].get<std::string>() + "/Label");
+            Say("  > chooses: " + label);
+            if (choices_ == 1) Shot("choice");
+            Tap(*answers[pick]);
+            return;
+        }
+        const std::string input = std::string(GAMEPLAY) + "/InputPanel";
+        if (s.Has(input + "/Field")) {
+            Say("  > types: Pepper");
+            Shot("typed-answer");
+            Tap(s, input + "/Field");
+            host_.TypeText("Pepper");
+            Tap(Snapshot::Take(host_), input + "/BtnOK");
+            return;
+        }
+        // A tap anywhere moves the story on (or finishes the typing first).
+        host_.Tap({host_.State()["size"][0].get<float>() / 2, host_.State()["size"][1].get<float>() / 2});
+    }
+
+    void EndOfChapter(const Snapshot& s) {
+        const std::string card = std::string(END_PANEL) + "/Card/";
+        ++completed_;
+        Say("End of " + s.Text(card + "ChapterNum") + " \"" + s.Text(card + "ChapName") + "\"");
+        Shot("chapter" + std::to_string(completed_) + "-end");
+        if (completed_ < chapters_ && s.Has(card + "Offer/RewardButton")) {
+            Say("  > watches the rewarded video: " + s.Text(card + "Offer/RewardText"));
+            Tap(s, card + "Offer/RewardButton");
+            host_.AdvanceSeconds(1.0);
+            Shot("rewarded-video");
+            host_.AdvanceSeconds(5.5);
+            Tap(Snapshot::Take(host_), "/_AdvertCanvas/AdvertPanel/Header/BtnClose");
+            return;  // the reward popup, then the next chapter's curtain
+        }
+        Tap(s, card + "Buttons/BtnHome");
+    }
+
+    bool AnswerPopup(const Snapshot& s) {
+        const std::string panel = std::string(POPUP) + "/Panel/";
+        Say("Message: " + s.Text(panel + "Title") + " — " + s.Text(panel + "Message"));
+        for (const char* b : {"Buttons/BtnOk", "Buttons/BtnYes"})
+            if (s.Has(panel + b)) {
+                Tap(s, panel + b);
+                host_.AdvanceSeconds(1.0);
+                curtainShown_ = false;
+                firstStep_ = true;
+                return true;
+            }
         return false;
     }
-    std::printf("  screenshot: %s\n", file.c_str());
-    return true;
-}
 
-void Step(Platform::AutomationHost& host, const char* title) {
-    auto state = host.State();
-    std::printf("%s [screen: %s]\n", title, state.value("topScreen", std::string("?")).c_str());
-    PrintVisibleTexts(host);
-}
+    int Finish(const Snapshot& s) {
+        Home(s);  // shows where the player stands now
+        std::printf("play-through finished: %d chapters completed\n", completed_);
+        return 0;
+    }
+
+    void PrintNewTexts(const Snapshot& s) {
+        struct Kind {
+            const char* panel;
+            const char* who;
+        };
+        static const Kind kinds[] = {{"NarrativePanel", ""}, {"NPCPanel", nullptr}, {"MePanel", "You"},
+                                     {"ThoughtsPanel", "You (thinking)"}};
+        std::set<std::string> now;
+        for (const Kind& k : kinds) {
+            const std::string base = std::string(GAMEPLAY) + "/Bubbles/" + k.panel + "/Bubble/";
+            // The sizer holds the whole text while the visible copy is still being typed.
+            std::string text = s.Text(base + "Row/TextSizer");
+            if (text.empty()) continue;
+            std::string who = k.who ? k.who : s.Text(base + "NamePlate/Label");
+            std::string line = who.empty() ? "  " + text : "  " + who + ": " + text;
+            now.insert(line);
+            if (!printed_.count(line)) Say(line);
+        }
+        // Phones and other panels: any other visible text of the gameplay screen.
+        for (auto& o : s.objects) {
+            std::string path = o["path"];
+            if (path.rfind(std::string(GAMEPLAY) + "/", 0) != 0 || !o.contains("text")) continue;
+            if (path.find("/Bubbles/") != std::string::npos || path.find("/AnswersPanel/") != std::string::npos ||
+                path.find("/TopPanel/") != std::string::npos || path.find("/InputPanel/") != std::string::npos ||
+                path.find("TextSizer") != std::string::npos)
+                continue;
+            std::string text = o["text"];
+            if (text.size() < 3) continue;
+            std::string line = "  [" + path.substr(path.rfind('/') + 1) + "] " + text;
+            now.insert(line);
+            if (!printed_.count(line)) Say(line);
+        }
+        printed_ = now;
+    }
+
+    static std::string Join(const Snapshot& s, const std::string& under) {
+        std::string out;
+        std::set<std::string> seen;  // shadows repeat their text
+        for (auto& o : s.objects) {
+            if (o["path"].get<std::string>().rfind(under, 0) != 0 || !o.contains("text")) continue;
+            std::string t = o["text"];
+            if (t.empty() || !seen.insert(t).second) continue;
+            out += (out.empty() ? "" : " / ") + t;
+        }
+        return out;
+    }
+
+    void Tap(const Snapshot& s, const std::string& path) {
+        if (const json* o = s.Find(path)) Tap(*o);
+    }
+    void Tap(const json& o) {
+        auto r = o["rect"];
+        host_.Tap({r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2});
+    }
+
+    void Say(const std::string& line) { std::printf("%s\n", line.c_str()); }
+
+    void Shot(const std::string& name) {
+        char file[64];
+        std::snprintf(file, sizeof file, "%02d-%s.png", ++shots_, name.c_str());
+        std::string err;
+        auto path = (dir_ / file).string();
+        if (host_.Screenshot(path, err)) std::printf("    (screenshot %s)\n", path.c_str());
+        else std::fprintf(stderr, "play-through: %s\n", err.c_str());
+    }
+
+    Platform::AutomationHost& host_;
+    std::filesystem::path dir_;
+    int completed_ = 0;
+    int chapters_ = 2;
+    int choices_ = 0;
+    int shots_ = 0;
+    bool homeShot_ = false;
+    bool curtainShown_ = false;
+    bool firstStep_ = true;
+    std::set<std::string> printed_;
+};
 
 }  // namespace
 
-int PlayThrough::Run(Platform::AutomationHost& host, const std::string& outDir) {
+int PlayThrough::Run(Platform::AutomationHost& host, const std::string& outDir, int chapters) {
     std::filesystem::path dir(outDir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -47,26 +256,11 @@ int PlayThrough::Run(Platform::AutomationHost& host, const std::string& outDir) 
         return 1;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-
-    host.AdvanceSeconds(2.0);
-    Step(host, "1. The game opens");
-    if (!Shot(host, dir, "01-start.png")) return 1;
-
-    const std::string button = "/UICanvas/PlaceholderScreen/BtnDemo";
-    if (auto d = host.Describe(button); d.is_object() && d.contains("rect")) {
-        const auto& r = d["rect"];
-        host.Tap({r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2});
-        host.AdvanceSeconds(1.0);
-        Step(host, "2. The player taps the button: a message box opens");
-        if (!Shot(host, dir, "02-message.png")) return 1;
-        host.Back();
-        host.AdvanceSeconds(1.0);
-        Step(host, "3. The Back key closes it");
-        if (!Shot(host, dir, "03-closed.png")) return 1;
-    }
-    std::printf("play-through finished\n");
+    // Start-up: splash, configuration, language file.
+    host.AdvanceSeconds(3.0);
+    int rc = Player(host, dir).Play(chapters);
     host.Quit();
-    return 0;
+    return rc;
 }
 
 }  // namespace Quillora

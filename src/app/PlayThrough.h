@@ -8,11 +8,13 @@ class AutomationHost;
 
 namespace Quillora {
 
-// A headless run that plays on its own, prints what a player would see at each step and
-// keeps a screenshot of each in `outDir`. Returns the process exit code.
+// A headless run that plays the game on its own — title, guest sign-in, home, chapters with
+// their choices, typed answers, end panels and rewarded videos — printing the story as it is
+// played and keeping screenshots in `outDir`. Returns the process exit code (0 when the
+// requested number of chapters was completed).
 class PlayThrough {
 public:
-    static int Run(Platform::AutomationHost& host, const std::string& outDir);
+    static int Run(Platform::AutomationHost& host, const std::string& outDir, int chapters = 2);
 };
 
 }  // namespace Quillora

@@ -141,11 +141,20 @@ void Engine::StepFrame(double dt) {
 
 void Engine::RenderIfChanged(bool force) {
     FrameComposer::Compose(scene_, screenSize(), drawList_);
-    if (!force && hasRendered_ && drawList_ == lastDrawList_) return;
-    renderer_->Render(drawList_);
-    std::swap(lastDrawList_, drawList_);
-    hasRendered_ = true;
-    ++framesRendered_;
+    const bool changed = !hasComposed_ || !(drawList_ == lastDrawList_);
+    if (changed) {
+        std::swap(lastDrawList_, drawList_);
+        hasComposed_ = true;
+        ++framesRendered_;
+        pendingRender_ = true;
+    }
+    // Headless, nobody looks at a frame until a screenshot asks for it: draw only then.
+    if (!windowed_ && !force) return;
+    if (pendingRender_ || force) {
+        renderer_->Render(lastDrawList_);
+        pendingRender_ = false;
+        hasRendered_ = true;
+    }
 }
 
 void Engine::AdvanceSeconds(double seconds) {
@@ -213,7 +222,7 @@ nlohmann::json Engine::Describe(const std::string& path) {
 }
 
 bool Engine::Screenshot(const std::string& file, std::string& error) {
-    if (!hasRendered_) RenderIfChanged(true);
+    if (!hasRendered_ || pendingRender_) RenderIfChanged(true);
     Bitmap frame;
     if (!renderer_->ReadPixels(frame)) {
         error = "could not read the frame back";

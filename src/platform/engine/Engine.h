@@ -44,6 +44,7 @@ public:
 
     void SetTargetFrameRate(int fps) { targetFps_ = fps > 0 ? fps : 60; }
     int targetFrameRate() const { return targetFps_; }
+    // Frames whose picture changed: drawn at once in a window, on demand (screenshots) headless.
     uint64_t framesRendered() const { return framesRendered_; }
     uint64_t framesRun() const { return framesRun_; }
 
@@ -80,6 +81,8 @@ private:
     std::unique_ptr<Renderer> renderer_;
     DrawList drawList_, lastDrawList_;
     bool hasRendered_ = false;
+    bool hasComposed_ = false;
+    bool pendingRender_ = false;
     bool windowed_ = false;
     bool quit_ = false;
     int targetFps_ = 60;
