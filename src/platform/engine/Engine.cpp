@@ -276,17 +276,18 @@ int Engine::Run(ControlChannel* control) {
         }
         const uint64_t renderedBefore = framesRendered_;
         StepFrame(step);
-        // A still screen sleeps until its next timed call (at most 50 ms, so answers from
-        // worker threads and controller commands still arrive promptly).
+        // A still screen sleeps until its next timed call. Answers from worker threads wake
+        // it at once; a window also wakes on input. The cap keeps controller commands prompt.
         double wait = step;
         const bool idle = framesRendered_ == renderedBefore && !TweenManager::Instance().HasActiveTweens() &&
                           MainThreadQueue::Instance().Pending() == 0;
-        if (idle) wait = std::clamp(Scheduler::Instance().NextDueTime().value_or(1e9) - Time::time(), step, 0.05);
+        const double cap = windowed_ ? 0.05 : 0.1;
+        if (idle) wait = std::clamp(Scheduler::Instance().NextDueTime().value_or(1e9) - Time::time(), step, cap);
         next += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(wait));
         auto now = clock::now();
         if (next < now) next = now;  // fell behind: do not try to catch up in a burst
         if (windowed_) WindowBackend::WaitForEvent(std::chrono::duration<double>(next - now).count());
-        else std::this_thread::sleep_until(next);
+        else MainThreadQueue::Instance().WaitForPost(std::chrono::duration_cast<std::chrono::milliseconds>(next - now));
     }
     return 0;
 }
