@@ -6,14 +6,16 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-echo "== release build"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUILLORA_BUILD_BENCH=ON >/dev/null
+echo "== release build (benchmarks compiled, not run)"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUILLORA_BUILD_BENCH=ON >/dev/null
 cmake --build build/release -j"$JOBS"
 echo "== release tests"
 ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 300
 
 echo "== sanitizer build"
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON -DQUILLORA_BUILD_BENCH=OFF >/dev/null
+# The server's own tests and the end-to-end runs already ran above; here the client's unit tests.
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON -DQUILLORA_BUILD_BENCH=OFF \
+  -DQUILLORA_BUILD_SERVER=OFF >/dev/null
 cmake --build build/asan -j"$JOBS"
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -101,8 +101,8 @@ private:
     }
 
     void Step(const Snapshot& s) {
-        PrintNewTexts(s);
-        if (firstStep_) {
+        // The first picture of a chapter once its first text shows (not the transition).
+        if (PrintNewTexts(s) && firstStep_) {
             Shot("chapter" + std::to_string(completed_ + 1) + "-first-step");
             firstStep_ = false;
         }
@@ -167,7 +167,7 @@ private:
         return 0;
     }
 
-    void PrintNewTexts(const Snapshot& s) {
+    bool PrintNewTexts(const Snapshot& s) {
         struct Kind {
             const char* panel;
             const char* who;
@@ -199,7 +199,9 @@ private:
             now.insert(line);
             if (!printed_.count(line)) Say(line);
         }
-        printed_ = now;
+        const bool any = !now.empty();
+        printed_ = std::move(now);
+        return any;
     }
 
     static std::string Join(const Snapshot& s, const std::string& under) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/Utils.h"
+#include "platform/gfx/TextUnits.h"
 
 namespace Quillora::GamePlay {
 
@@ -12,80 +13,6 @@ namespace {
 using namespace ChapterDataResponse;
 
 // UTF-8 <-> UTF-16 for the emoji rule. Bad UTF-8 and unpaired surrogates become U+FFFD.
-std::u16string ToUtf16(std::string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        char32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else {
-            int extra = (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-            if (extra > 0 && i + static_cast<size_t>(extra) < s.size()) {
-                char32_t v = c & (0x3F >> extra);
-                bool ok = true;
-                for (int k = 1; k <= extra; ++k) {
-                    unsigned char cc = static_cast<unsigned char>(s[i + k]);
-                    if ((cc & 0xC0) != 0x80) { ok = false; break; }
-                    v = (v << 6) | (cc & 0x3F);
-                }
-                static constexpr char32_t MIN[] = {0, 0, 0x80, 0x800, 0x10000};
-                if (ok && v >= MIN[extra + 1] && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) {
-                    cp = v;
-                    len = static_cast<size_t>(extra) + 1;
-                }
-            }
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::string ToUtf8(std::u16string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t u = s[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (s[i + 1] - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            AppendUtf8(out, 0xFFFD);
-        } else {
-            AppendUtf8(out, u);
-        }
-    }
-    return out;
-}
-
 bool Contains(const std::vector<std::string>& list, std::string_view word) {
     return std::find(list.begin(), list.end(), word) != list.end();
 }
@@ -277,7 +204,7 @@ std::u16string GameV3SceneParser::RemoveDamnedEmojis(std::u16string s) {
 }
 
 std::string GameV3SceneParser::RemoveDamnedEmojis(std::string_view utf8) {
-    return ToUtf8(RemoveDamnedEmojis(ToUtf16(utf8)));
+    return Platform::Utf16ToUtf8(RemoveDamnedEmojis(Platform::Utf8ToUtf16(utf8)));
 }
 
 }  // namespace Quillora::GamePlay
