@@ -20,7 +20,7 @@
 #include "platform/storage/Resources.h"
 #include "platform/ui/LayoutLoader.h"
 #include "stage/StepPreview.h"
-#include "story/StepInspector.h"
+#include "story/StepDump.h"
 
 namespace {
 

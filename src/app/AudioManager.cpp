@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/ManagerObject.h"
 #include "app/ButtonSound.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -40,22 +41,7 @@ AudioManager::ClipPtr LoadClip(const char* name) {
 
 }  // namespace
 
-AudioManager& AudioManager::Instance() {
-    auto& h = instanceHandle();
-    if (!h) {
-        Platform::Scene* scene = Platform::Scene::Current();
-        Platform::GameObject* go = nullptr;
-        if (scene) {
-            go = scene->CreateRoot(OBJECT_NAME);
-        } else {
-            static std::unique_ptr<Platform::GameObject> orphan;
-            orphan = std::make_unique<Platform::GameObject>(OBJECT_NAME);
-            go = orphan.get();
-        }
-        h = go->AddComponent<AudioManager>();
-    }
-    return *h;
-}
+AudioManager& AudioManager::Instance() { return Helpers::FindOrCreateManager(instanceHandle(), OBJECT_NAME); }
 
 bool AudioManager::Exists() { return static_cast<bool>(instanceHandle()); }
 

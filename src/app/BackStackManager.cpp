@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/ManagerObject.h"
 #include "app/CustomScreen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -15,23 +16,7 @@ Platform::Handle<BackStackManager>& instanceHandle() {
 }
 }  // namespace
 
-BackStackManager& BackStackManager::Instance() {
-    auto& h = instanceHandle();
-    if (!h) {
-        Platform::Scene* scene = Platform::Scene::Current();
-        Platform::GameObject* go = nullptr;
-        if (scene) {
-            go = scene->CreateRoot(OBJECT_NAME);
-        } else {
-            // Without a scene the manager still works; it simply has no blocker to show.
-            static std::unique_ptr<Platform::GameObject> orphan;
-            orphan = std::make_unique<Platform::GameObject>(OBJECT_NAME);
-            go = orphan.get();
-        }
-        h = go->AddComponent<BackStackManager>();
-    }
-    return *h;
-}
+BackStackManager& BackStackManager::Instance() { return Helpers::FindOrCreateManager(instanceHandle(), OBJECT_NAME); }
 
 bool BackStackManager::Exists() { return static_cast<bool>(instanceHandle()); }
 

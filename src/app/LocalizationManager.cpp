@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ManagerObject.h"
 #include "app/ActionEvents.h"
 #include "app/LanguageTables.h"
 #include "app/TextCase.h"
@@ -29,23 +30,7 @@ LocalizationManager::DictionarySource& downloadedSource() {
 
 }  // namespace
 
-LocalizationManager& LocalizationManager::Instance() {
-    auto& h = instanceHandle();
-    if (!h) {
-        Platform::Scene* scene = Platform::Scene::Current();
-        Platform::GameObject* go = nullptr;
-        if (scene) {
-            go = scene->CreateRoot(OBJECT_NAME);
-        } else {
-            // Texts are still answered before any scene exists (command-line reports).
-            static std::unique_ptr<Platform::GameObject> orphan;
-            orphan = std::make_unique<Platform::GameObject>(OBJECT_NAME);
-            go = orphan.get();
-        }
-        h = go->AddComponent<LocalizationManager>();
-    }
-    return *h;
-}
+LocalizationManager& LocalizationManager::Instance() { return Helpers::FindOrCreateManager(instanceHandle(), OBJECT_NAME); }
 
 bool LocalizationManager::Exists() { return static_cast<bool>(instanceHandle()); }
 

@@ -1,5 +1,6 @@
 #include "rewards/MediationManager.h"
 
+#include "app/ManagerObject.h"
 #include "app/Config.h"
 #include "app/GameManager.h"
 #include "app/InfoPanel.h"
@@ -31,22 +32,7 @@ PlacementPriority Next(PlacementPriority p) { return static_cast<PlacementPriori
 
 }  // namespace
 
-MediationManager& MediationManager::Instance() {
-    auto& h = InstanceHandle();
-    if (!h) {
-        Platform::Scene* scene = Platform::Scene::Current();
-        Platform::GameObject* go = nullptr;
-        if (scene) {
-            go = scene->CreateRoot(OBJECT_NAME);
-        } else {
-            static std::unique_ptr<Platform::GameObject> orphan;
-            orphan = std::make_unique<Platform::GameObject>(OBJECT_NAME);
-            go = orphan.get();
-        }
-        h = go->AddComponent<MediationManager>();
-    }
-    return *h;
-}
+MediationManager& MediationManager::Instance() { return Helpers::FindOrCreateManager(InstanceHandle(), OBJECT_NAME); }
 
 bool MediationManager::Exists() { return static_cast<bool>(InstanceHandle()); }
 

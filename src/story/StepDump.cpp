@@ -1,4 +1,4 @@
-#include "story/StepInspector.h"
+#include "story/StepDump.h"
 
 #include "net/JsonRead.h"
 #include "story/ChapterDataResponse.h"

@@ -1,4 +1,4 @@
-#include "story/StepInspector.h"
+#include "story/StepDump.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ using Quillora::GamePlay::GamePlayScreenState;
 using Quillora::GamePlay::InspectStep;
 using Quillora::GamePlay::StateToJson;
 
-TEST(StepInspector, ReportsEveryFieldOfTheState) {
+TEST(StepDump, ReportsEveryFieldOfTheState) {
     auto j = StateToJson(GamePlayScreenState());
     const char* fields[] = {
         "isCallMode", "isSMSMode", "npc_id", "sceneHasNarrative", "sceneHasNPC", "sceneHasMe", "sceneHasMeThoughts",
@@ -27,7 +27,7 @@ TEST(StepInspector, ReportsEveryFieldOfTheState) {
     EXPECT_EQ(j["weather"], nlohmann::json::parse(R"({"isWeatherRain":false,"isWeatherSnow":false,"isWeatherFire":false})"));
 }
 
-TEST(StepInspector, InspectsADocument) {
+TEST(StepDump, InspectsADocument) {
     std::ifstream in(std::string(QUILLORA_SOURCE_DIR) + "/tests/story/fixtures/step_npc_end.json");
     std::stringstream ss;
     ss << in.rdbuf();
@@ -42,7 +42,7 @@ TEST(StepInspector, InspectsADocument) {
     EXPECT_TRUE(noPicture["characters"][0]["mediaUrl"].is_null());
 }
 
-TEST(StepInspector, RefusesTextsThatAreNoDocument) {
+TEST(StepDump, RefusesTextsThatAreNoDocument) {
     for (const char* text : {"", "{", "[]", "42"}) {
         auto j = InspectStep(text);
         EXPECT_TRUE(j.contains("error")) << text;
