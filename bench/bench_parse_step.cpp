@@ -7,8 +7,8 @@
 #include <string>
 
 #include "net/JsonRead.h"
-#include "story/ChapterDataResponse.h"
-#include "story/GameV3SceneParser.h"
+#include "scene/ChapterDataResponse.h"
+#include "scene/GameV3SceneParser.h"
 
 namespace {
 

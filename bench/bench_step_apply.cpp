@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "app/AppShell.h"
+#include "shell/AppShell.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Texture.h"

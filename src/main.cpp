@@ -8,10 +8,10 @@
 #include <unistd.h>
 
 #include "app/AppInfo.h"
-#include "app/AppShell.h"
-#include "app/CommandLine.h"
-#include "app/PlayThrough.h"
-#include "app/Probe.h"
+#include "shell/AppShell.h"
+#include "shell/CommandLine.h"
+#include "shell/PlayThrough.h"
+#include "shell/Probe.h"
 #include "platform/automation/ControlChannel.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -19,8 +19,8 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/LayoutLoader.h"
-#include "stage/StepPreview.h"
-#include "story/StepDump.h"
+#include "shell/StepPreview.h"
+#include "shell/StepDump.h"
 
 namespace {
 

@@ -9,6 +9,9 @@
 #include "app/PopupScreen.h"
 #include "app/Utils.h"
 #include "net/AdvertisingID.h"
+#include "net/ClientServerManager.h"
+#include "platform/device/DiskSpaceWatch.h"
+#include "app/DiskFullPopup.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
 #include "platform/engine/Engine.h"
@@ -28,10 +31,9 @@ UI::PopupScreen* Popup() {
 
 }  // namespace
 
-Platform::MainThreadQueue& GameManager::ExecuteOnMainThread() {
-    static Platform::MainThreadQueue queue;
-    return queue;
-}
+// The platform's queue, drained by the frame loop before timed calls: HTTP completions,
+// SDK callbacks and the game's own posts run in the order they were posted.
+Platform::MainThreadQueue& GameManager::ExecuteOnMainThread() { return Platform::MainThreadQueue::Instance(); }
 
 void GameManager::Awake() {
     if (Instance && Instance.Get() != this) {
@@ -40,6 +42,9 @@ void GameManager::Awake() {
     }
     Instance = this;
     isRoot_ = true;
+    Api::ClientServerManager::requestUi = this;
+    if (!Platform::DiskSpaceWatch::showDiskFullMessage)
+        Platform::DiskSpaceWatch::showDiskFullMessage = [] { UI::ShowDiskFullPopup(); };
     gameData = std::make_shared<GameData>();
     Config::InstallRestApiSettings();
     if (auto* engine = Platform::Engine::Instance()) engine->SetTargetFrameRate(TARGET_FRAME_RATE);
@@ -59,14 +64,11 @@ void GameManager::Start() {
     if (firstScreen) BackStackManager::Instance().PushScene(firstScreen.Get(), true, {});
 }
 
-void GameManager::Update(float /*deltaTime*/) {
-    if (isRoot_) ExecuteOnMainThread().Drain();
-}
-
 void GameManager::OnDestroy() {
     if (isRoot_ && Instance == this) {
         Instance.Reset();
         Config::Reset();
+        if (Api::ClientServerManager::requestUi == this) Api::ClientServerManager::requestUi = nullptr;
     }
 }
 
@@ -75,6 +77,14 @@ void GameManager::RemapReferences(const Platform::ReferenceRemap& remap) {
     remap.Fix(firstScreen);
     remap.Fix(titleScreen);
     remap.Fix(homeScreen);
+}
+
+void GameManager::ShowLoading(bool show, bool blockInput) {
+    if (UI::LoadingPanel::instance) UI::LoadingPanel::instance->EnableDisableObject(show, blockInput);
+}
+
+int GameManager::AskToRetry(int retryCounter, std::function<void()> retryEvent) {
+    return Response_ErrorRetry(retryCounter, std::move(retryEvent));
 }
 
 void GameManager::ShowInterstitialLoadingPanel() {

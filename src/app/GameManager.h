@@ -6,6 +6,7 @@
 #include <string>
 
 #include "net/BaseRootObject.h"
+#include "net/RequestUi.h"
 #include "net/poco/Ads.h"
 #include "app/GameData.h"
 #include "platform/core/Component.h"
@@ -19,12 +20,12 @@ class CustomScreen;
 // The one application root: owns the session state, starts the screen stack on its first
 // screen, runs the work other threads hand to the main thread, and offers the common
 // handling of server responses. A second root destroys itself.
-class GameManager : public Platform::ComponentT<GameManager> {
+class GameManager : public Platform::ComponentT<GameManager>, private Api::RequestUi {
 public:
     static constexpr int TARGET_FRAME_RATE = 60;
 
     static inline Platform::Handle<GameManager> Instance;
-    // Filled from any thread; drained by the root every frame in posting order.
+    // Filled from any thread; drained by the frame loop every frame in posting order.
     static Platform::MainThreadQueue& ExecuteOnMainThread();
 
     // Start-up work of subsystems that arrive later (packed files reader, asset cache, menu
@@ -72,11 +73,14 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update(float deltaTime) override;
     void OnDestroy() override;
     void RemapReferences(const Platform::ReferenceRemap& remap) override;
 
 private:
+    // The request engine's loading panel and retry box.
+    void ShowLoading(bool show, bool blockInput) override;
+    int AskToRetry(int retryCounter, std::function<void()> retryEvent) override;
+
     bool isRoot_ = false;
 };
 

@@ -14,8 +14,6 @@
 #include "app/UiFind.h"
 #include "app/UpdatePopup.h"
 #include "cache/AssetCache.h"
-#include "home/HomeEnergyPanel.h"
-#include "home/TapBarMenu.h"
 #include "net/AdvertisingID.h"
 #include "net/ClientServerManager.h"
 #include "net/ErrorReporting.h"
@@ -243,11 +241,7 @@ void SplashScreen::ApplyConfiguration() {
     if (!gm) return;
     const auto& payload = gm->gameData->GetBigConfig()->payload;
     const auto& ux = payload.game.ux;
-    Home::HomeEnergyPanel::maxDaily = ux.player.energy.daily;
     Localization::LangaugeList::Set(ux.languages);
-    Home::TapBarMenu::isMemoriesEnabled = ux.plugins.collect.enable;
-    Home::TapBarMenu::isDressupEnabled = ux.plugins.dressing.enable;
-    Home::HomeEnergyPanel::isCoinsEnabled = ux.plugins.dollars.enable;
 
     auto& hooks = StartupHooks::Get();
     if (hooks.initMediation) hooks.initMediation(payload.mediation);

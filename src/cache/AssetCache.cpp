@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cache/DiskSpaceWatch.h"
+#include "platform/device/DiskSpaceWatch.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -289,14 +289,14 @@ void AssetCache::OnDownloaded(int batchId, const std::string& key, const std::st
     }
 
     // The write is attempted even when space is low; the message ends the game anyway.
-    DiskSpaceWatch::CheckDiskIfLow();
+    Platform::DiskSpaceWatch::CheckDiskIfLow();
     std::filesystem::path folder = CacheFolder();
     Platform::Paths::EnsureDir(folder);
     // Atomic as well: a half-written picture must never pass for a cached one.
     if (!Platform::AtomicFile::Write(folder / fileName, response.body)) {
         // Recording it would serve a file that is not there; the caller gets false and can retry.
         Platform::LogError("Error writing downloaded file " + fileName + " for key: " + key);
-        DiskSpaceWatch::ShowDiskFullErrorMessage();
+        Platform::DiskSpaceWatch::ShowDiskFullErrorMessage();
         FailOne(batchId);
         return;
     }

@@ -13,7 +13,7 @@
 #include "net/RestApi.h"
 #include "platform/core/Log.h"
 #include "platform/time/Scheduler.h"
-#include "story/ChapterDataResponse.h"
+#include "scene/ChapterDataResponse.h"
 
 namespace Quillora::Home {
 

@@ -1,5 +1,7 @@
 #include "home/HomeEnergyPanel.h"
 
+#include "home/FeatureSwitches.h"
+
 #include <algorithm>
 #include <string>
 
@@ -45,15 +47,15 @@ void HomeEnergyPanel::OnDestroy() {
 void HomeEnergyPanel::Refresh(int daily, int premium, int coins) {
     // The server's counters are shown as they are: a reward may lift daily energy above the
     // ceiling (7/6), and that is what the player owns.
-    if (txtEnergy) txtEnergy->text = std::to_string(daily) + "/" + std::to_string(maxDaily);
+    if (txtEnergy) txtEnergy->text = std::to_string(daily) + "/" + std::to_string(FeatureSwitches::MaxDailyEnergy());
     if (txtEnergyPremium) txtEnergyPremium->text = "+" + std::to_string(premium);
     if (txtCoins) {
         txtCoins->text = std::to_string(coins);
-        if (auto* coinsView = gameObject()->Find("Coins")) coinsView->SetActive(isCoinsEnabled);
+        if (auto* coinsView = gameObject()->Find("Coins")) coinsView->SetActive(FeatureSwitches::IsCoinsEnabled());
     }
     // The gauge shows how full the daily energy is, capped at a full bar.
     if (imgEnergyFillBar && imgEnergyFillBar->type == Platform::Image::Type::Filled)
-        imgEnergyFillBar->fillAmount = maxDaily > 0 ? std::clamp(static_cast<float>(daily) / maxDaily, 0.f, 1.f) : 0.f;
+        imgEnergyFillBar->fillAmount = FeatureSwitches::MaxDailyEnergy() > 0 ? std::clamp(static_cast<float>(daily) / FeatureSwitches::MaxDailyEnergy(), 0.f, 1.f) : 0.f;
 }
 
 void HomeEnergyPanel::RemapReferences(const Platform::ReferenceRemap& remap) {

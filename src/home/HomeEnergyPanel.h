@@ -18,9 +18,6 @@ namespace Quillora::Home {
 class HomeEnergyPanel : public Platform::ComponentT<HomeEnergyPanel> {
 public:
     static inline std::vector<Platform::Handle<HomeEnergyPanel>> instance;
-    // Ceiling of daily energy and the coins switch, copied from the remote configuration at start-up.
-    static inline int maxDaily = 0;
-    static inline bool isCoinsEnabled = false;
 
     Platform::Handle<Platform::Text> txtEnergy;
     Platform::Handle<Platform::Text> txtEnergyPremium;

@@ -1,5 +1,7 @@
 #include "home/LeftPanelScreen.h"
 
+#include "home/FeatureSwitches.h"
+
 #include "app/ActionEvents.h"
 #include "app/BackStackManager.h"
 #include "app/ButtonSound.h"
@@ -70,8 +72,8 @@ void LeftPanelScreen::OnDestroy() {
 }
 
 void LeftPanelScreen::OnLoadGameData() {
-    if (memoriesPanel) memoriesPanel->SetActive(TapBarMenu::isMemoriesEnabled);
-    if (dressupPanel) dressupPanel->SetActive(TapBarMenu::isDressupEnabled);
+    if (memoriesPanel) memoriesPanel->SetActive(FeatureSwitches::IsMemoriesEnabled());
+    if (dressupPanel) dressupPanel->SetActive(FeatureSwitches::IsDressupEnabled());
     // Only a build that names the store page of our other games offers the entry.
     if (auto* other = gameObject()->Find("Panel/Scroll/Entries/OtherGames"))
         other->SetActive(!Config::GetConfigString("ourgames_android").empty());

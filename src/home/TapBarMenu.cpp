@@ -1,5 +1,7 @@
 #include "home/TapBarMenu.h"
 
+#include "home/FeatureSwitches.h"
+
 #include <string>
 
 #include "app/ActionEvents.h"
@@ -60,8 +62,8 @@ void TapBarMenu::OnDestroy() {
 }
 
 void TapBarMenu::OnLoadGameData() {
-    if (memoriesPanel) memoriesPanel->SetActive(isMemoriesEnabled);
-    if (dressupPanel) dressupPanel->SetActive(isDressupEnabled);
+    if (memoriesPanel) memoriesPanel->SetActive(FeatureSwitches::IsMemoriesEnabled());
+    if (dressupPanel) dressupPanel->SetActive(FeatureSwitches::IsDressupEnabled());
     gameObject()->SetActive(false);
     SetColor(TapScreen::Home);
 }

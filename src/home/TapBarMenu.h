@@ -22,9 +22,6 @@ class TapBarMenu : public Platform::ComponentT<TapBarMenu> {
 public:
     static constexpr int TAB_SLOTS = 8;
     static inline Platform::Handle<TapBarMenu> instance;
-    // Feature switches from the remote configuration; the navigation panel reads them too.
-    static inline bool isMemoriesEnabled = false;
-    static inline bool isDressupEnabled = false;
 
     std::array<Platform::Handle<Platform::Image>, TAB_SLOTS> buttonImages;
     Platform::Handle<Platform::GameObject> memoriesPanel;

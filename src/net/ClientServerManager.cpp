@@ -9,8 +9,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "app/GameManager.h"
-#include "app/LoadingPanel.h"
 #include "net/ErrorReporting.h"
 #include "platform/core/Log.h"
 #include "platform/http/HttpClient.h"
@@ -40,7 +38,7 @@ std::string_view Trim(std::string_view s) {
 bool Contains(std::string_view haystack, std::string_view needle) { return haystack.find(needle) != std::string_view::npos; }
 
 void SetLoadingPanel(bool show, bool block) {
-    if (UI::LoadingPanel::instance) UI::LoadingPanel::instance->EnableDisableObject(show, block);
+    if (auto* ui = ClientServerManager::requestUi) ui->ShowLoading(show, block);
 }
 
 // One of the values of every Content-Type header is exactly "application/json".
@@ -58,7 +56,7 @@ bool HasJsonContentType(const Platform::HttpResponse& r) {
 }
 
 int AskToRetry(int retryCounter, std::function<void()> retryEvent) {
-    if (GameManager::Instance) return GameManager::Instance->Response_ErrorRetry(retryCounter, std::move(retryEvent));
+    if (auto* ui = ClientServerManager::requestUi) return ui->AskToRetry(retryCounter, std::move(retryEvent));
     // Without a root there is no one to ask: resend while retries remain, then give up.
     if (retryCounter <= 0) {
         Platform::LogError("no application root to ask the player; the failed request is dropped");

@@ -9,6 +9,7 @@
 
 #include "net/CSRequestHelper.h"
 #include "net/JsonRead.h"
+#include "net/RequestUi.h"
 #include "platform/http/HttpResponse.h"
 
 namespace Quillora::Api {
@@ -87,6 +88,9 @@ public:
     // Seen after every attempt (attempt number from 1 per request); for diagnostics.
     static inline std::function<void(const CSRequestHelper&, int attempt, const Platform::HttpResponse&, Judgement)>
         attemptObserver;
+
+    // The loading panel and retry box of the interface; installed by the application root.
+    static inline RequestUi* requestUi = nullptr;
 
 private:
     struct Call;

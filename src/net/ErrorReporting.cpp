@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "cache/DiskSpaceWatch.h"
+#include "platform/device/DiskSpaceWatch.h"
 #include "net/ReportRedaction.h"
 #include "net/RestApi.h"
 #include "platform/core/Log.h"
@@ -69,9 +69,9 @@ void ErrorReporting::Send(const CSRequestHelper& r, const std::string& exception
     Send(BuildReport(r, exceptionMessage));
 }
 
-bool ErrorReporting::CheckDiskIfLow() { return Helpers::DiskSpaceWatch::CheckDiskIfLow(); }
+bool ErrorReporting::CheckDiskIfLow() { return Platform::DiskSpaceWatch::CheckDiskIfLow(); }
 
-void ErrorReporting::ShowDiskFullErrorMessage() { Helpers::DiskSpaceWatch::ShowDiskFullErrorMessage(); }
+void ErrorReporting::ShowDiskFullErrorMessage() { Platform::DiskSpaceWatch::ShowDiskFullErrorMessage(); }
 
 size_t ErrorReporting::SentCount() { return g_sent.load(); }
 

@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "stage/GameSceneWeatherState.h"
-#include "story/GamePlayScreenState.h"
+#include "scene/GamePlayScreenState.h"
 
 namespace Platform {
 class ParticleSystem;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "story/GamePlayScreenState.h"
+#include "scene/GamePlayScreenState.h"
 
 namespace Quillora::GamePlay {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Math.h"
-#include "story/GamePlayScreenState.h"
+#include "scene/GamePlayScreenState.h"
 
 namespace Quillora::GamePlay {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/AppShell.h"
+#include "app/ScreenCanvas.h"
 #include "app/AudioManager.h"
 #include "app/BackStackManager.h"
 #include "app/GameManager.h"
@@ -64,7 +64,7 @@ ChapterTitleScreen* ChapterTitleScreen::Create(Platform::GameObject* canvas, Bas
         Platform::LogError(std::string("layout ") + LAYOUT_NAME + ": " + built.error);
         return nullptr;
     }
-    Platform::GameObject* go = canvas ? AppShell::AddScreen(canvas, std::move(built.root)) : nullptr;
+    Platform::GameObject* go = canvas ? ScreenCanvas::AddScreen(canvas, std::move(built.root)) : nullptr;
     if (!go) {
         Platform::LogError("the chapter title screen needs a canvas to live under");
         return nullptr;

@@ -21,10 +21,10 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "rewards/MediationManager.h"
-#include "story/AddPARewardedVideoResponse.h"
+#include "scene/AddPARewardedVideoResponse.h"
 #include "story/ChapterTitleScreen.h"
 #include "story/GamePlayScreen.h"
-#include "story/GamePlayScreenState.h"
+#include "scene/GamePlayScreenState.h"
 
 namespace Quillora::GamePlay {
 

@@ -6,9 +6,9 @@
 
 #include "cache/Asset.h"
 #include "story/BaseGameWrapper.h"
-#include "story/ChapterDataResponse.h"
-#include "story/GameV3SceneParser.h"
-#include "story/GetChapterAssetsResponse.h"
+#include "scene/ChapterDataResponse.h"
+#include "scene/GameV3SceneParser.h"
+#include "scene/GetChapterAssetsResponse.h"
 
 namespace Quillora::GamePlay {
 

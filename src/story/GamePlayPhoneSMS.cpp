@@ -1,6 +1,5 @@
 #include "story/GamePlayPhoneSMS.h"
 
-#include "app/AppShell.h"
 #include "app/GameManager.h"
 #include "app/Utils.h"
 #include "net/ClientServerManager.h"

@@ -8,8 +8,8 @@
 #include "platform/core/Math.h"
 #include "platform/time/Routine.h"
 #include "platform/tween/Sequence.h"
-#include "story/ChapterSMSResponse.h"
-#include "story/GamePlayScreenState.h"
+#include "scene/ChapterSMSResponse.h"
+#include "scene/GamePlayScreenState.h"
 
 namespace Platform {
 class ScrollRect;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/AppShell.h"
+#include "app/ScreenCanvas.h"
 #include "app/AudioManager.h"
 #include "app/Utils.h"
 #include "cache/AssetCache.h"
@@ -58,7 +58,7 @@ GamePlayScreen* GamePlayScreen::Create(Platform::GameObject* canvas, BaseGameWra
         Platform::LogError(std::string("layout ") + LAYOUT_NAME + ": " + built.error);
         return nullptr;
     }
-    Platform::GameObject* go = canvas ? AppShell::AddScreen(canvas, std::move(built.root)) : nullptr;
+    Platform::GameObject* go = canvas ? ScreenCanvas::AddScreen(canvas, std::move(built.root)) : nullptr;
     if (!go) {
         Platform::LogError("the gameplay screen needs a canvas to live under");
         return nullptr;

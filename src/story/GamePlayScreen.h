@@ -9,7 +9,7 @@
 #include "platform/input/PointerEvents.h"
 #include "platform/tween/TweenHandle.h"
 #include "story/GamePlayScreenParts.h"
-#include "story/GamePlayScreenState.h"
+#include "scene/GamePlayScreenState.h"
 
 namespace Platform {
 class CanvasGroup;

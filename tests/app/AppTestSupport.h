@@ -10,6 +10,7 @@
 #include "app/Config.h"
 #include "app/GameManager.h"
 #include "app/PushTags.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Application.h"
 #include "platform/input/Input.h"
@@ -69,6 +70,7 @@ protected:
         Platform::Input::BeginFrame();
         if (backKey) Platform::Input::FeedKeyDown(Platform::KeyCode::Escape);
         Platform::Time::BeginFrame(clock.Now());
+        Platform::MainThreadQueue::Instance().Drain();
         Platform::Scheduler::Instance().Tick(Platform::Time::time());
         Platform::TweenManager::Instance().Tick(Platform::Time::deltaTime());
         scene->UpdateAll(Platform::Time::deltaTime());

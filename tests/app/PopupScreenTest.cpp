@@ -1,7 +1,7 @@
 #include "app/PopupScreen.h"
 
 #include "AppTestSupport.h"
-#include "app/AppShell.h"
+#include "shell/AppShell.h"
 #include "app/NetErrorPopupScreen.h"
 #include "app/LocalizeFallback.h"
 #include "app/PopupCallbackReceiver.h"

@@ -4,6 +4,7 @@
 #include "app/LocalizeFallback.h"
 #include "app/UpdatePopup.h"
 #include "cache/AssetCache.h"
+#include "home/FeatureSwitches.h"
 #include "home/StartupFixture.h"
 #include "platform/ui/Button.h"
 
@@ -26,10 +27,10 @@ TEST_F(StartupTest, FirstLaunchDownloadsTheLanguageFileAndTheNextOneDoesNot) {
     // The downloaded dictionary is newer than the packed one, so it answers.
     EXPECT_EQ(Quillora::Localize("PLAY_NOW"), "Play right now");
     // The configuration was applied before the title screen filled itself.
-    EXPECT_EQ(Quillora::Home::HomeEnergyPanel::maxDaily, 6);
-    EXPECT_TRUE(Quillora::Home::TapBarMenu::isMemoriesEnabled);
-    EXPECT_FALSE(Quillora::Home::TapBarMenu::isDressupEnabled);
-    EXPECT_TRUE(Quillora::Home::HomeEnergyPanel::isCoinsEnabled);
+    EXPECT_EQ(Quillora::Home::FeatureSwitches::MaxDailyEnergy(), 6);
+    EXPECT_TRUE(Quillora::Home::FeatureSwitches::IsMemoriesEnabled());
+    EXPECT_FALSE(Quillora::Home::FeatureSwitches::IsDressupEnabled());
+    EXPECT_TRUE(Quillora::Home::FeatureSwitches::IsCoinsEnabled());
     EXPECT_TRUE(canvas->Find("TitleScreen/Bottom/BtnPlayNow")->GetComponent<Platform::Button>()->interactable);
     EXPECT_FALSE(ActiveAt("TitleScreen/BtnQuit"));
 

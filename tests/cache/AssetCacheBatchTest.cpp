@@ -185,7 +185,7 @@ TEST_F(AssetCacheBatch, LowDiskShowsTheMessageAndStillKeepsTheFile) {
         SCOPED_TRACE(c.freeBytes);
         diskMessages = 0;
         cache->ClearAllCache();
-        Quillora::Helpers::DiskSpaceWatch::freeSpaceQuery = [&] { return std::optional<uint64_t>(c.freeBytes); };
+        Platform::DiskSpaceWatch::freeSpaceQuery = [&] { return std::optional<uint64_t>(c.freeBytes); };
         EXPECT_TRUE(Run({{"k", A(server.Url("bg.png"))}})->ok);
         EXPECT_EQ(diskMessages, c.messages);
         EXPECT_TRUE(cache->LoadImage("k"));

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "cache/AssetCache.h"
-#include "cache/DiskSpaceWatch.h"
+#include "platform/device/DiskSpaceWatch.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/gfx/ImageCodec.h"
@@ -154,9 +154,9 @@ protected:
         AssetCache::SetClock([this] { return now; });
         AssetCache::errorReporter = [this](const std::string& m) { reports.push_back(m); };
         AssetCache::playExtraSoundClip = nullptr;
-        Quillora::Helpers::DiskSpaceWatch::Reset();
-        Quillora::Helpers::DiskSpaceWatch::freeSpaceQuery = [] { return std::optional<uint64_t>(1ull << 40); };
-        Quillora::Helpers::DiskSpaceWatch::showDiskFullMessage = [this] { ++diskMessages; };
+        Platform::DiskSpaceWatch::Reset();
+        Platform::DiskSpaceWatch::freeSpaceQuery = [] { return std::optional<uint64_t>(1ull << 40); };
+        Platform::DiskSpaceWatch::showDiskFullMessage = [this] { ++diskMessages; };
         scene = std::make_unique<Platform::Scene>();
         scene->MakeCurrent();
         root = scene->CreateRoot("GameManager");
@@ -172,7 +172,7 @@ protected:
         AssetCache::SetClock(nullptr);
         AssetCache::errorReporter = nullptr;
         AssetCache::playExtraSoundClip = nullptr;
-        Quillora::Helpers::DiskSpaceWatch::Reset();
+        Platform::DiskSpaceWatch::Reset();
         Platform::Resources::SetRoot(oldAssetsRoot);
         Platform::Paths::SetDataDir("");
         std::error_code ec;

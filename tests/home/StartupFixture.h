@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppShell.h"
+#include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
 #include "app/BackStackManager.h"
 #include "app/CustomScreen.h"

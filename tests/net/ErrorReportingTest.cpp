@@ -1,7 +1,7 @@
 #include "NetTestSupport.h"
 
 #include "app/LocalizeFallback.h"
-#include "cache/DiskSpaceWatch.h"
+#include "platform/device/DiskSpaceWatch.h"
 #include "net/AdvertisingID.h"
 #include "net/ReportRedaction.h"
 #include "platform/device/DeviceInfo.h"
@@ -86,18 +86,18 @@ TEST_F(ErrorReportingTest, AReportIsPostedOnceAsJsonTextWithoutAuthenticationAnd
 TEST_F(ErrorReportingTest, ALowDiskShowsTheDiskFullMessage) {
     BuildShell(server.Address());
     int shown = 0;
-    Quillora::Helpers::DiskSpaceWatch::freeSpaceQuery = [] { return std::optional<uint64_t>(9ull * 1024 * 1024); };
+    Platform::DiskSpaceWatch::freeSpaceQuery = [] { return std::optional<uint64_t>(9ull * 1024 * 1024); };
     EXPECT_TRUE(ErrorReporting::CheckDiskIfLow());
     EXPECT_TRUE(popup->PopupState());
     EXPECT_EQ(popup->parts().title->text, Quillora::Localize("DISK_SPACE_ALERT_TITLE"));
     popup->NoClickEvent();
     EXPECT_TRUE(Platform::Application::quitRequested());
 
-    Quillora::Helpers::DiskSpaceWatch::showDiskFullMessage = [&] { ++shown; };
-    Quillora::Helpers::DiskSpaceWatch::freeSpaceQuery = [] { return std::optional<uint64_t>(10ull * 1024 * 1024); };
+    Platform::DiskSpaceWatch::showDiskFullMessage = [&] { ++shown; };
+    Platform::DiskSpaceWatch::freeSpaceQuery = [] { return std::optional<uint64_t>(10ull * 1024 * 1024); };
     EXPECT_FALSE(ErrorReporting::CheckDiskIfLow());
     EXPECT_EQ(shown, 0);
-    Quillora::Helpers::DiskSpaceWatch::Reset();
+    Platform::DiskSpaceWatch::Reset();
 }
 
 TEST_F(ErrorReportingTest, TheAdvertisingIdentifierMayArriveLate) {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/AppTestSupport.h"
-#include "app/AppShell.h"
+#include "shell/AppShell.h"
 #include "app/LoadingPanel.h"
 #include "app/NetErrorPopupScreen.h"
 #include "app/PopupScreen.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/AppShell.h"
+#include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
 #include "app/InfoPanel.h"
 #include "platform/sdk/AdvertPanel.h"

@@ -14,7 +14,7 @@
 #include "stage/GameSceneView.h"
 #include "stage/GameSceneWeather.h"
 #include "stage/SceneStaging.h"
-#include "story/GamePlayScreenState.h"
+#include "scene/GamePlayScreenState.h"
 
 // Steps are written as short aggregates that name only what they use.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -10,7 +10,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/gfx/ImageCodec.h"
-#include "stage/StepPreview.h"
+#include "shell/StepPreview.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

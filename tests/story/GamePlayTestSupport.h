@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppShell.h"
+#include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
 #include "story/BaseGameWrapper.h"
 #include "story/GamePlayScreen.h"
-#include "story/GamePlayScreenState.h"
+#include "scene/GamePlayScreenState.h"
 
 namespace QuilloraTest {
 

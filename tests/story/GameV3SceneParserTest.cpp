@@ -1,4 +1,4 @@
-#include "story/GameV3SceneParser.h"
+#include "scene/GameV3SceneParser.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "story/GameV3SceneParser.h"
+#include "scene/GameV3SceneParser.h"
 
 using Quillora::GamePlay::GameV3SceneParser;
 

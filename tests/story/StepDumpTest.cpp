@@ -1,11 +1,11 @@
-#include "story/StepDump.h"
+#include "shell/StepDump.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "story/GamePlayScreenState.h"
+#include "scene/GamePlayScreenState.h"
 
 using Quillora::GamePlay::GamePlayScreenState;
 using Quillora::GamePlay::InspectStep;

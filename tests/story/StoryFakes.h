@@ -140,7 +140,8 @@ private:
 
 }  // namespace QuilloraTest
 
-#include "app/AppShell.h"
+#include "app/ScreenCanvas.h"
+#include "shell/AppShell.h"
 #include "app/CustomScreen.h"
 
 namespace QuilloraTest {
@@ -157,7 +158,7 @@ public:
         auto go = std::make_unique<Platform::GameObject>(name);
         go->transform.Stretch();
         auto* s = go->AddComponent<RecordingScreen>();
-        Quillora::AppShell::AddScreen(canvas, std::move(go))->SetActive(false);
+        Quillora::ScreenCanvas::AddScreen(canvas, std::move(go))->SetActive(false);
         return s;
     }
 };

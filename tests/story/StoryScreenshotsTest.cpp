@@ -6,7 +6,8 @@
 #include <filesystem>
 
 #include "StoryFakes.h"
-#include "app/AppShell.h"
+#include "app/ScreenCanvas.h"
+#include "shell/AppShell.h"
 #include "app/BackStackManager.h"
 #include "app/Config.h"
 #include "app/GameManager.h"
@@ -22,7 +23,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Image.h"
 #include "rewards/MediationManager.h"
-#include "story/ChapterSMSResponse.h"
+#include "scene/ChapterSMSResponse.h"
 #include "story/ChapterTitleScreen.h"
 #include "story/EndOfChapter.h"
 #include "story/GamePlayPhoneCall.h"
@@ -64,7 +65,7 @@ struct Shots {
         auto st = std::make_unique<Platform::GameObject>("Stage");
         st->transform.Stretch();
         st->AddComponent<Platform::Image>()->color = Platform::Color::RGBA8(120, 92, 150);
-        stage = AppShell::AddScreen(canvas, std::move(st));
+        stage = ScreenCanvas::AddScreen(canvas, std::move(st));
         auto* hill = stage->AddChild("Hill");
         hill->transform.SetAnchors({0, 0}, {1, 0.35f});
         hill->transform.sizeDelta = {0, 0};

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "StoryFakes.h"
-#include "app/AppShell.h"
+#include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
 #include "app/GameManager.h"
 #include "app/LocalizationManager.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "story/ChapterDataResponse.h"
-#include "story/GamePlayScreenState.h"
+#include "scene/ChapterDataResponse.h"
+#include "scene/GamePlayScreenState.h"
 
 namespace Quillora::GamePlay {
 

@@ -1,4 +1,4 @@
-#include "story/ChapterDataResponse.h"
+#include "scene/ChapterDataResponse.h"
 
 #include <string_view>
 

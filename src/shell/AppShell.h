@@ -37,12 +37,10 @@ struct AppShellResult {
 // in drawing order, and the application root (brought up by the Loader) with its first screen.
 class AppShell {
 public:
-    static constexpr const char* CANVAS_NAME = "UICanvas";
+    static constexpr const char* CANVAS_NAME = "UICanvas";  // ScreenCanvas::CANVAS_NAME
     static constexpr const char* ROOT_NAME = "GameManager";
 
     static AppShellResult Build(Platform::Scene& scene, const AppShellOptions& options);
-    // Adds a screen's object under the canvas, below the blocker and the overlays.
-    static Platform::GameObject* AddScreen(Platform::GameObject* canvas, std::unique_ptr<Platform::GameObject> screen);
     // Top screen, stack, energy counters and overlay state, for the automation's "state".
     static nlohmann::json StateJson();
 };

@@ -1,4 +1,6 @@
-#include "app/AppShell.h"
+#include "shell/AppShell.h"
+
+#include "app/ScreenCanvas.h"
 
 #include <map>
 #include <span>
@@ -16,9 +18,9 @@
 #include "app/Loader.h"
 #include "app/PopupScreen.h"
 #include "app/SplashScreen.h"
-#include "app/StartupWiring.h"
+#include "shell/StartupWiring.h"
 #include "app/TitleScreen.h"
-#include "app/GamePlayWiring.h"
+#include "shell/GamePlayWiring.h"
 #include "app/UpdatePopup.h"
 #include "home/ChaptersListScreen.h"
 #include "home/HomeScreen.h"
@@ -41,7 +43,7 @@ namespace Quillora {
 
 namespace {
 
-constexpr const char* BLOCKER_NAME = "UIBlockerForScreenTransitions";
+constexpr const char* BLOCKER_NAME = ScreenCanvas::BLOCKER_NAME;
 
 // Pictures packed with the application, decoded once and shared for the run.
 Platform::SpritePtr LoadResourceSprite(const std::string& name) {
@@ -110,13 +112,6 @@ Platform::GameObject* Place(Platform::GameObject* parent, const char* layout, Ap
 }
 
 }  // namespace
-
-Platform::GameObject* AppShell::AddScreen(Platform::GameObject* canvas, std::unique_ptr<Platform::GameObject> screen) {
-    if (!canvas || !screen) return nullptr;
-    int index = -1;
-    if (auto* blocker = canvas->Find(BLOCKER_NAME)) index = blocker->GetSiblingIndex();
-    return canvas->AddChild(std::move(screen), index);
-}
 
 AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& options) {
     AppShellResult result;

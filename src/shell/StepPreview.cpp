@@ -1,4 +1,4 @@
-#include "stage/StepPreview.h"
+#include "shell/StepPreview.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,8 +15,8 @@
 #include "stage/GameSceneWeather.h"
 #include "stage/SceneStaging.h"
 #include "stage/ScreenTransition.h"
-#include "story/ChapterDataResponse.h"
-#include "story/GameV3SceneParser.h"
+#include "scene/ChapterDataResponse.h"
+#include "scene/GameV3SceneParser.h"
 
 namespace Quillora::GamePlay {
 

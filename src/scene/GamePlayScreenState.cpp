@@ -1,4 +1,4 @@
-#include "story/GamePlayScreenState.h"
+#include "scene/GamePlayScreenState.h"
 
 #include <utility>
 

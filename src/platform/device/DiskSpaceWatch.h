@@ -4,26 +4,25 @@
 #include <functional>
 #include <optional>
 
-namespace Quillora::Helpers {
+namespace Platform {
 
 // Watches the free storage after downloads: a device that is full cannot keep the story's
 // pictures, so the player is told and the game ends after the answer. The error reporter
-// calls the same two functions.
+// calls the same two functions. The message itself belongs to the game, which installs it.
 class DiskSpaceWatch {
 public:
     static constexpr uint64_t LOW_DISK_MEGABYTES = 9;
 
     // Free bytes of the storage holding the data folder; replaceable so tests can fill the disk.
     static inline std::function<std::optional<uint64_t>()> freeSpaceQuery;
-    // Replaces the message box (tests count it; a later error reporter may install its own).
+    // The disk-full message box; without one the fault is only logged.
     static inline std::function<void()> showDiskFullMessage;
 
     // true when LOW_DISK_MEGABYTES or less are free; the message has then been shown.
     // An unknown amount counts as enough.
     static bool CheckDiskIfLow();
-    // The disk-space box; either answer quits the application.
     static void ShowDiskFullErrorMessage();
     static void Reset();
 };
 
-}  // namespace Quillora::Helpers
+}  // namespace Platform

@@ -1,4 +1,4 @@
-#include "app/StartupWiring.h"
+#include "shell/StartupWiring.h"
 
 #include "app/AudioManager.h"
 #include "app/GameManager.h"

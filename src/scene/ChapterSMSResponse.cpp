@@ -1,4 +1,4 @@
-#include "story/ChapterSMSResponse.h"
+#include "scene/ChapterSMSResponse.h"
 
 #include "net/JsonRead.h"
 

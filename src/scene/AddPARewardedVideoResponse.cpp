@@ -1,4 +1,4 @@
-#include "story/AddPARewardedVideoResponse.h"
+#include "scene/AddPARewardedVideoResponse.h"
 
 #include "net/JsonRead.h"
 

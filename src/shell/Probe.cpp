@@ -1,4 +1,4 @@
-#include "app/Probe.h"
+#include "shell/Probe.h"
 
 #include <chrono>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/AppShell.h"
+#include "shell/AppShell.h"
 #include "net/CSRequestHelper.h"
 #include "net/ClientServerManager.h"
 #include "net/ErrorReporting.h"

@@ -1,4 +1,4 @@
-#include "story/GetChapterAssetsResponse.h"
+#include "scene/GetChapterAssetsResponse.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
-#include "story/StepDump.h"
+#include "shell/StepDump.h"
 
 #include "net/JsonRead.h"
-#include "story/ChapterDataResponse.h"
-#include "story/GameV3SceneParser.h"
+#include "scene/ChapterDataResponse.h"
+#include "scene/GameV3SceneParser.h"
 
 namespace Quillora::GamePlay {
 

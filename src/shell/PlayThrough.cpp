@@ -1,4 +1,4 @@
-#include "app/PlayThrough.h"
+#include "shell/PlayThrough.h"
 
 #include <cstdio>
 #include <filesystem>

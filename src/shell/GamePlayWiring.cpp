@@ -1,4 +1,4 @@
-#include "app/GamePlayWiring.h"
+#include "shell/GamePlayWiring.h"
 
 #include "app/ActionEvents.h"
 #include "app/BackStackManager.h"
