@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: a release build with the benchmarks compiled,
-# then an AddressSanitizer/UBSan build of the same tests.
+# Builds everything and runs every test. One AddressSanitizer/UBSan build runs the whole
+# suite (client, server, end to end); the release build compiles the game, the server and
+# the benchmarks and plays a headless chapter as a smoke test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 JOBS=$(nproc 2>/dev/null || echo 2)
+SECONDS=0
 
-echo "== release build (benchmarks compiled, not run)"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUILLORA_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j"$JOBS"
-echo "== release tests"
-ctest --test-dir build/release --output-on-failure -j"$JOBS" --timeout 300
-
-echo "== sanitizer build"
-# The server's own tests and the end-to-end runs already ran above; here the client's unit tests.
-cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON -DQUILLORA_BUILD_BENCH=OFF \
-  -DQUILLORA_BUILD_SERVER=OFF >/dev/null
+echo "== sanitizer build (AddressSanitizer + UBSan)"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON -DQUILLORA_SANITIZE_OPT=-O0 \
+  -DQUILLORA_BUILD_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$JOBS"
-echo "== sanitizer tests"
+echo "== every test, under the sanitizers ($SECONDS s so far)"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600
+
+echo "== release build: game, server, benchmarks ($SECONDS s so far)"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUILLORA_BUILD_BENCH=ON >/dev/null
+cmake --build build/release -j"$JOBS" --target quillora quillora-server quillora_benchmarks
+echo "== release smoke test: a headless play-through"
+bash scripts/smoke.sh build/release
+echo "== all tests passed in $SECONDS s"
