@@ -8,6 +8,7 @@
 #include "app/AppInfo.h"
 #include "app/GameManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 #include "platform/storage/Preferences.h"
 
 namespace Quillora {
@@ -23,18 +24,6 @@ struct State {
 State& state() {
     static State s;
     return s;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 }  // namespace
@@ -76,7 +65,7 @@ std::string Config::GetConfigString(std::string_view key) {
 bool Config::GetConfigBool(std::string_view key) {
     if (!Map() && state().overrides.find(key) == state().overrides.end()) return false;
     std::string v = GetConfigString(key);
-    if (Trim(v).empty()) return false;
+    if (Platform::Strings::Trim(v).empty()) return false;
     auto b = ParseBool(v);
     if (!b) {
         Platform::LogError("configJSON: \"" + std::string(key) + "\" is not a boolean: " + v);
@@ -87,7 +76,7 @@ bool Config::GetConfigBool(std::string_view key) {
 
 int Config::GetConfigInt(std::string_view key) {
     std::string v = GetConfigString(key);
-    if (Trim(v).empty()) return 0;
+    if (Platform::Strings::Trim(v).empty()) return 0;
     auto i = ParseInt(v);
     if (!i) {
         Platform::LogError("configJSON: \"" + std::string(key) + "\" is not an integer: " + v);
@@ -98,7 +87,7 @@ int Config::GetConfigInt(std::string_view key) {
 
 float Config::GetConfigNPCScaleFactor() {
     std::string v = GetConfigString("npcScaleFactor");
-    if (Trim(v).empty()) return 1.f;
+    if (Platform::Strings::Trim(v).empty()) return 1.f;
     auto f = ParseFloat(v);
     if (!f) {
         Platform::LogError("configJSON: \"npcScaleFactor\" is not a number: " + v);
@@ -139,14 +128,14 @@ void Config::Reset() {
 }
 
 std::optional<bool> Config::ParseBool(std::string_view text) {
-    std::string v = Lower(Trim(text));
+    std::string v = Platform::Strings::ToLower(Platform::Strings::Trim(text));
     if (v == "true") return true;
     if (v == "false") return false;
     return std::nullopt;
 }
 
 std::optional<int> Config::ParseInt(std::string_view text) {
-    std::string_view v = Trim(text);
+    std::string_view v = Platform::Strings::Trim(text);
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
     int out = 0;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
@@ -156,7 +145,7 @@ std::optional<int> Config::ParseInt(std::string_view text) {
 
 std::optional<float> Config::ParseFloat(std::string_view text) {
     // from_chars ignores the process locale, so "1.25" reads the same under a French locale.
-    std::string_view v = Trim(text);
+    std::string_view v = Platform::Strings::Trim(text);
     if (!v.empty() && v.front() == '+') v.remove_prefix(1);
     float out = 0;
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out, std::chars_format::general);

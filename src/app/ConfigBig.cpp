@@ -1,10 +1,10 @@
 #include "app/ConfigBig.h"
 
-#include "app/JsonFields.h"
+#include "net/JsonRead.h"
 
 namespace Quillora::ConfigBig {
 
-using Helpers::Read;
+using Api::JsonRead::Read;
 
 void FromJson(const nlohmann::json& j, Gameplay& o) {
     Read(j, "chapter", o.chapter);

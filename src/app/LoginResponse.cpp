@@ -1,10 +1,10 @@
 #include "app/LoginResponse.h"
 
-#include "app/JsonFields.h"
+#include "net/JsonRead.h"
 
 namespace Quillora::LoginResponse {
 
-using Helpers::Read;
+using Api::JsonRead::Read;
 
 void FromJson(const nlohmann::json& j, Media& out) {
     Read(j, "picture", out.picture);

@@ -11,31 +11,12 @@
 
 #include "net/ErrorReporting.h"
 #include "platform/core/Log.h"
+#include "platform/core/Strings.h"
 #include "platform/http/HttpClient.h"
 
 namespace Quillora::Api {
 
 namespace {
-
-std::string Upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
-bool Contains(std::string_view haystack, std::string_view needle) { return haystack.find(needle) != std::string_view::npos; }
 
 void SetLoadingPanel(bool show, bool block) {
     if (auto* ui = ClientServerManager::requestUi) ui->ShowLoading(show, block);
@@ -48,7 +29,7 @@ bool HasJsonContentType(const Platform::HttpResponse& r) {
         while (start <= header.size()) {
             size_t end = header.find_first_of(";,", start);
             if (end == std::string::npos) end = header.size();
-            if (Lower(Trim(std::string_view(header).substr(start, end - start))) == "application/json") return true;
+            if (Platform::Strings::ToLower(Platform::Strings::Trim(std::string_view(header).substr(start, end - start))) == "application/json") return true;
             start = end + 1;
         }
     }
@@ -132,8 +113,8 @@ bool ClientServerManager::IsMalformedResponse(const Platform::HttpResponse* r) {
     if (!r->HasHeader("content-type")) return true;
     if (r->body.empty()) return true;
     // The page a hijacked network serves in place of our answer.
-    const std::string body = Lower(r->body);
-    return Contains(body, "<html") && Contains(body, "<iframe") && Contains(body, "miner") && !HasJsonContentType(*r);
+    const std::string body = Platform::Strings::ToLower(r->body);
+    return Platform::Strings::Contains(body, "<html") && Platform::Strings::Contains(body, "<iframe") && Platform::Strings::Contains(body, "miner") && !HasJsonContentType(*r);
 }
 
 bool ClientServerManager::IsStatusCodeToRetry(const Platform::HttpResponse* r) {
@@ -141,7 +122,7 @@ bool ClientServerManager::IsStatusCodeToRetry(const Platform::HttpResponse* r) {
     const long s = r->status;
     if (s >= 500 || s == 403 || s == 404 || s == 405) return true;
     // The content-delivery network's own error page, not the game server's answer.
-    return s == 400 && Contains(r->body, "<html") && Contains(r->body, "cloudflare") && Contains(r->body, "400");
+    return s == 400 && Platform::Strings::Contains(r->body, "<html") && Platform::Strings::Contains(r->body, "cloudflare") && Platform::Strings::Contains(r->body, "400");
 }
 
 bool ClientServerManager::CheckLogoutError(const Platform::HttpResponse* r) { return r && !r->transportError && r->status == 401; }
@@ -155,7 +136,7 @@ ClientServerManager::Judgement ClientServerManager::Judge(const Platform::HttpRe
 }
 
 bool ClientServerManager::IsAnswerRequest(const CSRequestHelper& request) {
-    if (Upper(request.Method) != "PUT") return false;
+    if (Platform::Strings::ToUpper(request.Method) != "PUT") return false;
     static constexpr std::string_view path = "/chapters/current/answer";
     size_t at = request.Uri.find(path);
     if (at == std::string::npos) return false;
@@ -170,7 +151,7 @@ ClientServerManager::SendResult ClientServerManager::SendServerCall(std::shared_
         Platform::LogError("Request Method should not be NULL!!!");
         return SendResult::NoMethod;
     }
-    const std::string method = Upper(request->Method);
+    const std::string method = Platform::Strings::ToUpper(request->Method);
     if (method == "TRACE" || method == "HEAD" || method == "OPTIONS" || method == "CONNECT") {
         Platform::LogError("request method " + method + " is not implemented; nothing sent to " + request->Uri);
         return SendResult::NotImplemented;
@@ -199,7 +180,7 @@ void ClientServerManager::SendAttempt(std::shared_ptr<Call> call) {
     const bool withBody = call->method != "GET";
     for (const auto& [name, value] : r.Headers) {
         // The body's type is ours to state.
-        if (withBody && Lower(name) == "content-type") continue;
+        if (withBody && Platform::Strings::ToLower(name) == "content-type") continue;
         http.AddHeader(name, value);
     }
     if (withBody) {

@@ -79,4 +79,64 @@ bool ParseDocument(std::string_view text, T& out) {
     return true;
 }
 
+// --- reading into existing fields: the same rules, for models that keep their defaults in
+// the struct. `Read(obj, "key", field)` leaves `field` alone when the member cannot be read.
+inline void ReadValue(const nlohmann::json& v, std::string& out) {
+    if (auto s = AsString(v)) out = std::move(*s);
+}
+inline void ReadValue(const nlohmann::json& v, int& out) {
+    if (auto i = AsInt(v)) out = *i;
+}
+inline void ReadValue(const nlohmann::json& v, float& out) {
+    if (v.is_number()) out = v.get<float>();
+}
+inline void ReadValue(const nlohmann::json& v, bool& out) {
+    if (v.is_boolean()) out = v.get<bool>();
+}
+// Members the client carries but never interprets.
+inline void ReadValue(const nlohmann::json& v, nlohmann::json& out) { out = v; }
+
+template <class T>
+concept JsonRecord = requires(const nlohmann::json& j, T& t) { FromJson(j, t); };
+
+template <JsonRecord T>
+void ReadValue(const nlohmann::json& v, T& out) {
+    if (v.is_object()) FromJson(v, out);
+}
+
+template <class T>
+void ReadValue(const nlohmann::json& v, std::vector<T>& out) {
+    if (!v.is_array()) return;
+    out.clear();
+    for (const auto& e : v) {
+        T item{};
+        ReadValue(e, item);
+        out.push_back(std::move(item));
+    }
+}
+
+// Present only when the document carried the member as an object.
+template <JsonRecord T>
+void ReadValue(const nlohmann::json& v, std::optional<T>& out) {
+    if (!v.is_object()) return;
+    T item{};
+    FromJson(v, item);
+    out = std::move(item);
+}
+
+template <class T>
+void Read(const nlohmann::json& obj, std::string_view key, T& out) {
+    const nlohmann::json* m = Member(obj, key);
+    if (!m || m->is_null()) return;
+    ReadValue(*m, out);
+}
+
+// A whole document as a model; nullopt when the text is not a JSON object.
+template <JsonRecord T>
+std::optional<T> Parse(std::string_view text) {
+    T out{};
+    if (!ParseDocument(text, out)) return std::nullopt;
+    return out;
+}
+
 }  // namespace Quillora::Api::JsonRead

@@ -1,5 +1,7 @@
 #include "net/ReportRedaction.h"
 
+#include "platform/core/Strings.h"
+
 #include <cctype>
 
 #include <nlohmann/json.hpp>
@@ -7,12 +9,6 @@
 namespace Quillora::Api {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 // True when anything was replaced.
 bool RedactIn(nlohmann::json& j) {
@@ -35,7 +31,7 @@ bool RedactIn(nlohmann::json& j) {
 }  // namespace
 
 bool ReportRedaction::IsSecretName(std::string_view name) {
-    const std::string n = Lower(name);
+    const std::string n = Platform::Strings::ToLower(name);
     return n.find("password") != std::string::npos || n.find("secret") != std::string::npos ||
            n.ends_with("token");
 }

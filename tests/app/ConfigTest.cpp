@@ -4,7 +4,7 @@
 
 #include "AppTestSupport.h"
 #include "app/ConfigBig.h"
-#include "app/JsonFields.h"
+#include "net/JsonRead.h"
 #include "platform/storage/FileBytes.h"
 
 namespace QuilloraTest {
@@ -93,7 +93,7 @@ TEST(ConfigBigTest, RemoteConfigurationMapsEveryLevelAndIgnoresUnknownMembers) {
         "ui": {"theme": {"popup_dialog_background_color": "#FEA005", "left_menu_bg_color": "red"}},
         "links": {"actu": "https://example.org/page"}
       }})";
-    auto root = Quillora::Helpers::ParseJson<Quillora::ConfigBig::RootObject>(json);
+    auto root = Quillora::Api::JsonRead::Parse<Quillora::ConfigBig::RootObject>(json);
     ASSERT_TRUE(root);
     const auto& p = root->payload;
     EXPECT_EQ(root->status, "success");
@@ -116,10 +116,10 @@ TEST(ConfigBigTest, RemoteConfigurationMapsEveryLevelAndIgnoresUnknownMembers) {
     EXPECT_EQ(p.links.actu, "https://example.org/page");
     EXPECT_EQ(p.language_file_version, "1");  // assumed when absent
 
-    auto bare = Quillora::Helpers::ParseJson<Quillora::ConfigBig::RootObject>(R"({"payload": {"ui": {"theme": null}}})");
+    auto bare = Quillora::Api::JsonRead::Parse<Quillora::ConfigBig::RootObject>(R"({"payload": {"ui": {"theme": null}}})");
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->payload.ui.theme);
-    EXPECT_FALSE(Quillora::Helpers::ParseJson<Quillora::ConfigBig::RootObject>("<html>"));
+    EXPECT_FALSE(Quillora::Api::JsonRead::Parse<Quillora::ConfigBig::RootObject>("<html>"));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "AppTestSupport.h"
-#include "app/JsonFields.h"
+#include "net/JsonRead.h"
 
 namespace QuilloraTest {
 namespace {
@@ -15,7 +15,7 @@ using Quillora::GameData;
 using Quillora::LoginResponse::RootObject;
 
 RootObject Response(const std::string& json) {
-    auto r = Quillora::Helpers::ParseJson<RootObject>(json);
+    auto r = Quillora::Api::JsonRead::Parse<RootObject>(json);
     EXPECT_TRUE(r.has_value()) << json;
     return r.value_or(RootObject{});
 }

@@ -4,15 +4,27 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include <stdlib.h>
+
 #include "E2ESupport.h"
 
 using nlohmann::json;
 
 namespace {
 
+// A folder of this run's own, so parallel runs of the suite never share a database.
+std::string RunDir() {
+    static const std::string dir = [] {
+        char pattern[] = "/tmp/quillora-e2e-probe-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return dir;
+}
+
 std::vector<json> ProbeLines(const std::vector<std::string>& args) {
     ChildProcess p;
-    std::vector<std::string> argv = {QUILLORA_BIN, "--data-dir", "/tmp/quillora-e2e-probe"};
+    std::vector<std::string> argv = {QUILLORA_BIN, "--data-dir", RunDir() + "/client"};
     argv.insert(argv.end(), args.begin(), args.end());
     EXPECT_TRUE(p.Start(argv));
     std::vector<json> lines;
@@ -42,7 +54,7 @@ TEST(ProbeE2E, UnreachableServerIsTriedFourTimesThenOffered) {
 #ifdef QUILLORA_SERVER_BIN
 TEST(ProbeE2E, ReferenceServerAnswersAreJudgedAsTheGameJudgesThem) {
     ChildProcess server;
-    ASSERT_TRUE(server.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", "/tmp/quillora-e2e-probe.db"}));
+    ASSERT_TRUE(server.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", RunDir() + "/server.db"}));
     auto listening = server.ReadLine(20);
     ASSERT_TRUE(listening);
     std::string base = listening->substr(listening->find("http://"));

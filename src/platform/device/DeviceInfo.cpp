@@ -19,6 +19,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Strings.h"
 #include "platform/device/Application.h"
 #include "platform/device/Sha256.h"
 #include "platform/storage/Paths.h"
@@ -35,18 +36,11 @@ constexpr std::string_view kDeviceIdSalt = "quillora.device-id.v1:";
 constexpr const char* kDeviceIdKey = "_device_unique_identifier";
 constexpr const char* kAdvertisingIdKey = "_advertising_identifier";
 
-std::string Trim(std::string s) {
-    auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-    return s;
-}
-
 std::string FirstLine(const char* path) {
     std::ifstream in(path);
     std::string line;
     std::getline(in, line);
-    return Trim(line);
+    return std::string(Strings::Trim(line));
 }
 
 std::string RandomHex(size_t bytes) {
@@ -114,7 +108,7 @@ int g_vibrations = 0;
 std::string DeviceInfo::Model() {
     std::string vendor = FirstLine("/sys/devices/virtual/dmi/id/sys_vendor");
     std::string product = FirstLine("/sys/devices/virtual/dmi/id/product_name");
-    std::string model = Trim(vendor + " " + product);
+    std::string model = std::string(Strings::Trim(vendor + " " + product));
     if (!model.empty()) return model;
     utsname u{};
     uname(&u);
@@ -246,7 +240,10 @@ void DeviceInfo::Quit() { Application::Quit(); }
 
 void DeviceInfo::Vibrate(const std::vector<int>& patternMs) {
     std::string text;
-    for (int ms : patternMs) text += (text.empty() ? "" : ",") + std::to_string(ms);
+    for (int ms : patternMs) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(ms);
+    }
     LogInfo("vibrate (desktop, not felt): " + text);
     std::lock_guard lock(g_mutex);
     g_lastVibration = patternMs;

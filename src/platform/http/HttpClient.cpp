@@ -1,32 +1,22 @@
 #include "platform/http/HttpClient.h"
 
 #include <curl/curl.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <chrono>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/core/Strings.h"
 
 namespace Platform {
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
 bool HasHeader(const HttpRequest& r, std::string_view name) {
     for (auto& h : r.headers)
-        if (SameName(h.first, name)) return true;
+        if (Strings::EqualsIgnoreCase(h.first, name)) return true;
     return false;
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-    return s;
 }
 
 struct CurlGlobal {
@@ -62,8 +52,8 @@ struct HttpClient::Transfer {
         if (line.starts_with("HTTP/")) {
             t->response.headers.clear();
         } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
-            t->response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                             std::string(Trim(line.substr(colon + 1))));
+            t->response.headers.emplace_back(std::string(Strings::Trim(line.substr(0, colon))),
+                                             std::string(Strings::Trim(line.substr(colon + 1))));
         }
         return size * count;
     }
