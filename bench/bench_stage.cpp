@@ -38,7 +38,7 @@ struct StageRig {
 
     StageRig() {
         std::string err;
-        engine.Init(err);
+        (void)engine.Init();
         view = GameSceneView::Create();
         weather = GameSceneWeather::instance.Get();
         view->EnableDisable(true);

@@ -91,7 +91,7 @@ struct Fixture {
         Platform::Paths::SetDataDir(dir);
         Platform::Preferences::Instance().Reload(dir / "preferences.json");
         std::string err;
-        if (!engine.Init(err)) return;
+        if (!engine.Init()) return;
         engine.scene().MakeCurrent();
         Quillora::AppShellOptions options;
         options.configJSON = "{}";

@@ -34,9 +34,9 @@ std::filesystem::path AssetsDir() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    auto cmd = Quillora::CommandLine::Parse(args, error);
+    auto cmd = Quillora::CommandLine::Parse(args);
     if (!cmd) {
-        std::fprintf(stderr, "quillora: %s\n%s", error.c_str(), Quillora::CommandLine::Usage());
+        std::fprintf(stderr, "quillora: %s\n%s", cmd.error().c_str(), Quillora::CommandLine::Usage());
         return 2;
     }
     if (cmd->help) {
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     eo.width = cmd->width;
     eo.height = cmd->height;
     Platform::Engine engine(eo);
-    if (!engine.Init(error)) {
-        std::fprintf(stderr, "quillora: %s\n", error.c_str());
+    if (auto init = engine.Init(); !init) {
+        std::fprintf(stderr, "quillora: %s\n", init.error().c_str());
         return 1;
     }
 
@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
 
     if (!cmd->screenshot.empty()) {
         engine.AdvanceSeconds(cmd->after > 0 ? cmd->after : 2.0);
-        if (!engine.Screenshot(cmd->screenshot, error)) {
-            std::fprintf(stderr, "quillora: %s\n", error.c_str());
+        if (auto shot = engine.Screenshot(cmd->screenshot); !shot) {
+            std::fprintf(stderr, "quillora: %s\n", shot.error().c_str());
             return 1;
         }
         std::printf("%s\n", cmd->screenshot.c_str());

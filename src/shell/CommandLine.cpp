@@ -20,7 +20,9 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 }  // namespace
 
-std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
+namespace {
+
+std::optional<CommandLine> ParseArguments(const std::vector<std::string>& args, std::string& error) {
     CommandLine c;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -76,6 +78,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         c.headless = true;
     if (!c.probeMethod.empty()) c.virtualTime = true;
     return c;
+}
+
+}  // namespace
+
+Platform::Result<CommandLine> CommandLine::Parse(const std::vector<std::string>& args) {
+    std::string error;
+    if (auto parsed = ParseArguments(args, error)) return *parsed;
+    return Platform::Error{error};
 }
 
 const char* CommandLine::Usage() {

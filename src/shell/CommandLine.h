@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace Quillora {
 
 // Switches of the `quillora` program.
@@ -29,7 +31,7 @@ struct CommandLine {
     bool version = false;
 
     // Parses argv; on a bad switch returns nullopt and sets `error` to a message naming it.
-    static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+    static Platform::Result<CommandLine> Parse(const std::vector<std::string>& args);
     static const char* Usage();
 };
 

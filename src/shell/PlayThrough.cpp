@@ -229,10 +229,9 @@ private:
     void Shot(const std::string& name) {
         char file[64];
         std::snprintf(file, sizeof file, "%02d-%s.png", ++shots_, name.c_str());
-        std::string err;
         auto path = (dir_ / file).string();
-        if (host_.Screenshot(path, err)) std::printf("    (screenshot %s)\n", path.c_str());
-        else std::fprintf(stderr, "play-through: %s\n", err.c_str());
+        if (auto shot = host_.Screenshot(path)) std::printf("    (screenshot %s)\n", path.c_str());
+        else std::fprintf(stderr, "play-through: %s\n", shot.error().c_str());
     }
 
     Platform::AutomationHost& host_;

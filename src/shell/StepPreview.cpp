@@ -111,8 +111,9 @@ int PreviewStep(Platform::Engine& engine, const std::string& stepFile, const std
     }
     const float v = Stage(*view, weather, current);
     engine.AdvanceSeconds(afterSeconds >= 0 ? afterSeconds : v + SETTLE_SECONDS);
-    const bool ok = engine.Screenshot(outPng, error);
-    if (!ok) std::cerr << "preview: " << error << "\n";
+    const auto shot = engine.Screenshot(outPng);
+    const bool ok = shot.ok();
+    if (!ok) std::cerr << "preview: " << shot.error() << "\n";
     else std::cerr << "preview: staged in " << v << " s; frame written to " << outPng << "\n";
 
     view->CustomDone();

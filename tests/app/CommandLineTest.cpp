@@ -5,11 +5,9 @@
 using Quillora::CommandLine;
 
 TEST(CommandLine, ParsesSwitchesAndRejectsBadOnes) {
-    std::string err;
     auto c = CommandLine::Parse({"--headless", "--virtual-time", "--control", "stdio", "--size", "1080x1920",
-                                 "--server", "http://127.0.0.1:9000", "--lang", "fr-FR", "--data-dir", "/tmp/q"},
-                                err);
-    ASSERT_TRUE(c) << err;
+                                 "--server", "http://127.0.0.1:9000", "--lang", "fr-FR", "--data-dir", "/tmp/q"});
+    ASSERT_TRUE(c) << c.error();
     EXPECT_TRUE(c->headless);
     EXPECT_TRUE(c->virtualTime);
     EXPECT_EQ(c->control, "stdio");
@@ -33,15 +31,14 @@ TEST(CommandLine, ParsesSwitchesAndRejectsBadOnes) {
         {{"--after", "-1"}, "--after"},
     };
     for (const Bad& b : bad) {
-        err.clear();
-        EXPECT_FALSE(CommandLine::Parse(b.args, err));
-        EXPECT_NE(err.find(b.message), std::string::npos) << err;
+        auto parsed = CommandLine::Parse(b.args);
+        EXPECT_FALSE(parsed);
+        EXPECT_NE(parsed.error().find(b.message), std::string::npos) << parsed.error();
     }
 }
 
 TEST(CommandLine, ScreenshotImpliesHeadless) {
-    std::string err;
-    auto c = CommandLine::Parse({"--screenshot", "out.png"}, err);
+    auto c = CommandLine::Parse({"--screenshot", "out.png"});
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->headless);
 }

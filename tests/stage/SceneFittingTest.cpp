@@ -24,7 +24,7 @@ struct Fitting {
 
     Fitting() {
         std::string err;
-        EXPECT_TRUE(engine.Init(err));
+        EXPECT_TRUE(engine.Init().ok());
         stage = engine.scene().CreateRoot("Stage");
         stage->AddComponent<GameSceneViewResizer>();
         canvas = engine.scene().CreateRoot("UICanvas");
@@ -68,7 +68,7 @@ TEST(SceneFitting, StageAndCanvasFollowTheOrientationAtOnce) {
 TEST(SceneFitting, ResizeWithoutTargetsDoesNothing) {
     Engine engine{EngineOptions{.headless = true, .virtualTime = true, .width = 640, .height = 360}};
     std::string err;
-    ASSERT_TRUE(engine.Init(err));
+    ASSERT_TRUE(engine.Init().ok());
     GameObject* g = engine.scene().CreateRoot("Lonely");
     g->transform.localScale = {2, 2, 2};
     g->AddComponent<ScreenSizeResize>();

@@ -68,7 +68,7 @@ struct Stage {
 
     Stage() {
         std::string err;
-        EXPECT_TRUE(engine.Init(err)) << err;
+        EXPECT_TRUE(engine.Init().ok());
         Platform::Input::Reset();
         view = Quillora::GamePlay::GameSceneView::Create();
         EXPECT_TRUE(view);

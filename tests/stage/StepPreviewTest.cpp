@@ -49,7 +49,7 @@ struct Preview {
         : dir(std::move(out)), engine(Platform::EngineOptions{.headless = true, .virtualTime = true, .width = w, .height = h}) {
         fs::create_directories(dir);
         std::string err;
-        EXPECT_TRUE(engine.Init(err)) << err;
+        EXPECT_TRUE(engine.Init().ok());
     }
 };
 

@@ -55,7 +55,7 @@ protected:
         Platform::Time::Reset();
         Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
         std::string err;
-        ASSERT_TRUE(engine.Init(err)) << err;
+        ASSERT_TRUE(engine.Init().ok());
         engine.scene().MakeCurrent();
         Quillora::AppShellOptions options;
         options.configJSON = "{}";
@@ -110,7 +110,8 @@ protected:
             // Past the bubble fades and the typing; the picture's ribbon is down from 1 s to 3 s.
             engine.AdvanceSeconds(shot.state.events_hasImage ? 1.6 : 3.0);
             const auto file = dir / (std::string("gameplay-") + shot.name + "-" + orientation + ".png");
-            ASSERT_TRUE(engine.Screenshot(file.string(), err)) << err;
+            auto written = engine.Screenshot(file.string());
+            ASSERT_TRUE(written) << written.error();
             auto img = Platform::ImageCodec::DecodeFile(file.string(), &err);
             ASSERT_TRUE(img) << err;
             EXPECT_EQ(img->width, width);

@@ -53,7 +53,7 @@ struct Shots {
         Platform::Paths::SetDataDir(dir / ("data-" + suffix));
         Platform::Preferences::Instance().Reload(dir / ("data-" + suffix) / "preferences.json");
         std::string err;
-        EXPECT_TRUE(engine.Init(err)) << err;
+        EXPECT_TRUE(engine.Init().ok());
         AppShellOptions o;
         o.configJSON = R"({"gameApi":"http://127.0.0.1:9","domain":"quillora"})";
         o.pushPlaceholder = false;
@@ -81,7 +81,8 @@ struct Shots {
     void Shot(const std::string& name) {
         std::string err;
         auto file = dir / (name + "-" + suffix + ".png");
-        ASSERT_TRUE(engine.Screenshot(file.string(), err)) << err;
+        auto shot = engine.Screenshot(file.string());
+        ASSERT_TRUE(shot) << shot.error();
         auto img = Platform::ImageCodec::DecodeFile(file.string(), &err);
         ASSERT_TRUE(img) << err;
     }

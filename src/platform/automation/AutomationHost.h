@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace Platform {
 
@@ -25,7 +26,7 @@ public:
     virtual nlohmann::json Tree() = 0;
     // One object's description, or null when there is no such active object.
     virtual nlohmann::json Describe(const std::string& path) = 0;
-    virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+    virtual Result<void> Screenshot(const std::string& file) = 0;
     virtual nlohmann::json State() = 0;
     virtual void Quit() = 0;
 };

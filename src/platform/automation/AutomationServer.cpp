@@ -74,8 +74,7 @@ json AutomationServer::Dispatch(const json& cmd) {
     if (name == "screenshot") {
         std::string file = cmd.value("file", "");
         if (file.empty()) return Fail("screenshot needs \"file\"");
-        std::string err;
-        if (!host_.Screenshot(file, err)) return Fail(err);
+        if (auto shot = host_.Screenshot(file); !shot) return Fail(shot.error());
         return {{"ok", true}, {"file", file}};
     }
     if (name == "state") return {{"ok", true}, {"state", host_.State()}};

@@ -66,12 +66,12 @@ Vector2 Engine::screenSize() const {
                      : Vector2{static_cast<float>(options_.width), static_cast<float>(options_.height)};
 }
 
-bool Engine::Init(std::string& error) {
+Result<void> Engine::Init() {
     if (!options_.headless) {
+        std::string error;
         renderer_ = WindowBackend::CreateWindowRenderer(options_.title, options_.width, options_.height, error);
         if (!renderer_) {
             LogWarning("no window (" + error + "); running headless");
-            error.clear();
         } else {
             windowed_ = true;
         }
@@ -85,7 +85,7 @@ bool Engine::Init(std::string& error) {
     Time::Reset();
     Time::BeginFrame(clock_->Now());
     EventSystem::current().scene = &scene_;
-    return true;
+    return {};
 }
 
 void Engine::PollWindowEvents() {
@@ -221,18 +221,13 @@ nlohmann::json Engine::Describe(const std::string& path) {
     return TreeDump::Describe(scene_, path);
 }
 
-bool Engine::Screenshot(const std::string& file, std::string& error) {
+Result<void> Engine::Screenshot(const std::string& file) {
     if (!hasRendered_ || pendingRender_) RenderIfChanged(true);
     Bitmap frame;
-    if (!renderer_->ReadPixels(frame)) {
-        error = "could not read the frame back";
-        return false;
-    }
-    if (!ImageCodec::SavePng(frame, file, &error)) {
-        error = "could not write " + file + ": " + error;
-        return false;
-    }
-    return true;
+    if (!renderer_->ReadPixels(frame)) return Error{"could not read the frame back"};
+    std::string error;
+    if (!ImageCodec::SavePng(frame, file, &error)) return Error{"could not write " + file + ": " + error};
+    return {};
 }
 
 nlohmann::json Engine::State() {

@@ -36,7 +36,7 @@ public:
 
     static Engine* Instance();
 
-    bool Init(std::string& error);
+    Result<void> Init();
     Scene& scene() { return scene_; }
     Renderer* renderer() { return renderer_.get(); }
     const EngineOptions& options() const { return options_; }
@@ -65,7 +65,7 @@ public:
     void TypeText(const std::string& utf8) override;
     nlohmann::json Tree() override;
     nlohmann::json Describe(const std::string& path) override;
-    bool Screenshot(const std::string& file, std::string& error) override;
+    Result<void> Screenshot(const std::string& file) override;
     nlohmann::json State() override;
     void Quit() override;
 

@@ -30,10 +30,7 @@ public:
         if (path != "/UICanvas/Button") return nullptr;
         return {{"path", path}, {"visible", time >= 2}, {"rect", {100, 200, 50, 20}}};
     }
-    bool Screenshot(const std::string&, std::string& err) override {
-        err = "no frame yet";
-        return false;
-    }
+    Platform::Result<void> Screenshot(const std::string&) override { return Platform::Error{"no frame yet"}; }
     json State() override { return {{"top", "Home"}}; }
     void Quit() override { quit = true; }
 };

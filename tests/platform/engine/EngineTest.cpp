@@ -25,7 +25,7 @@ struct Fixture {
 
     Fixture() {
         std::string err;
-        EXPECT_TRUE(engine.Init(err)) << err;
+        EXPECT_TRUE(engine.Init().ok());
         GameObject* canvas = engine.scene().CreateRoot("UICanvas");
         canvas->AddComponent<Canvas>();
         canvas->AddComponent<CanvasScaler>()->referenceResolution = {720, 1280};
@@ -73,7 +73,8 @@ TEST(Engine, ScreenshotHasTheRequestedSizeAndShowsTheScreen) {
     f.engine.AdvanceSeconds(0.1);
     auto file = std::filesystem::temp_directory_path() / "quillora_engine_shot.png";
     std::string err;
-    ASSERT_TRUE(f.engine.Screenshot(file.string(), err)) << err;
+    auto shot = f.engine.Screenshot(file.string());
+    ASSERT_TRUE(shot) << shot.error();
     auto img = ImageCodec::DecodeFile(file.string(), &err);
     ASSERT_TRUE(img) << err;
     EXPECT_EQ(img->width, 360);
