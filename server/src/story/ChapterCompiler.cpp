@@ -142,8 +142,14 @@ private:
             pendingCondition_ = {};
         }
         s.ops = std::exchange(pendingOps_, {});
-        if (kind == StepKind::Branch && (!image_.empty() || !sound_.empty() || !vibration_.empty() || zoom_ || cost_))
+        if (kind == StepKind::Branch && (!image_.empty() || !sound_.empty() || !vibration_.empty() || zoom_ || cost_)) {
             Fail(line, "image, sound, vibrate, zoom and cost belong to the line after 'if … goto', not before it");
+            image_.clear();
+            sound_.clear();
+            vibration_.clear();
+            zoom_ = false;
+            cost_ = 0;
+        }
         if (!invisible) {
             s.image = std::exchange(image_, {});
             s.sound = std::exchange(sound_, {});
@@ -465,10 +471,9 @@ private:
         } else if (cmd == "next") {
             intArg(chapter_.next, false);
         } else if (cmd == "place" && w.size() == 2) {
-            if (!story_.places.count(w[1])) {
+            // An unknown place still counts as a place, so later lines are not reported too.
+            if (!story_.places.count(w[1]))
                 Fail(l.number, "unknown place '" + w[1] + "'" + Suggestions::Help(w[1], Keys(story_.places)));
-                return;
-            }
             SceneCommand(l, {SceneOp::Kind::Place, w[1], {}, {}, PhoneMode::None, 0});
         } else if (cmd == "enter" && (w.size() == 2 || w.size() == 3)) {
             if (const Character* c = CharacterOrFail(l.number, w[1])) {
@@ -490,8 +495,7 @@ private:
                     if (std::find(known.begin(), known.end(), w[i]) == known.end()) {
                         auto all = known;
                         all.push_back("none");
-                        Fail(l.number, "unknown " + cmd + " '" + w[i] + "'" + Suggestions::DidYouMean(w[i], all) +
-                                           Suggestions::OneOf(all));
+                        Fail(l.number, "unknown " + cmd + " '" + w[i] + "'" + Suggestions::Help(w[i], all));
                         ok = false;
                     } else {
                         values.push_back(w[i]);
@@ -575,8 +579,6 @@ private:
         }
         if (!pendingCondition_.Empty())
             Fail(pendingCondition_.line, "this 'if' has no line after it");
-        if (!pending_.empty() || !labels_.empty())
-            Fail(chapter_.steps.back().line, "the chapter runs off its end: finish it with 'end' or 'goto'");
         bool linksOk = true;
         for (auto& s : chapter_.steps) {
             if (!s.nextLabel.empty())
@@ -609,7 +611,13 @@ private:
         report(gotoLines_, "goto to");
         report(branchLines_, "jump to");
         report(optionLabels_, "option goes to");
-        SceneFlow::Run(story_, file_, chapter_, linksOk, errors_);
+        auto reached = SceneFlow::Run(story_, file_, chapter_, linksOk, errors_);
+        // Lines left dangling after the end are reported as unreachable, not twice.
+        bool dangling = !labels_.empty();
+        for (const auto& link : pending_)
+            dangling = dangling || !linksOk || reached[static_cast<size_t>(link.step)];
+        if (dangling)
+            Fail(chapter_.steps.back().line, "the chapter runs off its end: finish it with 'end' or 'goto'");
         StepNames::Assign(chapter_);
         std::set<std::string> writes;
         for (const auto& s : chapter_.steps) {

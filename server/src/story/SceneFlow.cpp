@@ -98,11 +98,11 @@ public:
     {
     }
 
-    void Run(bool linksResolved)
+    std::vector<bool> Run(bool linksResolved)
     {
         const size_t n = chapter_.steps.size();
         if (n == 0)
-            return;
+            return {};
         incoming_.assign(n, {});
         for (const auto& s : chapter_.steps)
             for (const auto& e : Edges(s))
@@ -118,8 +118,9 @@ public:
             Visit(i);
         if (linksResolved)
             for (size_t i = 0; i < n; ++i)
-                if (!reached[i])
+                if (!reached[i] && (i == 0 || reached[i - 1])) // once per stretch of dead lines
                     Fail(chapter_.steps[i].line, "this line can never be reached: no step before it leads here");
+        return reached;
     }
 
 private:
@@ -331,10 +332,10 @@ private:
 
 } // namespace
 
-void SceneFlow::Run(const Story& story, const std::string& file, Chapter& chapter, bool linksResolved,
-                    std::vector<ScriptError>& errors)
+std::vector<bool> SceneFlow::Run(const Story& story, const std::string& file, Chapter& chapter, bool linksResolved,
+                                 std::vector<ScriptError>& errors)
 {
-    Flow(story, file, chapter, errors).Run(linksResolved);
+    return Flow(story, file, chapter, errors).Run(linksResolved);
 }
 
 } // namespace quillora::server::story

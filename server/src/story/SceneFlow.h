@@ -15,8 +15,9 @@ namespace quillora::server::story {
 // to say how the scene stands there. Also finds steps no path reaches.
 class SceneFlow {
 public:
-    static void Run(const Story& story, const std::string& file, Chapter& chapter, bool linksResolved,
-                    std::vector<ScriptError>& errors);
+    // Returns, for each step, whether a path reaches it.
+    static std::vector<bool> Run(const Story& story, const std::string& file, Chapter& chapter, bool linksResolved,
+                                 std::vector<ScriptError>& errors);
 };
 
 } // namespace quillora::server::story
