@@ -5,6 +5,8 @@
 #include "app/CommandLine.h"
 #include "app/ServerApp.h"
 #include "http/ApiServer.h"
+#include "story/StoryLint.h"
+#include "story/StoryWatcher.h"
 
 namespace {
 quillora::server::http::ApiServer* g_server = nullptr;
@@ -29,6 +31,8 @@ int main(int argc, char** argv)
         std::cout << app::CommandLine::Usage();
         return 0;
     }
+    if (cmd.check)
+        return story::StoryLint::Check(cmd.contentDir, std::cout);
     app::AppOptions options;
     options.contentDir = cmd.contentDir;
     options.databasePath = cmd.databasePath;
@@ -41,6 +45,7 @@ int main(int argc, char** argv)
     httpOptions.host = cmd.host;
     httpOptions.port = cmd.port;
     httpOptions.testClock = cmd.testClock;
+    httpOptions.devRoutes = cmd.dev;
     http::ApiServer server(*serverApp, httpOptions);
     int port = server.Bind();
     if (port < 0) {
@@ -58,12 +63,30 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         server.Stop();
     });
+    // --watch: poll the content folder; a story with errors is printed and not served.
+    std::thread storyWatch;
+    if (cmd.watch)
+        storyWatch = std::thread([&serverApp, dir = cmd.contentDir] {
+            story::StoryWatcher watcher(dir);
+            while (!g_stop) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                if (g_stop || !watcher.Changed())
+                    continue;
+                std::vector<story::ScriptError> errors, warnings;
+                bool ok = serverApp->ReloadStory(errors, warnings);
+                story::StoryLint::Print(errors, warnings, std::cerr);
+                std::cerr << (ok ? "story reloaded\n" : "story not reloaded: still serving the previous one\n");
+            }
+        });
     std::cerr << "content " << cmd.contentDir << ", database " << cmd.databasePath
-              << (cmd.testClock ? ", test clock enabled" : "") << "\n";
+              << (cmd.testClock ? ", test clock enabled" : "") << (cmd.watch ? ", watching the story" : "")
+              << (cmd.dev ? ", development routes enabled" : "") << "\n";
     std::cout << "listening on http://" << cmd.host << ":" << port << std::endl;
     bool ok = server.Run();
     g_stop = 1;
     watcher.join();
+    if (storyWatch.joinable())
+        storyWatch.join();
     g_server = nullptr;
     std::cerr << "stopped\n";
     return ok ? 0 : 1;

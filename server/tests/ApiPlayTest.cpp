@@ -18,10 +18,13 @@ const json* Speaker(const json& doc)
     return nullptr;
 }
 
+// An input step carries its question in a narrative element before the avatar's.
 bool IsInput(const json& doc)
 {
-    const json* s = Speaker(doc);
-    return s && (*s)["type"] == "me" && (*s)["inputs"].contains("a1");
+    for (const auto& e : doc["payload"]["plan"]["elements"])
+        if (e["speaker"].get<bool>() && e["type"] == "me" && e["inputs"].contains("a1"))
+            return true;
+    return false;
 }
 
 bool IsChoice(const json& doc)

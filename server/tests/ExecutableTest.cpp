@@ -112,3 +112,51 @@ TEST(ExecutableTest, RefusesToStartOnABrokenStory)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ExecutableTest, CheckPrintsEveryProblemSortedAndExitsNonZeroOnErrors)
+{
+    auto dir = TempDir();
+    fs::copy(QUILLORA_SERVER_CONTENT_DIR, dir / "content", fs::copy_options::recursive);
+    auto run = [&]() {
+        Child c = Launch({"--check", "--content", (dir / "content").string()});
+        std::string out = ReadAll(fileno(c.out));
+        return std::make_pair(Wait(c), out);
+    };
+    auto clean = run();
+    EXPECT_EQ(clean.first, 0);
+    EXPECT_EQ(clean.second, "0 errors, 0 warnings\n");
+
+    // Mistakes in two chapters, written in reverse order of file and line.
+    std::ofstream(dir / "content/story/chapters/s1-02-fog-signals.qs", std::ios::app) << "\nnarrate: dangling\n";
+    {
+        std::ifstream in(dir / "content/story/chapters/s1-01-keepers-letter.qs");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        text.replace(text.find("enter mara neutral"), 18, "enter mara neutrl");
+        text.replace(text.find("weather rain"), 12, "weather rian");
+        std::ofstream(dir / "content/story/chapters/s1-01-keepers-letter.qs") << text;
+    }
+    auto broken = run();
+    EXPECT_EQ(broken.first, 1);
+    const std::string& out = broken.second;
+    auto rain = out.find("s1-01-keepers-letter.qs:13: error: unknown weather 'rian' (did you mean 'rain'?)");
+    auto face = out.find("s1-01-keepers-letter.qs:20: error: character 'mara' has no face 'neutrl' (did you mean 'neutral'?)");
+    auto dangling = out.find("s1-02-fog-signals.qs:55: error: this line can never be reached");
+    EXPECT_NE(rain, std::string::npos) << out;
+    EXPECT_NE(face, std::string::npos) << out;
+    EXPECT_NE(dangling, std::string::npos) << out;
+    EXPECT_TRUE(rain < face && face < dangling) << out;
+    EXPECT_NE(out.find("3 errors, 1 warning\n"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
+
+TEST(ExecutableTest, DevelopmentRoutesOnlyListenOnLoopback)
+{
+    Child c = Launch({"--dev", "--host", "0.0.0.0", "--port", "0", "--db", "/nonexistent/db"});
+    std::string err = ReadAll(c.errFd);
+    EXPECT_EQ(Wait(c), 2);
+    EXPECT_NE(err.find("loopback"), std::string::npos) << err;
+}
+
+} // namespace

@@ -26,7 +26,7 @@ struct Compiled {
 Compiled Compile(const std::string& chapter, const std::string& declarations = DECLARATIONS)
 {
     Compiled c;
-    std::vector<std::string> warnings;
+    std::vector<ScriptError> warnings;
     content::GameRules rules;
     c.ok = StoryLoader::Compile("story.qs", declarations, {{"c1.qs", chapter}}, nullptr, rules, c.story, c.errors, warnings);
     return c;

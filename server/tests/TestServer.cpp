@@ -5,7 +5,7 @@
 
 namespace quillora::server::testing {
 
-TestServer::TestServer()
+TestServer::TestServer(std::string contentDir, bool devRoutes) : contentDir_(std::move(contentDir)), devRoutes_(devRoutes)
 {
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("quillora-server-test-" + std::to_string(rd()) + std::to_string(rd()));
@@ -23,7 +23,7 @@ TestServer::~TestServer()
 void TestServer::Start()
 {
     app::AppOptions options;
-    options.contentDir = QUILLORA_SERVER_CONTENT_DIR;
+    options.contentDir = contentDir_;
     options.databasePath = DatabasePath();
     options.hashCost = security::PasswordHasher::Minimal();
     std::string error;
@@ -32,6 +32,7 @@ void TestServer::Start()
     http::HttpOptions httpOptions;
     httpOptions.port = 0;
     httpOptions.testClock = true;
+    httpOptions.devRoutes = devRoutes_;
     httpOptions.threads = 4;
     http_ = std::make_unique<http::ApiServer>(*app_, httpOptions);
     port_ = http_->Bind();

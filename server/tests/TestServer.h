@@ -17,7 +17,8 @@ namespace quillora::server::testing {
 // the same database.
 class TestServer {
 public:
-    TestServer();
+    // `contentDir` defaults to the demo story; `devRoutes` turns on the writers' start-anywhere route.
+    explicit TestServer(std::string contentDir = QUILLORA_SERVER_CONTENT_DIR, bool devRoutes = false);
     ~TestServer();
 
     void Start();
@@ -45,6 +46,8 @@ public:
 
 private:
     std::filesystem::path dir_;
+    std::string contentDir_;
+    bool devRoutes_ = false;
     std::unique_ptr<app::ServerApp> app_;
     std::unique_ptr<http::ApiServer> http_;
     std::thread thread_;

@@ -3,6 +3,7 @@
 
 story: The Lantern Coast
   fr: La Côte aux Lanternes
+languages en fr
 
 season 1: Salt and Secrets
   fr: Sel et secrets

@@ -11,11 +11,15 @@ namespace fs = std::filesystem;
 const char* CommandLine::Usage()
 {
     return "usage: quillora-server [--content DIR] [--db FILE] [--port N] [--host ADDRESS] [--test-clock]\n"
+           "                       [--check] [--watch] [--dev]\n"
            "  --content DIR   story content (default: the content folder shipped with the server)\n"
            "  --db FILE       SQLite database (default: $XDG_DATA_HOME/quillora-server/quillora.db)\n"
            "  --port N        port to listen on, 0 for any free port (default 8080)\n"
            "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
-           "  --test-clock    enable POST /__test/clock for tests\n";
+           "  --test-clock    enable POST /__test/clock for tests\n"
+           "  --check         check the story: print every error and warning, exit 1 on errors\n"
+           "  --watch         recompile the story when a content file changes (keeps the old one on errors)\n"
+           "  --dev           development route to start at any chapter and label (loopback only)\n";
 }
 
 std::string CommandLine::DefaultContentDir()
@@ -71,6 +75,12 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& out, std::string& er
             }
         } else if (a == "--test-clock") {
             out.testClock = true;
+        } else if (a == "--check") {
+            out.check = true;
+        } else if (a == "--watch") {
+            out.watch = true;
+        } else if (a == "--dev") {
+            out.dev = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else {
@@ -78,7 +88,11 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& out, std::string& er
             return false;
         }
     }
-    if (out.databasePath.empty()) {
+    if (out.dev && out.host != "127.0.0.1" && out.host != "localhost" && out.host != "::1") {
+        error = "--dev lets any player skip chapters and energy: it only listens on a loopback address";
+        return false;
+    }
+    if (out.databasePath.empty() && !out.check) {
         out.databasePath = DefaultDatabasePath();
         std::error_code ec;
         fs::create_directories(fs::path(out.databasePath).parent_path(), ec);

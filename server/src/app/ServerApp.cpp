@@ -27,9 +27,9 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
         error = "content folder " + options.contentDir + " does not exist";
         return nullptr;
     }
-    if (!app->config_.Load((dir / "config.json").string(), error) || !app->messages_.Load((dir / "messages.json").string(), error) ||
-        !app->assets_.Load(options.contentDir, error))
+    if (!app->config_.Load((dir / "config.json").string(), error) || !app->messages_.Load((dir / "messages.json").string(), error))
         return nullptr;
+    app->contentDir_ = options.contentDir;
     {
         std::ifstream in(dir / "config.json");
         std::stringstream ss;
@@ -40,19 +40,14 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
     }
 
     std::vector<story::ScriptError> errors;
-    std::vector<std::string> warnings;
-    story::StoryLoader::Load(options.contentDir, app->assets_, app->config_.Rules(), app->story_, errors, warnings);
+    std::vector<story::ScriptError> warnings;
+    auto bundle = LoadBundle(options.contentDir, app->config_.Rules(), errors, warnings, error);
     for (const auto& w : warnings)
-        std::cerr << "warning: " << w << "\n";
-    if (!errors.empty()) {
-        std::ostringstream msg;
-        msg << "the story does not compile:";
-        for (const auto& e : errors)
-            msg << "\n  " << e.ToString();
-        error = msg.str();
+        std::cerr << w.Describe() << "\n";
+    if (!bundle)
         return nullptr;
-    }
-    app->renderer_ = std::make_unique<story::StepRenderer>(app->story_, app->assets_);
+    app->current_ = bundle.get();
+    app->bundles_.push_back(std::move(bundle));
 
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir / "locales", ec)) {
@@ -81,6 +76,41 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
         return nullptr;
     app->hasher_ = std::make_unique<security::PasswordHasher>(options.hashCost, options.maxConcurrentHashes);
     return app;
+}
+
+std::unique_ptr<ServerApp::StoryBundle> ServerApp::LoadBundle(const std::string& contentDir, const content::GameRules& rules,
+                                                              std::vector<story::ScriptError>& errors,
+                                                              std::vector<story::ScriptError>& warnings, std::string& error)
+{
+    auto bundle = std::make_unique<StoryBundle>();
+    if (!bundle->assets.Load(contentDir, error))
+        return nullptr;
+    story::StoryLoader::Load(contentDir, bundle->assets, rules, bundle->story, errors, warnings);
+    if (!errors.empty()) {
+        std::ostringstream msg;
+        msg << "the story does not compile:";
+        for (const auto& e : errors)
+            msg << "\n  " << e.ToString();
+        error = msg.str();
+        return nullptr;
+    }
+    bundle->renderer = std::make_unique<story::StepRenderer>(bundle->story, bundle->assets);
+    return bundle;
+}
+
+bool ServerApp::ReloadStory(std::vector<story::ScriptError>& errors, std::vector<story::ScriptError>& warnings)
+{
+    std::lock_guard lock(reloadMutex_);
+    std::string error;
+    auto bundle = LoadBundle(contentDir_, config_.Rules(), errors, warnings, error);
+    if (!bundle) {
+        if (errors.empty())
+            errors.push_back({contentDir_, 0, error});
+        return false;
+    }
+    current_ = bundle.get();
+    bundles_.push_back(std::move(bundle));
+    return true;
 }
 
 const std::string& ServerApp::LanguageFile(const std::string& language) const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "content/Messages.h"
 #include "db/Connection.h"
 #include "security/PasswordHasher.h"
+#include "story/ScriptError.h"
 #include "story/StepRenderer.h"
 #include "story/StoryModel.h"
 #include "util/Clock.h"
@@ -31,9 +34,14 @@ public:
 
     const content::GameConfig& Config() const { return config_; }
     const content::Messages& Messages() const { return messages_; }
-    const content::AssetLibrary& Assets() const { return assets_; }
-    const story::Story& Story() const { return story_; }
-    const story::StepRenderer& Renderer() const { return *renderer_; }
+    const content::AssetLibrary& Assets() const { return current_.load()->assets; }
+    const story::Story& Story() const { return current_.load()->story; }
+    const story::StepRenderer& Renderer() const { return *current_.load()->renderer; }
+    // Compiles the content folder again and serves the result from the next
+    // request on; on errors keeps serving the story it had. Stories once
+    // served stay in memory, so a request under way never loses its story.
+    bool ReloadStory(std::vector<story::ScriptError>& errors, std::vector<story::ScriptError>& warnings);
+    const std::string& ContentDir() const { return contentDir_; }
     db::Connection& Database() { return *db_; }
     security::PasswordHasher& Hasher() { return *hasher_; }
     util::Clock& Clock() { return clock_; }
@@ -46,9 +54,19 @@ private:
 
     content::GameConfig config_;
     content::Messages messages_;
-    content::AssetLibrary assets_;
-    story::Story story_;
-    std::unique_ptr<story::StepRenderer> renderer_;
+    // The pictures and sounds, the story compiled from them and its renderer, swapped as one.
+    struct StoryBundle {
+        content::AssetLibrary assets;
+        story::Story story;
+        std::unique_ptr<story::StepRenderer> renderer;
+    };
+    static std::unique_ptr<StoryBundle> LoadBundle(const std::string& contentDir, const content::GameRules& rules,
+                                                   std::vector<story::ScriptError>& errors,
+                                                   std::vector<story::ScriptError>& warnings, std::string& error);
+    std::atomic<const StoryBundle*> current_{nullptr};
+    std::vector<std::unique_ptr<StoryBundle>> bundles_;
+    std::mutex reloadMutex_;
+    std::string contentDir_;
     std::unique_ptr<db::Connection> db_;
     std::unique_ptr<security::PasswordHasher> hasher_;
     util::Clock clock_;

@@ -94,6 +94,20 @@ CREATE TABLE answer_replays (
     reply TEXT NOT NULL
 );
 )SQL",
+    // Progress and text-message history named by step, so story edits keep
+    // them; the variables each chapter found when first started, for restarts.
+    R"SQL(
+ALTER TABLE progress ADD COLUMN step_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE progress ADD COLUMN trail TEXT NOT NULL DEFAULT '';
+ALTER TABLE sms_history ADD COLUMN step_name TEXT NOT NULL DEFAULT '';
+CREATE TABLE chapter_start_variables (
+    avatar_id INTEGER NOT NULL REFERENCES avatars(id),
+    chapter_id INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    value TEXT,
+    PRIMARY KEY (avatar_id, chapter_id, name)
+);
+)SQL",
 };
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "game/ChapterService.h"
 
 #include <ctime>
+#include <iostream>
 #include <set>
 
 #include "game/AccountStore.h"
 #include "game/AnswerReplayStore.h"
 #include "game/EnergyRules.h"
 #include "game/ProgressStore.h"
+#include "story/ScriptReader.h"
+#include "story/StepNames.h"
+#include "story/StoryState.h"
+#include "story/Suggestions.h"
 
 namespace quillora::server::game {
 
@@ -16,7 +21,47 @@ using story::StepKind;
 namespace {
 constexpr int SMS_HISTORY_LIMIT = 100;
 constexpr size_t MAX_TYPED_CODEPOINTS = 24;
+constexpr size_t TRAIL_LENGTH = 8;
 } // namespace
+
+void ChapterService::MoveTo(const story::Chapter& c, Progress& progress, int step)
+{
+    if (!progress.stepName.empty()) {
+        progress.trail.insert(progress.trail.begin(), progress.stepName);
+        if (progress.trail.size() > TRAIL_LENGTH)
+            progress.trail.resize(TRAIL_LENGTH);
+    }
+    progress.step = step;
+    progress.stepName = c.steps[static_cast<size_t>(step)].name;
+}
+
+void ChapterService::SaveVariables(db::Connection::Session& s, std::int64_t avatarId, const std::map<std::string, std::string>& vars,
+                                   const std::set<std::string>& changed)
+{
+    for (const auto& name : changed)
+        ProgressStore::SetVariable(s, avatarId, name, vars.at(name));
+}
+
+void ChapterService::Locate(db::Connection::Session& s, std::int64_t avatarId, const story::Chapter& c, Progress& progress) const
+{
+    auto found = story::StepNames::Find(c, progress.stepName, progress.trail, progress.step);
+    int step = found.step;
+    if (!c.Visible(step)) {
+        // Back at a start that changes variables or branches: pass over it as a new player would.
+        auto vars = ProgressStore::Variables(s, avatarId);
+        std::set<std::string> changed;
+        step = story::StoryState::Arrive(c, step, vars, changed);
+        if (step < 0)
+            step = 0;
+        SaveVariables(s, avatarId, vars, changed);
+    }
+    if (found.moved)
+        std::clog << "story changed: avatar " << avatarId << " in chapter " << c.id << " was at '"
+                  << (progress.stepName.empty() ? "step " + std::to_string(progress.step) : progress.stepName) << "' which is gone; resumes at '"
+                  << c.steps[static_cast<size_t>(step)].name << "'" << (found.via.empty() ? " (the chapter's start)" : "") << "\n";
+    progress.step = step;
+    progress.stepName = c.steps[static_cast<size_t>(step)].name;
+}
 
 void ChapterService::Refuse(Reply& reply, const RequestInfo& req, int status, const char* key) const
 {
@@ -201,17 +246,29 @@ Reply ChapterService::Start(const RequestInfo& req, int chapterId)
         return reply;
     }
     if (!progress) {
-        int price = c->price + c->steps.front().cost;
-        if (!EnergyRules::Pay(avatar, price)) {
+        auto vars = ProgressStore::Variables(s, avatar.id);
+        ProgressStore::KeepChapterStart(s, avatar.id, chapterId, c->writes, vars);
+        std::set<std::string> changed;
+        int first = story::StoryState::Arrive(*c, 0, vars, changed);
+        if (first < 0) {
+            Refuse(reply, req, 500, "SERVER_ERROR");
+            return reply;
+        }
+        const auto& firstStep = c->steps[static_cast<size_t>(first)];
+        if (!EnergyRules::Pay(avatar, c->price + firstStep.cost)) {
             NotEnoughEnergy(reply, req);
             return reply;
         }
-        progress = Progress{chapterId, 0, false, false, false, app_.Clock().Now(), 0};
-        if (!c->steps.front().image.empty())
-            ProgressStore::UnlockPicture(s, avatar.id, c->steps.front().image, chapterId, app_.Clock().Now());
+        SaveVariables(s, avatar.id, vars, changed);
+        progress = Progress{};
+        progress->chapterId = chapterId;
+        progress->startedAt = app_.Clock().Now();
+        MoveTo(*c, *progress, first);
+        if (!firstStep.image.empty())
+            ProgressStore::UnlockPicture(s, avatar.id, firstStep.image, chapterId, app_.Clock().Now());
+    } else {
+        Locate(s, avatar.id, *c, *progress);
     }
-    if (progress->step < 0 || static_cast<size_t>(progress->step) >= c->steps.size())
-        progress->step = 0; // the story changed under a stored position; start the chapter over
     avatar.chapterId = chapterId;
     ProgressStore::Save(s, avatar.id, *progress);
     AccountStore::SaveAvatar(s, avatar);
@@ -244,11 +301,24 @@ Reply ChapterService::Restart(const RequestInfo& req, int chapterId)
         return reply;
     }
     Avatar& avatar = player->avatar;
-    if (!EnergyRules::Pay(avatar, c->restartPrice + c->steps.front().cost)) {
+    // A replay begins from the chapter's own start: the variables it changes
+    // go back to what they were when the player first began it.
+    ProgressStore::RestoreChapterStart(s, avatar.id, chapterId);
+    auto vars = ProgressStore::Variables(s, avatar.id);
+    std::set<std::string> changed;
+    int first = story::StoryState::Arrive(*c, 0, vars, changed);
+    if (first < 0) {
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        return reply;
+    }
+    if (!EnergyRules::Pay(avatar, c->restartPrice + c->steps[static_cast<size_t>(first)].cost)) {
         NotEnoughEnergy(reply, req);
         return reply;
     }
-    progress->step = 0;
+    SaveVariables(s, avatar.id, vars, changed);
+    progress->stepName.clear();
+    progress->trail.clear();
+    MoveTo(*c, *progress, first);
     progress->completed = false;
     progress->rewardPending = false;
     progress->startedAt = app_.Clock().Now();
@@ -289,11 +359,11 @@ Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optio
         Refuse(reply, req, 400, "NO_CHAPTER_IN_PROGRESS");
         return reply;
     }
-    if (progress->step < 0 || static_cast<size_t>(progress->step) >= c->steps.size())
-        progress->step = 0;
+    Locate(s, avatar.id, *c, *progress);
     const story::Step& step = c->steps[static_cast<size_t>(progress->step)];
     if (progress->completed || step.kind == StepKind::End) {
         // Answering the last step again only repeats the end of the chapter.
+        ProgressStore::Save(s, avatar.id, *progress);
         reply.payload = StepPayload(s, *player, req, *c, *progress);
         s.Commit();
         return reply;
@@ -303,12 +373,16 @@ Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optio
     int price = 0;
     int option = -1;
     std::string cleaned;
+    auto vars = ProgressStore::Variables(s, avatar.id);
+    std::set<std::string> changed;
     if (step.kind == StepKind::Choice) {
-        if (value < 1 || static_cast<size_t>(value) > step.options.size()) {
+        // `value` counts the options offered, which leave out those whose condition fails.
+        auto offered = story::StoryState::OfferedOptions(step, vars);
+        if (value < 1 || static_cast<size_t>(value) > offered.size()) {
             Refuse(reply, req, 400, "INVALID_ANSWER");
             return reply;
         }
-        option = value - 1;
+        option = offered[static_cast<size_t>(value - 1)];
         target = step.options[static_cast<size_t>(option)].target;
         price = step.options[static_cast<size_t>(option)].price;
     } else if (step.kind == StepKind::Input) {
@@ -321,7 +395,12 @@ Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optio
             return reply;
         }
     }
-    if (target < 0 || static_cast<size_t>(target) >= c->steps.size()) {
+    if (step.kind == StepKind::Input) {
+        vars[step.inputVariable] = cleaned;
+        changed.insert(step.inputVariable);
+    }
+    target = story::StoryState::Arrive(*c, target, vars, changed);
+    if (target < 0) {
         Refuse(reply, req, 500, "SERVER_ERROR");
         return reply;
     }
@@ -331,16 +410,15 @@ Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optio
         return reply;
     }
     const std::int64_t now = app_.Clock().Now();
-    if (step.kind == StepKind::Input)
-        ProgressStore::SetVariable(s, avatar.id, step.inputVariable, cleaned);
+    SaveVariables(s, avatar.id, vars, changed);
     if (step.mode == story::PhoneMode::Sms &&
         (step.kind == StepKind::Npc || step.kind == StepKind::Me || step.kind == StepKind::Choice || step.kind == StepKind::Input)) {
         int npc = app_.Story().characters.at(step.modeCharacter).npcId;
-        ProgressStore::AddSms(s, avatar.id, npc, {c->id, step.index, option, cleaned}, now);
+        ProgressStore::AddSms(s, avatar.id, npc, {c->id, step.index, step.name, option, cleaned}, now);
     }
     if (!nextStep.image.empty())
         ProgressStore::UnlockPicture(s, avatar.id, nextStep.image, c->id, now);
-    progress->step = target;
+    MoveTo(*c, *progress, target);
     if (nextStep.kind == StepKind::End) {
         progress->completed = true;
         progress->everCompleted = true;
@@ -437,9 +515,16 @@ Reply ChapterService::Sms(const RequestInfo& req, int npcId)
     json items = json::array();
     for (const auto& e : ProgressStore::Sms(s, player->avatar.id, npcId, SMS_HISTORY_LIMIT)) {
         const story::Chapter* c = story.FindChapter(e.chapterId);
-        if (!c || e.step < 0 || static_cast<size_t>(e.step) >= c->steps.size())
+        if (!c)
+            continue;
+        int index = e.step;
+        if (!e.stepName.empty()) {
+            auto it = c->stepByName.find(e.stepName);
+            index = it == c->stepByName.end() ? -1 : it->second;
+        }
+        if (index < 0 || static_cast<size_t>(index) >= c->steps.size())
             continue; // the story changed since; drop what no longer exists
-        const story::Step& step = c->steps[static_cast<size_t>(e.step)];
+        const story::Step& step = c->steps[static_cast<size_t>(index)];
         std::string text;
         bool fromMe = step.kind != StepKind::Npc;
         if (step.kind == StepKind::Choice) {
@@ -494,6 +579,92 @@ Reply ChapterService::ChapterReward(const RequestInfo& req)
     reply.payload = json{{"reward", reward},
                          {"avatar", {{"id", avatar.id}, {"energy_daily", avatar.energyDaily}, {"energy_premium", avatar.energyPremium},
                                      {"coins", avatar.coins}, {"chapter_id", avatar.chapterId}}}};
+    return reply;
+}
+
+} // namespace quillora::server::game
+
+namespace quillora::server::game {
+
+Reply ChapterService::StartFrom(const RequestInfo& req, int chapterId, const std::string& label, const json& variables)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    const story::Chapter* c = app_.Story().FindChapter(chapterId);
+    if (!c) {
+        Refuse(reply, req, 400, "CHAPTER_NOT_FOUND");
+        return reply;
+    }
+    int at = 0;
+    if (!label.empty()) {
+        auto it = c->labels.find(label);
+        if (it == c->labels.end()) {
+            std::vector<std::string> labels;
+            for (const auto& [name, step] : c->labels)
+                labels.push_back(name);
+            reply.status = 400;
+            reply.errors.push_back("chapter " + std::to_string(chapterId) + " has no label '" + label + "'" +
+                                   story::Suggestions::Help(label, labels, 30));
+            return reply;
+        }
+        at = it->second;
+    }
+    Avatar& avatar = player->avatar;
+    auto vars = ProgressStore::Variables(s, avatar.id);
+    auto progress = ProgressStore::Get(s, avatar.id, chapterId);
+    if (!progress || !progress->everCompleted)
+        ProgressStore::KeepChapterStart(s, avatar.id, chapterId, c->writes, vars);
+    std::set<std::string> changed;
+    if (!variables.is_object()) {
+        Refuse(reply, req, 400, "BAD_JSON");
+        return reply;
+    }
+    for (const auto& [name, value] : variables.items()) {
+        if (!story::ScriptReader::IsWord(name) || name.size() > 40 || !(value.is_number_integer() || value.is_string() || value.is_boolean())) {
+            reply.status = 400;
+            reply.errors.push_back("variables are NAME: whole number, true/false or text");
+            return reply;
+        }
+        std::string text = value.is_string() ? value.get<std::string>() : value.is_boolean() ? (value.get<bool>() ? "1" : "0")
+                                                                                               : std::to_string(value.get<long long>());
+        if (text.size() > 200) {
+            reply.status = 400;
+            reply.errors.push_back("variable '" + name + "' is too long");
+            return reply;
+        }
+        vars[name] = text;
+        changed.insert(name);
+    }
+    at = story::StoryState::Arrive(*c, at, vars, changed);
+    if (at < 0) {
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        return reply;
+    }
+    SaveVariables(s, avatar.id, vars, changed);
+    Progress p = progress.value_or(Progress{});
+    p.chapterId = chapterId;
+    p.completed = false;
+    p.rewardPending = false;
+    p.completedAt = 0;
+    p.startedAt = app_.Clock().Now();
+    p.stepName.clear();
+    p.trail.clear();
+    MoveTo(*c, p, at);
+    avatar.chapterId = chapterId;
+    ProgressStore::Save(s, avatar.id, p);
+    AccountStore::SaveAvatar(s, avatar);
+    reply.payload = StepPayload(s, *player, req, *c, p);
+    if (!s.Commit()) {
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        reply.payload = nullptr;
+        return reply;
+    }
+    reply.avatar = avatar;
+    std::clog << "development start: avatar " << avatar.id << " at chapter " << chapterId << (label.empty() ? "" : " @" + label) << "\n";
     return reply;
 }
 

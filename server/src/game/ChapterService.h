@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/ServerApp.h"
@@ -24,6 +25,9 @@ public:
     Reply Assets(const RequestInfo& req);
     Reply Sms(const RequestInfo& req, int npcId);
     Reply ChapterReward(const RequestInfo& req);
+    // Development only (the server's --dev switch): puts the player at a
+    // label of any chapter, unlocked and free, with the variables given.
+    Reply StartFrom(const RequestInfo& req, int chapterId, const std::string& label, const nlohmann::json& variables);
 
     // Typed names must be short, printable and free of markup.
     static bool ValidTypedText(const std::string& text, std::string& cleaned);
@@ -33,6 +37,12 @@ private:
                                  const std::string& language, int ordering) const;
     nlohmann::json StepPayload(db::Connection::Session& s, const Player& p, const RequestInfo& req,
                                const story::Chapter& c, const Progress& progress) const;
+    // Puts `progress` on the step its stored name points to in the story as
+    // compiled now; logs a player whom an edit moved.
+    void Locate(db::Connection::Session& s, std::int64_t avatarId, const story::Chapter& c, Progress& progress) const;
+    static void MoveTo(const story::Chapter& c, Progress& progress, int step);
+    static void SaveVariables(db::Connection::Session& s, std::int64_t avatarId, const std::map<std::string, std::string>& vars,
+                              const std::set<std::string>& changed);
     void Refuse(Reply& reply, const RequestInfo& req, int status, const char* key) const;
     void NotEnoughEnergy(Reply& reply, const RequestInfo& req) const;
     std::string ChapterTimestamp(std::int64_t unixSeconds) const;

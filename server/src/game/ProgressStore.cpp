@@ -15,10 +15,20 @@ Progress ReadProgress(const db::Statement& q)
     p.rewardPending = q.Int(4) != 0;
     p.startedAt = q.Int(5);
     p.completedAt = q.IsNull(6) ? 0 : q.Int(6);
+    p.stepName = q.Text(7);
+    std::string trail = q.Text(8);
+    for (size_t pos = 0; pos < trail.size();) {
+        size_t end = trail.find(' ', pos);
+        if (end == std::string::npos)
+            end = trail.size();
+        if (end > pos)
+            p.trail.push_back(trail.substr(pos, end - pos));
+        pos = end + 1;
+    }
     return p;
 }
-const char* PROGRESS_COLUMNS =
-    "SELECT chapter_id, step, completed, ever_completed, reward_pending, started_at, completed_at FROM progress ";
+const char* PROGRESS_COLUMNS = "SELECT chapter_id, step, completed, ever_completed, reward_pending, started_at, completed_at, "
+                               "step_name, trail FROM progress ";
 } // namespace
 
 std::optional<Progress> ProgressStore::Get(Session& s, std::int64_t avatarId, int chapterId)
@@ -44,10 +54,14 @@ std::map<int, Progress> ProgressStore::All(Session& s, std::int64_t avatarId)
 
 bool ProgressStore::Save(Session& s, std::int64_t avatarId, const Progress& p)
 {
-    auto q = s.Prepare("INSERT INTO progress(avatar_id, chapter_id, step, completed, ever_completed, reward_pending, started_at, completed_at) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(avatar_id, chapter_id) DO UPDATE SET step = excluded.step, "
+    auto q = s.Prepare("INSERT INTO progress(avatar_id, chapter_id, step, completed, ever_completed, reward_pending, started_at, completed_at, "
+                       "step_name, trail) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(avatar_id, chapter_id) DO UPDATE SET step = excluded.step, "
                        "completed = excluded.completed, ever_completed = excluded.ever_completed, "
-                       "reward_pending = excluded.reward_pending, started_at = excluded.started_at, completed_at = excluded.completed_at");
+                       "reward_pending = excluded.reward_pending, started_at = excluded.started_at, completed_at = excluded.completed_at, "
+                       "step_name = excluded.step_name, trail = excluded.trail");
+    std::string trail;
+    for (const auto& t : p.trail)
+        trail += (trail.empty() ? "" : " ") + t;
     q.Bind(1, avatarId)
         .Bind(2, std::int64_t(p.chapterId))
         .Bind(3, std::int64_t(p.step))
@@ -59,6 +73,7 @@ bool ProgressStore::Save(Session& s, std::int64_t avatarId, const Progress& p)
         q.Bind(8, p.completedAt);
     else
         q.BindNull(8);
+    q.Bind(9, p.stepName).Bind(10, trail);
     return q.Run();
 }
 
@@ -87,9 +102,47 @@ bool ProgressStore::SetVariable(Session& s, std::int64_t avatarId, const std::st
         .Run();
 }
 
+bool ProgressStore::DeleteVariable(Session& s, std::int64_t avatarId, const std::string& name)
+{
+    return s.Prepare("DELETE FROM variables WHERE avatar_id = ? AND name = ?").Bind(1, avatarId).Bind(2, name).Run();
+}
+
+bool ProgressStore::KeepChapterStart(Session& s, std::int64_t avatarId, int chapterId, const std::vector<std::string>& names,
+                                     const std::map<std::string, std::string>& vars)
+{
+    for (const auto& name : names) {
+        auto q = s.Prepare("INSERT INTO chapter_start_variables(avatar_id, chapter_id, name, value) VALUES (?, ?, ?, ?) "
+                           "ON CONFLICT(avatar_id, chapter_id, name) DO NOTHING");
+        q.Bind(1, avatarId).Bind(2, std::int64_t(chapterId)).Bind(3, name);
+        if (auto it = vars.find(name); it != vars.end())
+            q.Bind(4, it->second);
+        else
+            q.BindNull(4);
+        if (!q.Run())
+            return false;
+    }
+    return true;
+}
+
+bool ProgressStore::RestoreChapterStart(Session& s, std::int64_t avatarId, int chapterId)
+{
+    std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+    {
+        auto q = s.Prepare("SELECT name, value FROM chapter_start_variables WHERE avatar_id = ? AND chapter_id = ?");
+        q.Bind(1, avatarId).Bind(2, std::int64_t(chapterId));
+        while (q.Step())
+            kept.push_back({q.Text(0), q.IsNull(1) ? std::nullopt : std::optional<std::string>(q.Text(1))});
+    }
+    for (const auto& [name, value] : kept)
+        if (!(value ? SetVariable(s, avatarId, name, *value) : DeleteVariable(s, avatarId, name)))
+            return false;
+    return true;
+}
+
 bool ProgressStore::AddSms(Session& s, std::int64_t avatarId, int npcId, const SmsEntry& e, std::int64_t now)
 {
-    return s.Prepare("INSERT INTO sms_history(avatar_id, chapter_id, npc_id, step, option, typed, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)")
+    return s.Prepare("INSERT INTO sms_history(avatar_id, chapter_id, npc_id, step, option, typed, created_at, step_name) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
         .Bind(1, avatarId)
         .Bind(2, std::int64_t(e.chapterId))
         .Bind(3, std::int64_t(npcId))
@@ -97,16 +150,18 @@ bool ProgressStore::AddSms(Session& s, std::int64_t avatarId, int npcId, const S
         .Bind(5, std::int64_t(e.option))
         .Bind(6, e.typed)
         .Bind(7, now)
+        .Bind(8, e.stepName)
         .Run();
 }
 
 std::vector<SmsEntry> ProgressStore::Sms(Session& s, std::int64_t avatarId, int npcId, int limit)
 {
     std::vector<SmsEntry> out;
-    auto q = s.Prepare("SELECT chapter_id, step, option, typed FROM sms_history WHERE avatar_id = ? AND npc_id = ? ORDER BY id DESC LIMIT ?");
+    auto q = s.Prepare("SELECT chapter_id, step, option, typed, step_name FROM sms_history WHERE avatar_id = ? AND npc_id = ? "
+                       "ORDER BY id DESC LIMIT ?");
     q.Bind(1, avatarId).Bind(2, std::int64_t(npcId)).Bind(3, std::int64_t(limit));
     while (q.Step())
-        out.push_back({static_cast<int>(q.Int(0)), static_cast<int>(q.Int(1)), static_cast<int>(q.Int(2)), q.Text(3)});
+        out.push_back({static_cast<int>(q.Int(0)), static_cast<int>(q.Int(1)), q.Text(4), static_cast<int>(q.Int(2)), q.Text(3)});
     std::reverse(out.begin(), out.end());
     return out;
 }
@@ -118,7 +173,8 @@ bool ProgressStore::ClearSms(Session& s, std::int64_t avatarId, int chapterId)
 
 bool ProgressStore::UnlockPicture(Session& s, std::int64_t avatarId, const std::string& picture, int chapterId, std::int64_t now)
 {
-    return s.Prepare("INSERT OR IGNORE INTO pictures(avatar_id, picture, chapter_id, unlocked_at) VALUES (?, ?, ?, ?)")
+    return s.Prepare("INSERT INTO pictures(avatar_id, picture, chapter_id, unlocked_at) VALUES (?, ?, ?, ?) "
+                     "ON CONFLICT(avatar_id, picture) DO NOTHING")
         .Bind(1, avatarId)
         .Bind(2, picture)
         .Bind(3, std::int64_t(chapterId))

@@ -13,6 +13,7 @@ namespace quillora::server::game {
 struct SmsEntry {
     int chapterId = 0;
     int step = 0;
+    std::string stepName;
     int option = -1;
     std::string typed;
 };
@@ -30,6 +31,13 @@ public:
 
     static std::map<std::string, std::string> Variables(Session& s, std::int64_t avatarId);
     static bool SetVariable(Session& s, std::int64_t avatarId, const std::string& name, const std::string& value);
+    static bool DeleteVariable(Session& s, std::int64_t avatarId, const std::string& name);
+
+    // What the chapter's own variables held when the avatar first started it
+    // (kept once); a restart puts them back before the chapter is replayed.
+    static bool KeepChapterStart(Session& s, std::int64_t avatarId, int chapterId, const std::vector<std::string>& names,
+                                 const std::map<std::string, std::string>& vars);
+    static bool RestoreChapterStart(Session& s, std::int64_t avatarId, int chapterId);
 
     static bool AddSms(Session& s, std::int64_t avatarId, int npcId, const SmsEntry& e, std::int64_t now);
     static std::vector<SmsEntry> Sms(Session& s, std::int64_t avatarId, int npcId, int limit);

@@ -242,6 +242,16 @@ void ApiServer::Routes()
               }
               Send(res, chapters_.Answer(info, value, typed));
           }));
+    if (options_.devRoutes)
+        s.Put(Route(R"(chapters/(\d{1,9})/from)"),
+              api([this, parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+                  json body;
+                  if (!parseBody(req, body) || (body.contains("label") && !body["label"].is_string()))
+                      return badRequest(res, info, "BAD_JSON");
+                  auto id = ParseInt(req.matches[3].str());
+                  Send(res, chapters_.StartFrom(info, id.value_or(0), body.value("label", std::string()),
+                                                body.value("variables", json::object())));
+              }));
     s.Get(Route("chapters/current/assets"),
           api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) { Send(res, chapters_.Assets(info)); }));
     s.Get(Route(R"(chapters/current/sms/(\d{1,9}))"),

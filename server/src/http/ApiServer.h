@@ -14,6 +14,7 @@ struct HttpOptions {
     std::string host = "127.0.0.1";
     int port = 8080;         // 0 picks a free port
     bool testClock = false;  // exposes POST /__test/clock
+    bool devRoutes = false;  // exposes PUT chapters/{id}/from (start anywhere, for writers)
     int threads = 32;
     size_t maxBodyBytes = 64 * 1024;
 };

@@ -9,20 +9,27 @@
 namespace quillora::server::story {
 
 // Compiles one chapter script into its steps. Scene commands (place, enter,
-// weather, filter, phone) hold until changed; event commands (image, sound,
-// vibrate, zoom, cost) belong to the next step only.
+// leave, weather, filter, phone) hold until changed along the path played;
+// event commands (image, sound, vibrate, zoom, cost) belong to the next step
+// only; `set` and `if … goto` are steps the player passes over unseen.
 class ChapterCompiler {
 public:
     explicit ChapterCompiler(const Story& story) : story_(story) {}
 
-    // Variables used in texts, with the line that uses them, for the story-wide check.
     struct VariableUse {
         std::string name;
         int line;
     };
+    // What the chapter does with variables, for the story-wide check.
+    struct Facts {
+        std::vector<VariableUse> textUses;      // {name} in texts
+        std::vector<VariableUse> conditionUses; // names tested by `if`
+        std::vector<VariableUse> sets;          // names changed by `set`
+        std::vector<VariableUse> inputs;        // names typed by the player
+    };
 
-    bool Compile(const std::string& file, const std::string& source, Chapter& chapter,
-                 std::vector<VariableUse>& variableUses, std::vector<std::string>& inputVariables,
+    // Errors and warnings go to `errors` (warnings flagged); true when no error was added.
+    bool Compile(const std::string& file, const std::string& source, Chapter& chapter, Facts& facts,
                  std::vector<ScriptError>& errors);
 
 private:

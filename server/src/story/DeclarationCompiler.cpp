@@ -1,6 +1,9 @@
 #include "story/DeclarationCompiler.h"
 
+#include <algorithm>
+
 #include "story/ScriptReader.h"
+#include "story/Suggestions.h"
 #include "util/Languages.h"
 
 namespace quillora::server::story {
@@ -9,7 +12,8 @@ namespace {
 const char* RESERVED[] = {"me", "think", "narrate", "option", "input", "placeholder", "title", "description",
                           "choice", "end", "goto", "place", "enter", "leave", "weather", "filter", "phone",
                           "image", "sound", "vibrate", "zoom", "cost", "chapter", "season", "slug", "price",
-                          "restart", "length", "next", "story", "character", "face", "picture", "all", "none"};
+                          "restart", "length", "next", "story", "character", "face", "picture", "all", "none",
+                          "set", "if", "not", "and", "or", "languages", "voice", "hide"};
 
 bool IsReserved(const std::string& w)
 {
@@ -97,34 +101,47 @@ void DeclarationCompiler::Compile(const std::string& file, const std::string& so
                 c.id = w[1];
                 if (!checkId(l.number, c.id, "character"))
                     continue;
-                if (!ScriptReader::ParseInt(w[2], c.npcId) || c.npcId <= 0) {
+                // A character with a bad number or gender is still declared,
+                // so that its faces and lines are checked rather than all refused.
+                if (!ScriptReader::ParseInt(w[2], c.npcId) || c.npcId <= 0)
                     fail(l.number, "character number must be a positive whole number");
-                    continue;
-                }
-                if (w[3] != "male" && w[3] != "female") {
+                if (w[3] != "male" && w[3] != "female")
                     fail(l.number, "gender must be 'male' or 'female', not '" + w[3] + "'");
-                    continue;
-                }
                 c.gender = w[3];
                 if (story.characters.count(c.id)) {
                     fail(l.number, "character '" + c.id + "' is declared twice");
                     continue;
                 }
                 for (const auto& [id, other] : story.characters)
-                    if (other.npcId == c.npcId)
+                    if (other.npcId == c.npcId && c.npcId > 0)
                         fail(l.number, "character number " + w[2] + " is already used by '" + id + "'");
                 c.displayName.Set(util::LocalText::FALLBACK_LANGUAGE, l.text);
+                c.line = l.number;
                 auto& stored = story.characters[c.id] = std::move(c);
                 lastText = &stored.displayName;
             } else {
-                fail(l.number, "unknown declaration '" + w[0] + ":'");
+                fail(l.number, "unknown declaration '" + w[0] + ":'" +
+                                   Suggestions::DidYouMean(w[0], {"story", "season", "character"}) +
+                                   " (text declarations are 'story:', 'season N:' and 'character NAME N GENDER:')");
             }
             continue;
         }
         lastText = nullptr;
-        if (w[0] == "place" && w.size() == 3) {
-            if (!checkId(l.number, w[1], "place") || !checkFile(l.number, w[2]))
+        if (w[0] == "languages" && w.size() >= 2) {
+            story.languages = {util::LocalText::FALLBACK_LANGUAGE};
+            for (size_t i = 1; i < w.size(); ++i) {
+                std::string code = util::LanguageFromShortCode(w[i]);
+                if (code.empty())
+                    fail(l.number, "unknown language '" + w[i] + "' (one of: en, fr, de, it, ja, pl, pt, ru, es)");
+                else if (std::find(story.languages.begin(), story.languages.end(), code) == story.languages.end())
+                    story.languages.push_back(code);
+            }
+        } else if (w[0] == "place" && w.size() == 3) {
+            // A place, face, picture or sound whose file is missing is still
+            // declared: the missing file is the one mistake to report.
+            if (!checkId(l.number, w[1], "place"))
                 continue;
+            checkFile(l.number, w[2]);
             if (story.places.count(w[1])) {
                 fail(l.number, "place '" + w[1] + "' is declared twice");
                 continue;
@@ -134,15 +151,18 @@ void DeclarationCompiler::Compile(const std::string& file, const std::string& so
         } else if (w[0] == "face" && w.size() == 4) {
             auto it = story.characters.find(w[1]);
             if (it == story.characters.end()) {
-                fail(l.number, "face of unknown character '" + w[1] + "' (declare the character first)");
+                std::vector<std::string> names;
+                for (const auto& [id, c] : story.characters)
+                    names.push_back(id);
+                fail(l.number, "face of unknown character '" + w[1] + "'" +
+                                   Suggestions::DidYouMean(w[1], names) + " (declare the character before its faces)");
                 continue;
             }
             if (!ScriptReader::IsWord(w[2]) || w[2] == "voice" || w[2] == "hide") {
                 fail(l.number, "'" + w[2] + "' cannot name a face");
                 continue;
             }
-            if (!checkFile(l.number, w[3]))
-                continue;
+            checkFile(l.number, w[3]);
             if (it->second.faces.count(w[2]))
                 fail(l.number, "face '" + w[2] + "' of '" + w[1] + "' is declared twice");
             it->second.faces[w[2]] = w[3];
@@ -150,18 +170,32 @@ void DeclarationCompiler::Compile(const std::string& file, const std::string& so
                 it->second.defaultFace = w[2];
         } else if ((w[0] == "picture" || w[0] == "sound") && w.size() == 3) {
             auto& table = w[0] == "picture" ? story.pictures : story.sounds;
-            if (!checkId(l.number, w[1], w[0].c_str()) || !checkFile(l.number, w[2]))
+            if (!checkId(l.number, w[1], w[0].c_str()))
                 continue;
+            checkFile(l.number, w[2]);
             if (table.count(w[1]))
                 fail(l.number, w[0] + " '" + w[1] + "' is declared twice");
             table[w[1]] = w[2];
         } else {
-            fail(l.number, "unknown or malformed declaration '" + w[0] + "'");
+            static const std::vector<std::string> forms = {"languages en fr", "place NAME FILE", "face CHARACTER NAME FILE",
+                                                            "picture NAME FILE", "sound NAME FILE"};
+            std::string form;
+            for (const auto& f : forms)
+                if (f.rfind(w[0] + " ", 0) == 0)
+                    form = f;
+            if (!form.empty())
+                fail(l.number, "write '" + form + "'");
+            else
+                fail(l.number, "unknown declaration '" + w[0] + "'" +
+                                   Suggestions::Help(w[0], {"languages", "place", "face", "picture", "sound"}));
         }
     }
-    for (const auto& [id, c] : story.characters)
-        if (c.faces.empty())
-            errors.push_back({file, 0, "character '" + id + "' has no face (add 'face " + id + " NAME FILE')"});
+    for (auto& [id, c] : story.characters)
+        if (c.faces.empty()) {
+            errors.push_back({file, c.line, "character '" + id + "' has no face (add 'face " + id + " NAME FILE')"});
+            c.faces["neutral"] = ""; // keeps its lines from being reported too
+            c.defaultFace = "neutral";
+        }
     if (story.seasons.empty())
         errors.push_back({file, 0, "the story declares no season"});
 }

@@ -1,5 +1,7 @@
 #include "story/StepRenderer.h"
 
+#include "story/StoryState.h"
+
 namespace quillora::server::story {
 
 using nlohmann::json;
@@ -131,13 +133,25 @@ json StepRenderer::Payload(const Chapter& chapter, const Step& step, const Rende
         break;
     }
     case StepKind::Choice: {
+        // Only the options whose condition holds, numbered as the player sees them.
+        static const Variables none;
         json el = me();
-        for (size_t i = 0; i < step.options.size(); ++i)
-            el["texts"]["a" + std::to_string(i + 1)] = TextItem(Text(step.options[i].text, ctx), static_cast<int>(i + 1));
+        auto offered = StoryState::OfferedOptions(step, ctx.variables ? *ctx.variables : none);
+        for (size_t i = 0; i < offered.size(); ++i)
+            el["texts"]["a" + std::to_string(i + 1)] =
+                TextItem(Text(step.options[static_cast<size_t>(offered[i])].text, ctx), static_cast<int>(i + 1));
         elements.push_back(std::move(el));
         break;
     }
     case StepKind::Input: {
+        // The question goes in the step's text: the client shows the text
+        // bubble but never fills the field's own label.
+        json question = me();
+        question["name"] = "narrative";
+        question["name_alias"] = "";
+        question["type"] = "narrative";
+        question["texts"]["a1"] = TextItem(Text(step.inputLabel, ctx), 0);
+        elements.push_back(std::move(question));
         json el = me();
         el["inputs"]["a1"] = json{{"label", Text(step.inputLabel, ctx)}, {"placeholder", Text(step.placeholder, ctx)}, {"index", 1}};
         elements.push_back(std::move(el));
@@ -145,6 +159,8 @@ json StepRenderer::Payload(const Chapter& chapter, const Step& step, const Rende
     }
     case StepKind::Npc:
     case StepKind::End:
+    case StepKind::Set:
+    case StepKind::Branch:
         break;
     }
 

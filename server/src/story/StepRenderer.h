@@ -16,7 +16,7 @@ struct RenderContext {
     std::string language = "en-US";
     std::string baseUrl;                              // "http://127.0.0.1:8080"
     std::string playerName;                           // shown on the avatar's bubbles and for {me}
-    const std::map<std::string, std::string>* variables = nullptr;
+    const std::map<std::string, std::string>* variables = nullptr; // the player's: typed answers, numbers, flags
     std::int64_t now = 0;
 };
 

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "story/ChapterCompiler.h"
 #include "story/DeclarationCompiler.h"
+#include "story/Suggestions.h"
 
 namespace quillora::server::story {
 
@@ -26,19 +28,81 @@ bool ReadFile(const fs::path& p, std::string& out)
     return true;
 }
 
-void CheckTranslations(const Chapter& c, std::vector<std::string>& warnings)
+// Only languages the story declares are checked: a story written in one
+// language gets no warnings about translations it never meant to have.
+void CheckTranslations(const Story& story, const Chapter& c, std::vector<ScriptError>& out)
 {
-    auto check = [&](const LocalText& t, int line) {
-        if (!t.Empty() && !t.Has("fr-FR"))
-            warnings.push_back(c.file + ":" + std::to_string(line) + ": no French text (English is shown)");
+    for (const auto& language : story.languages) {
+        if (language == util::LocalText::FALLBACK_LANGUAGE)
+            continue;
+        auto check = [&](const LocalText& t, int line) {
+            if (!t.Empty() && !t.Has(language))
+                out.push_back({c.file, line, "no " + language.substr(0, 2) + ": translation (English is shown)", true});
+        };
+        check(c.title, 1);
+        for (const auto& s : c.steps) {
+            check(s.text, s.line);
+            check(s.inputLabel, s.line);
+            check(s.placeholder, s.line);
+            for (const auto& o : s.options)
+                check(o.text, o.line);
+        }
+    }
+}
+
+void SortByPlace(std::vector<ScriptError>& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const ScriptError& a, const ScriptError& b) {
+        return a.file != b.file ? a.file < b.file : a.line < b.line;
+    });
+}
+
+using Uses = std::vector<std::pair<std::string, ChapterCompiler::VariableUse>>; // file, use
+
+// Variables are shared by the whole story: one chapter sets what a later one tests.
+void CheckVariables(const Uses& texts, const Uses& conditions, const Uses& sets, const Uses& inputs, Story& story,
+                    std::vector<ScriptError>& errors)
+{
+    std::map<std::string, std::pair<std::string, int>> typed, numbers; // name -> first place
+    for (const auto& [file, u] : inputs)
+        typed.try_emplace(u.name, file, u.line);
+    for (const auto& [file, u] : sets)
+        numbers.try_emplace(u.name, file, u.line);
+    std::vector<std::string> known;
+    for (const auto& [n, at] : typed)
+        known.push_back(n);
+    for (const auto& [n, at] : numbers)
+        if (!typed.count(n))
+            known.push_back(n);
+    auto where = [](const std::pair<std::string, int>& at) { return at.first + ":" + std::to_string(at.second); };
+    for (const auto& [file, u] : sets)
+        if (auto it = typed.find(u.name); it != typed.end())
+            errors.push_back({file, u.line, "'" + u.name + "' is typed by the player (input at " + where(it->second) +
+                                                "); give the number another name"});
+    auto unknown = [&](const std::string& name) {
+        return "variable '" + name + "' is never asked for (no 'input " + name + "') nor set (no 'set " + name + "') in the story" +
+               Suggestions::DidYouMean(name, known);
     };
-    check(c.title, 1);
-    for (const auto& s : c.steps) {
-        check(s.text, s.line);
-        check(s.inputLabel, s.line);
-        check(s.placeholder, s.line);
-        for (const auto& o : s.options)
-            check(o.text, o.line);
+    for (const auto& [file, u] : texts)
+        if (!typed.count(u.name) && !numbers.count(u.name))
+            errors.push_back({file, u.line, unknown(u.name)});
+    for (const auto& [file, u] : conditions) {
+        if (auto it = typed.find(u.name); it != typed.end())
+            errors.push_back({file, u.line, "'" + u.name + "' holds the text the player typed (input at " + where(it->second) +
+                                                "); conditions test numbers and flags made with 'set'"});
+        else if (!numbers.count(u.name))
+            errors.push_back({file, u.line, unknown(u.name)});
+    }
+    std::set<std::string> read;
+    for (const auto& [file, u] : texts)
+        read.insert(u.name);
+    for (const auto& [file, u] : conditions)
+        read.insert(u.name);
+    for (const auto& [name, at] : numbers) {
+        if (!read.count(name) && !typed.count(name))
+            errors.push_back({at.first, at.second, "variable '" + name + "' is set but never used in a condition or a text", true});
+        if (!typed.count(name))
+            story.variableDefaults.try_emplace(name, "0");
     }
 }
 } // namespace
@@ -67,6 +131,13 @@ int StoryLoader::MaxCost(const Chapter& chapter, int& loopLine)
                     return -1;
                 best = std::max(best, o.price + sub);
             }
+        } else if (s.kind == StepKind::Branch) {
+            for (int target : {s.branch, s.next}) {
+                int sub = visit(target);
+                if (sub < 0)
+                    return -1;
+                best = std::max(best, sub);
+            }
         } else if (s.kind != StepKind::End) {
             best = visit(s.next);
             if (best < 0)
@@ -81,66 +152,75 @@ int StoryLoader::MaxCost(const Chapter& chapter, int& loopLine)
 bool StoryLoader::Compile(const std::string& declarationsFile, const std::string& declarations,
                           const std::vector<std::pair<std::string, std::string>>& chapterFiles,
                           const content::AssetLibrary* assets, const content::GameRules& rules, Story& story,
-                          std::vector<ScriptError>& errors, std::vector<std::string>& warnings)
+                          std::vector<ScriptError>& errors, std::vector<ScriptError>& warnings)
 {
+    // Everything is reported at once. A broken declaration still declares
+    // its name, and a broken chapter still counts for the story-wide checks,
+    // so that one mistake is reported once rather than echoed elsewhere.
+    std::vector<ScriptError> found;
     DeclarationCompiler declarationsCompiler([assets](const std::string& p) { return !assets || assets->Has(p); });
-    declarationsCompiler.Compile(declarationsFile, declarations, story, errors);
-    if (!errors.empty())
-        return false;
+    declarationsCompiler.Compile(declarationsFile, declarations, story, found);
 
-    std::set<std::string> inputs;
-    std::vector<std::pair<std::string, std::vector<ChapterCompiler::VariableUse>>> uses;
+    Uses texts, conditions, sets, inputs;
     ChapterCompiler compiler(story);
+    bool chaptersOk = true;
     for (const auto& [file, source] : chapterFiles) {
         Chapter chapter;
-        std::vector<ChapterCompiler::VariableUse> chapterUses;
-        std::vector<std::string> chapterInputs;
-        if (!compiler.Compile(file, source, chapter, chapterUses, chapterInputs, errors))
-            continue;
+        ChapterCompiler::Facts facts;
+        bool ok = compiler.Compile(file, source, chapter, facts, found);
+        chaptersOk = chaptersOk && ok;
+        for (const auto& u : facts.textUses)
+            texts.push_back({file, u});
+        for (const auto& u : facts.conditionUses)
+            conditions.push_back({file, u});
+        for (const auto& u : facts.sets)
+            sets.push_back({file, u});
+        for (const auto& u : facts.inputs)
+            inputs.push_back({file, u});
         for (const auto& s : chapter.steps)
             if (s.kind == StepKind::Input)
                 story.variableDefaults[s.inputVariable] = s.placeholder.Get("en-US");
-        inputs.insert(chapterInputs.begin(), chapterInputs.end());
-        uses.emplace_back(file, std::move(chapterUses));
         for (const auto& other : story.chapters)
-            if (other.id == chapter.id)
-                errors.push_back({file, 1, "chapter " + std::to_string(chapter.id) + " is also defined in " + other.file});
-        CheckTranslations(chapter, warnings);
-        story.chapters.push_back(std::move(chapter));
+            if (other.id == chapter.id && chapter.id > 0)
+                found.push_back({file, 1, "chapter " + std::to_string(chapter.id) + " is also defined in " + other.file});
+        CheckTranslations(story, chapter, found);
+        if (ok)
+            story.chapters.push_back(std::move(chapter));
     }
-    for (const auto& [file, list] : uses)
-        for (const auto& use : list)
-            if (!inputs.count(use.name))
-                errors.push_back({file, use.line, "variable '{" + use.name + "}' is never asked for by an input"});
+    CheckVariables(texts, conditions, sets, inputs, story, found);
 
     std::sort(story.chapters.begin(), story.chapters.end(), [](const Chapter& a, const Chapter& b) {
         return a.season != b.season ? a.season < b.season : a.id < b.id;
     });
-    if (story.chapters.empty())
-        errors.push_back({declarationsFile, 0, "the story has no chapter"});
+    if (chapterFiles.empty())
+        found.push_back({declarationsFile, 0, "the story has no chapter"});
     for (const auto& c : story.chapters) {
-        if (c.next > 0 && !story.FindChapter(c.next))
-            errors.push_back({c.file, 1, "next chapter " + std::to_string(c.next) + " does not exist"});
+        // A chapter named as next may be one that failed to compile: that failure is already reported.
+        if (c.next > 0 && !story.FindChapter(c.next) && chaptersOk)
+            found.push_back({c.file, 1, "next chapter " + std::to_string(c.next) + " does not exist"});
         int loopLine = 0;
         int cost = MaxCost(c, loopLine);
         if (cost < 0)
-            errors.push_back({c.file, loopLine, "the steps loop back here; a chapter must always move towards its end"});
+            found.push_back({c.file, loopLine, "the steps loop back here; a chapter must always move towards its end"});
     }
-    if (!story.chapters.empty()) {
+    if (!story.chapters.empty() && chaptersOk) {
         const Chapter& first = story.chapters.front();
         int loopLine = 0;
         int cost = MaxCost(first, loopLine) + first.price;
         int energy = rules.startEnergyDaily + rules.startEnergyPremium;
         if (cost > energy)
-            errors.push_back({first.file, 1, "the first chapter can cost " + std::to_string(cost) +
-                                                 " energy but a new player only has " + std::to_string(energy)});
+            found.push_back({first.file, 1, "the first chapter can cost " + std::to_string(cost) +
+                                                " energy but a new player only has " + std::to_string(energy)});
     }
+    SortByPlace(found);
+    for (auto& e : found)
+        (e.warning ? warnings : errors).push_back(std::move(e));
     return errors.empty();
 }
 
 bool StoryLoader::Load(const std::string& contentDir, const content::AssetLibrary& assets,
                        const content::GameRules& rules, Story& story, std::vector<ScriptError>& errors,
-                       std::vector<std::string>& warnings)
+                       std::vector<ScriptError>& warnings)
 {
     fs::path storyDir = fs::path(contentDir) / "story";
     std::string declarations;

@@ -32,6 +32,20 @@ const Chapter* Story::PreviousChapter(int id) const
     return nullptr;
 }
 
+bool Chapter::Visible(int step) const
+{
+    if (step < 0 || static_cast<size_t>(step) >= steps.size())
+        return false;
+    auto k = steps[static_cast<size_t>(step)].kind;
+    return k != StepKind::Set && k != StepKind::Branch;
+}
+
+const Step* Chapter::FindByLabel(const std::string& label) const
+{
+    auto it = labels.find(label);
+    return it == labels.end() ? nullptr : &steps[static_cast<size_t>(it->second)];
+}
+
 const Character* Story::FindCharacterByNpc(int npcId) const
 {
     for (const auto& [id, c] : characters)

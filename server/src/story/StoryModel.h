@@ -17,6 +17,7 @@ struct Character {
     LocalText displayName;
     std::map<std::string, std::string> faces; // face name -> content-relative picture path
     std::string defaultFace;  // the first face declared
+    int line = 0;             // where it is declared
 };
 
 struct Place {
@@ -30,7 +31,9 @@ struct Season {
     LocalText name;
 };
 
-enum class StepKind { Narrative, Npc, Me, Thought, Choice, Input, End };
+// Set and Branch are never shown: the player passes over them on the way to
+// the next step they see.
+enum class StepKind { Narrative, Npc, Me, Thought, Choice, Input, End, Set, Branch };
 
 enum class PhoneMode { None, Sms, Call };
 
@@ -39,18 +42,62 @@ struct StageEntry {
     std::string face;
 };
 
+// A scene command as written; the scene of each step is worked out by
+// following these along every path that leads to it.
+struct SceneOp {
+    enum class Kind { Place, Enter, Leave, LeaveAll, Weather, Filter, Phone, Speak };
+    Kind kind = Kind::Place;
+    std::string name;                // place or character
+    std::string face;                // Enter and Speak; empty: the face the character already shows
+    std::vector<std::string> values; // Weather and Filter
+    PhoneMode mode = PhoneMode::None;
+    int line = 0;
+};
+
+// One test of a condition: `trust >= 2`, `met_mara`, `not met_mara`.
+struct Comparison {
+    std::string variable;
+    std::string op;       // "==", "!=", "<", "<=", ">", ">="; empty: the variable is set (non-zero)
+    bool negate = false;  // `not NAME`
+    int value = 0;
+};
+
+// Comparisons joined by `and` inside a group, groups joined by `or`.
+struct Condition {
+    std::vector<std::vector<Comparison>> anyOf;
+    int line = 0;
+    bool Empty() const { return anyOf.empty(); }
+};
+
+// `set trust += 1`, `set met_mara`, `set trust = 0`.
+struct SetEffect {
+    std::string variable;
+    char op = '='; // '=', '+', '-'
+    int value = 1;
+};
+
 struct Option {
     LocalText text;
+    Condition condition;  // the option is offered only when it holds
     int price = 0;        // energy paid when this option is chosen
     int target = -1;      // step index
     std::string targetLabel;
     int line = 0;
+    std::vector<SceneOp> ops; // scene commands between the choice and the label this option goes to
 };
 
 struct Step {
     int index = 0;
     int line = 0;
     StepKind kind = StepKind::Narrative;
+    // The name progress is stored under: the writer's label, or one derived
+    // from what the step says, so that edits elsewhere keep it.
+    std::string name;
+    std::vector<std::string> labels;
+    Condition condition;  // a line shown only when it holds; a Branch jumps when it holds
+    SetEffect effect;     // Set
+    int branch = -1;      // Branch: where it jumps
+    std::string branchLabel;
 
     // Who speaks (Npc) and how.
     std::string speaker;
@@ -63,7 +110,12 @@ struct Step {
     LocalText inputLabel;
     LocalText placeholder;
 
-    // The scene as it stands at this step.
+    // Scene commands written before this step, in order, the speaker's own
+    // entrance last; and those between it and a label that follows it.
+    std::vector<SceneOp> ops;
+    std::vector<SceneOp> nextOps;
+
+    // The scene as it stands at this step, along every path that reaches it.
     std::string place;
     std::vector<StageEntry> stage;
     std::vector<std::string> weather;
@@ -94,6 +146,13 @@ struct Chapter {
     int next = -1;          // -1: the following chapter in story order; 0: none
     std::string file;
     std::vector<Step> steps;
+    std::vector<SceneOp> startOps;          // scene commands before a label on the first step
+    std::map<std::string, int> stepByName;
+    std::map<std::string, int> labels;     // every label -> step
+    std::vector<std::string> writes;       // variables this chapter sets or asks for
+
+    bool Visible(int step) const;
+    const Step* FindByLabel(const std::string& label) const;
 };
 
 struct Story {
@@ -103,7 +162,8 @@ struct Story {
     std::map<std::string, Place> places;
     std::map<std::string, std::string> pictures; // id -> file
     std::map<std::string, std::string> sounds;   // id -> file
-    std::map<std::string, std::string> variableDefaults; // input variable -> English placeholder
+    std::map<std::string, std::string> variableDefaults; // input variable -> English placeholder; numbers -> "0"
+    std::vector<std::string> languages = {"en-US"};        // languages the writer translates into
     std::vector<Chapter> chapters;                // story order
 
     const Chapter* FindChapter(int id) const;

@@ -35,6 +35,7 @@ choice
     fr: Lui donner votre écharpe contre la pluie.
 
 @kind
+set mara_trust += 1
 mara smile: Thank you. I have been alone with this for days.
   fr: Merci. Je suis seule avec ça depuis des jours.
 goto cat
@@ -45,10 +46,13 @@ mara neutral: Sensible. The path is slippery, follow me.
 goto cat
 
 @gift
+set mara_trust += 1
+set gave_scarf
 mara smile: Oh! It's warm. You're kinder than the last keeper.
   fr: Oh ! Elle est chaude. Vous êtes plus gentille que le dernier gardien.
 
 @cat
+enter mara neutral
 narrate: A grey cat watches you from a lobster trap, unimpressed.
   fr: Un chat gris vous observe depuis un casier à homards, pas du tout impressionné.
 mara neutral: That's my uncle's cat. He never gave it a name. Maybe you should.

@@ -16,6 +16,12 @@ ines neutral: Come in, come in. Nobody visits the archive unless they're looking
   fr: Entrez, entrez. Personne ne vient aux archives à moins de chercher les ennuis.
 me: I'm looking for the last keeper.
   fr: Je cherche le dernier gardien.
+if mara_trust >= 1
+ines smile: Mara told me about you. She says you're kind, and Mara never says that.
+  fr: Mara m'a parlé de vous. Elle dit que vous êtes gentille, et Mara ne dit jamais ça.
+if not mara_trust
+ines neutral: Mara says you ask a lot of questions. Good. So do I.
+  fr: Mara dit que vous posez beaucoup de questions. Tant mieux. Moi aussi.
 ines worried: Then look at this. It was taken the night the old bell sank.
   fr: Alors regardez ceci. Elle a été prise la nuit où la vieille cloche a coulé.
 image photo
@@ -44,6 +50,9 @@ choice
     fr: Lui montrer la photographie.
   option wait price 1: Buy him a coffee and wait.
     fr: Lui offrir un café et attendre.
+  if mara_trust >= 1
+  option trusted: Tell him Mara trusts you.
+    fr: Lui dire que Mara vous fait confiance.
 @press
 theo angry: Where did you get that? Put it away!
   fr: Où avez-vous eu ça ? Rangez-la !
@@ -51,6 +60,10 @@ goto after
 @wait
 theo smile: ...Fine. You're patient. I like that.
   fr: ... Bon. Vous êtes patiente. J'aime ça.
+@trusted
+theo neutral: Mara trusts you? Then so will I. A little.
+  fr: Mara vous fait confiance ? Alors moi aussi. Un peu.
+goto after
 @after
 theo worried: The bell is coming back up. And somebody wants the light off when it does.
   fr: La cloche remonte. Et quelqu'un veut que la lumière soit éteinte quand elle arrivera.

@@ -43,6 +43,8 @@ mara worried: It's the bell, isn't it? The one from the photograph.
   fr: C'est la cloche, n'est-ce pas ? Celle de la photographie.
 @shore
 weather none
+enter mara worried
+enter theo neutral
 narrate: The sea comes back, all at once, and the bronze is gone again.
   fr: La mer revient, d'un coup, et le bronze disparaît à nouveau.
 end

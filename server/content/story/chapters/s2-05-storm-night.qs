@@ -48,6 +48,7 @@ goto out
 theo worried: The keeper is alive. He's hiding from the men who sank the bell.
   fr: Le gardien est vivant. Il se cache des hommes qui ont coulé la cloche.
 @out
+enter theo worried
 narrate: The lantern goes out. In the dark, the storm roars on.
   fr: La lanterne s'éteint. Dans le noir, la tempête continue de rugir.
 end

@@ -29,6 +29,7 @@ choice
 mara surprised: Now! They're right under us!
   fr: Maintenant ! Ils sont juste en dessous !
 @light
+enter mara surprised
 sound bell
 image bell
 narrate: The lamp flares. Below, in the beam, the old bell rises from the sea on Theo's chains, ringing.
@@ -38,6 +39,9 @@ ines smile: Forty years I waited to hear that sound again.
   fr: Quarante ans que j'attendais d'entendre ce son à nouveau.
 mara smile: Look, on the quay! It's my uncle! He's come home!
   fr: Regardez, sur le quai ! C'est mon oncle ! Il est rentré !
+if gave_scarf
+mara smile: And he's wearing your scarf. I gave it to him for the boat.
+  fr: Et il porte votre écharpe. Je la lui ai donnée pour le bateau.
 me: The light stays on from now on. I'm the keeper here.
   fr: La lumière restera allumée désormais. C'est moi la gardienne ici.
 narrate: And {cat}, curled on the warm lens, finally agrees.
