@@ -5,8 +5,14 @@
 
 namespace quillora::server::testing {
 
-TestServer::TestServer()
+TestServer::TestServer() : TestServer(Tune()) {}
+
+TestServer::TestServer(Tune tune) : tune_(std::move(tune))
 {
+    if (PgTestDatabase::Selected()) {
+        pg_ = std::make_unique<PgTestDatabase>();
+        EXPECT_FALSE(pg_->Address().empty()) << pg_->Error();
+    }
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("quillora-server-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
@@ -25,14 +31,17 @@ void TestServer::Start()
     app::AppOptions options;
     options.contentDir = QUILLORA_SERVER_CONTENT_DIR;
     options.databasePath = DatabasePath();
+    options.databasePool = 4;
     options.hashCost = security::PasswordHasher::Minimal();
-    std::string error;
-    app_ = app::ServerApp::Create(options, error);
-    ASSERT_TRUE(app_) << error;
     http::HttpOptions httpOptions;
     httpOptions.port = 0;
     httpOptions.testClock = true;
     httpOptions.threads = 4;
+    if (tune_)
+        tune_(options, httpOptions);
+    std::string error;
+    app_ = app::ServerApp::Create(options, error);
+    ASSERT_TRUE(app_) << error;
     http_ = std::make_unique<http::ApiServer>(*app_, httpOptions);
     port_ = http_->Bind();
     ASSERT_GT(port_, 0);

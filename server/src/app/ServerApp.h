@@ -18,7 +18,8 @@ namespace quillora::server::app {
 
 struct AppOptions {
     std::string contentDir;
-    std::string databasePath;
+    std::string databasePath; // a SQLite file or a postgresql:// address
+    int databasePool = 8;
     security::PasswordHasher::Cost hashCost = security::PasswordHasher::Interactive();
     int maxConcurrentHashes = 2;
 };

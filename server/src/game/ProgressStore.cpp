@@ -118,7 +118,7 @@ bool ProgressStore::ClearSms(Session& s, std::int64_t avatarId, int chapterId)
 
 bool ProgressStore::UnlockPicture(Session& s, std::int64_t avatarId, const std::string& picture, int chapterId, std::int64_t now)
 {
-    return s.Prepare("INSERT OR IGNORE INTO pictures(avatar_id, picture, chapter_id, unlocked_at) VALUES (?, ?, ?, ?)")
+    return s.Prepare("INSERT INTO pictures(avatar_id, picture, chapter_id, unlocked_at) VALUES (?, ?, ?, ?) ON CONFLICT DO NOTHING")
         .Bind(1, avatarId)
         .Bind(2, picture)
         .Bind(3, std::int64_t(chapterId))
