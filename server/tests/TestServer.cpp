@@ -90,6 +90,14 @@ TestServer::Result TestServer::Call(const std::string& method, const std::string
     return out;
 }
 
+std::string TestServer::Base(const std::string& language) const
+{
+    std::string base = "/";
+    base += language;
+    base += "/game/quillora/";
+    return base;
+}
+
 std::string TestServer::NewGuest(const std::string& udid)
 {
     auto r = Call("POST", Base() + "auth/guest?adId=12345678&udid=" + udid + "&device_id=&gameCenterId=&api=unity&version=1&api_platform=android");

@@ -29,7 +29,7 @@ public:
     void Start();
     void Stop();
     int Port() const { return port_; }
-    std::string Base(const std::string& language = "en-US") const { return "/" + language + "/game/quillora/"; }
+    std::string Base(const std::string& language = "en-US") const;
     const std::filesystem::path& Dir() const { return dir_; }
     // The SQLite file, or the postgresql:// address.
     std::string DatabasePath() const { return pg_ ? pg_->Address() : (dir_ / "test.db").string(); }
