@@ -35,7 +35,9 @@ void RequestObserver::Attach(httplib::Server& server, app::ServerApp& app)
     });
     server.set_logger([&app](const httplib::Request& req, const httplib::Response& res) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t_current.start).count();
-        const std::string route = RoutePattern::Of(req.path);
+        // Paths no route knows are counted together: strangers' guesses must
+        // not grow the metrics.
+        const std::string route = res.status == 404 ? "(unmatched)" : RoutePattern::Of(req.path);
         const std::int64_t avatar = t_current.avatar;
         t_current.avatar = 0;
         app.Meters().Request(route, req.method, res.status, seconds, avatar);
