@@ -5,8 +5,15 @@
 
 namespace quillora::server::testing {
 
-TestServer::TestServer(std::string contentDir, bool devRoutes) : contentDir_(std::move(contentDir)), devRoutes_(devRoutes)
+TestServer::TestServer(std::string contentDir, bool devRoutes) : TestServer(Tune(), std::move(contentDir), devRoutes) {}
+
+TestServer::TestServer(Tune tune, std::string contentDir, bool devRoutes)
+    : contentDir_(std::move(contentDir)), devRoutes_(devRoutes), tune_(std::move(tune))
 {
+    if (PgTestDatabase::Selected()) {
+        pg_ = std::make_unique<PgTestDatabase>();
+        EXPECT_FALSE(pg_->Address().empty()) << pg_->Error();
+    }
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("quillora-server-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(dir_);
@@ -25,15 +32,18 @@ void TestServer::Start()
     app::AppOptions options;
     options.contentDir = contentDir_;
     options.databasePath = DatabasePath();
+    options.databasePool = 4;
     options.hashCost = security::PasswordHasher::Minimal();
-    std::string error;
-    app_ = app::ServerApp::Create(options, error);
-    ASSERT_TRUE(app_) << error;
     http::HttpOptions httpOptions;
     httpOptions.port = 0;
     httpOptions.testClock = true;
     httpOptions.devRoutes = devRoutes_;
     httpOptions.threads = 4;
+    if (tune_)
+        tune_(options, httpOptions);
+    std::string error;
+    app_ = app::ServerApp::Create(options, error);
+    ASSERT_TRUE(app_) << error;
     http_ = std::make_unique<http::ApiServer>(*app_, httpOptions);
     port_ = http_->Bind();
     ASSERT_GT(port_, 0);
@@ -80,6 +90,14 @@ TestServer::Result TestServer::Call(const std::string& method, const std::string
     out.contentType = r->get_header_value("Content-Type");
     out.body = nlohmann::json::parse(r->body, nullptr, false);
     return out;
+}
+
+std::string TestServer::Base(const std::string& language) const
+{
+    std::string base = "/";
+    base += language;
+    base += "/game/quillora/";
+    return base;
 }
 
 std::string TestServer::NewGuest(const std::string& udid)

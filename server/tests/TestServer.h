@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <httplib.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,25 +9,31 @@
 #include <thread>
 
 #include "app/ServerApp.h"
+#include "PgTestDatabase.h"
 #include "http/ApiServer.h"
 
 namespace quillora::server::testing {
 
 // A real server on 127.0.0.1 with an ephemeral port, a fresh database in a
 // temporary folder and the demo story; stopped and restarted at will on
-// the same database.
+// the same database. With QUILLORA_TEST_BACKEND=postgresql the database is a
+// fresh one in the throw-away PostgreSQL cluster instead.
 class TestServer {
 public:
+    using Tune = std::function<void(app::AppOptions&, http::HttpOptions&)>;
     // `contentDir` defaults to the demo story; `devRoutes` turns on the writers' start-anywhere route.
     explicit TestServer(std::string contentDir = QUILLORA_SERVER_CONTENT_DIR, bool devRoutes = false);
+    // `tune` adjusts the options before every start.
+    explicit TestServer(Tune tune, std::string contentDir = QUILLORA_SERVER_CONTENT_DIR, bool devRoutes = false);
     ~TestServer();
 
     void Start();
     void Stop();
     int Port() const { return port_; }
-    std::string Base(const std::string& language = "en-US") const { return "/" + language + "/game/quillora/"; }
+    std::string Base(const std::string& language = "en-US") const;
     const std::filesystem::path& Dir() const { return dir_; }
-    std::string DatabasePath() const { return (dir_ / "test.db").string(); }
+    // The SQLite file, or the postgresql:// address.
+    std::string DatabasePath() const { return pg_ ? pg_->Address() : (dir_ / "test.db").string(); }
     app::ServerApp& App() { return *app_; }
 
     struct Result {
@@ -48,6 +55,8 @@ private:
     std::filesystem::path dir_;
     std::string contentDir_;
     bool devRoutes_ = false;
+    Tune tune_;
+    std::unique_ptr<PgTestDatabase> pg_;
     std::unique_ptr<app::ServerApp> app_;
     std::unique_ptr<http::ApiServer> http_;
     std::thread thread_;

@@ -168,7 +168,7 @@ TEST_F(WriterLoopTest, ProgressSurvivesEditsAroundThePlayer)
     // Once moved, the player stays put without being logged again, and plays on.
     ::testing::internal::CaptureStderr();
     auto next = Answer(token, resumed, 1);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr().find("story changed"), std::string::npos);
     EXPECT_NE(Shown(next).find("A missing keeper"), std::string::npos) << Shown(next);
 }
 

@@ -1,8 +1,11 @@
 #include "app/CommandLine.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+
+#include "app/ConfigFile.h"
+#include "db/Connection.h"
 
 namespace quillora::server::app {
 
@@ -10,16 +13,33 @@ namespace fs = std::filesystem;
 
 const char* CommandLine::Usage()
 {
-    return "usage: quillora-server [--content DIR] [--db FILE] [--port N] [--host ADDRESS] [--test-clock]\n"
-           "                       [--check] [--watch] [--dev]\n"
-           "  --content DIR   story content (default: the content folder shipped with the server)\n"
-           "  --db FILE       SQLite database (default: $XDG_DATA_HOME/quillora-server/quillora.db)\n"
-           "  --port N        port to listen on, 0 for any free port (default 8080)\n"
-           "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
-           "  --test-clock    enable POST /__test/clock for tests\n"
-           "  --check         check the story: print every error and warning, exit 1 on errors\n"
-           "  --watch         recompile the story when a content file changes (keeps the old one on errors)\n"
-           "  --dev           development route to start at any chapter and label (loopback only)\n";
+    return "usage: quillora-server [serve | backup FILE | migrate] [--config FILE] [options]\n"
+           "  serve                 run the server (the default)\n"
+           "  backup FILE           copy the SQLite database to FILE while servers keep running\n"
+           "  migrate               bring the database to this program's schema, then exit\n"
+           "  --config FILE         TOML file with any of the options below (flags override it)\n"
+           "  --content DIR         story content (default: the content folder shipped with the server)\n"
+           "  --db FILE|URL         SQLite file (default: $XDG_DATA_HOME/quillora-server/quillora.db)\n"
+           "                        or postgresql://user@host:port/database\n"
+           "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
+           "  --port N              port to listen on, 0 for any free port (default 8080)\n"
+           "  --threads N           request threads (default 32)\n"
+           "  --db-pool N           database connections (default 8)\n"
+           "  --public-url URL      base of asset addresses, e.g. https://stories.example.org\n"
+           "  --trusted-proxies A,B peers whose X-Forwarded-Proto/X-Forwarded-Host are believed\n"
+           "  --log-level LEVEL     debug, info (default), warn or error\n"
+           "  --log-format FORMAT   text (default) or json (one object per line)\n"
+           "  --metrics-address H:P serve /health and /metrics there instead of on the main port\n"
+           "  --test-clock          enable POST /__test/clock for tests\n"
+           "  --check               check the story: print every error and warning, exit 1 on errors\n"
+           "  --watch               recompile the story when a content file changes (keeps the old one on errors)\n"
+           "  --dev                 development route to start at any chapter and label (loopback only)\n"
+           "  --version             print the version\n";
+}
+
+const char* CommandLine::Version()
+{
+    return QUILLORA_SERVER_VERSION;
 }
 
 std::string CommandLine::DefaultContentDir()
@@ -43,59 +63,77 @@ std::string CommandLine::DefaultDatabasePath()
 
 bool CommandLine::Parse(int argc, char** argv, CommandLine& out, std::string& error)
 {
-    out.contentDir = DefaultContentDir();
-    out.databasePath.clear();
-    for (int i = 1; i < argc; ++i) {
+    int first = 1;
+    if (argc > 1) {
+        const std::string c = argv[1];
+        if (c == "serve") {
+            first = 2;
+        } else if (c == "migrate") {
+            out.command = Command::Migrate;
+            first = 2;
+        } else if (c == "backup") {
+            if (argc < 3 || std::string(argv[2]).rfind("--", 0) == 0) {
+                error = "backup needs the file to write";
+                return false;
+            }
+            out.command = Command::Backup;
+            out.backupTarget = argv[2];
+            first = 3;
+        }
+    }
+    // The file first, wherever --config stands, so that every flag wins over it.
+    for (int i = first; i < argc; ++i) {
+        if (std::string(argv[i]) == "--config") {
+            if (i + 1 >= argc) {
+                error = "--config needs a value";
+                return false;
+            }
+            out.configPath = argv[++i];
+        }
+    }
+    if (!out.configPath.empty() && !ConfigFile::Load(out.configPath, out.settings, error))
+        return false;
+    for (int i = first; i < argc; ++i) {
         std::string a = argv[i];
-        auto value = [&](std::string& target) {
+        if (a == "--config") {
+            ++i;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a.rfind("--", 0) == 0 && Settings::IsFlag(a.substr(2))) {
+            if (!out.settings.Set(a.substr(2), "true", error))
+                return false;
+        } else if (a.rfind("--", 0) == 0) {
+            const std::string name = a.substr(2);
+            const auto& names = Settings::Names();
+            if (std::find(names.begin(), names.end(), name) == names.end()) {
+                error = "unknown argument " + a;
+                return false;
+            }
             if (i + 1 >= argc) {
                 error = a + " needs a value";
                 return false;
             }
-            target = argv[++i];
-            return true;
-        };
-        if (a == "--content") {
-            if (!value(out.contentDir))
-                return false;
-        } else if (a == "--db") {
-            if (!value(out.databasePath))
-                return false;
-        } else if (a == "--host") {
-            if (!value(out.host))
-                return false;
-        } else if (a == "--port") {
-            std::string v;
-            if (!value(v))
-                return false;
-            auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.port);
-            if (ec != std::errc() || p != v.data() + v.size() || out.port < 0 || out.port > 65535) {
-                error = "--port needs a number from 0 to 65535";
+            if (!out.settings.Set(name, argv[++i], error)) {
+                error = "--" + error;
                 return false;
             }
-        } else if (a == "--test-clock") {
-            out.testClock = true;
-        } else if (a == "--check") {
-            out.check = true;
-        } else if (a == "--watch") {
-            out.watch = true;
-        } else if (a == "--dev") {
-            out.dev = true;
-        } else if (a == "--help" || a == "-h") {
-            out.help = true;
         } else {
             error = "unknown argument " + a;
             return false;
         }
     }
-    if (out.dev && out.host != "127.0.0.1" && out.host != "localhost" && out.host != "::1") {
-        error = "--dev lets any player skip chapters and energy: it only listens on a loopback address";
+    if (out.help || out.version)
+        return true;
+    if (!out.settings.Validate(error))
         return false;
-    }
-    if (out.databasePath.empty() && !out.check) {
-        out.databasePath = DefaultDatabasePath();
+    if (out.settings.content.empty())
+        out.settings.content = DefaultContentDir();
+    if (out.settings.db.empty() && !out.settings.check) {
+        out.settings.db = DefaultDatabasePath();
         std::error_code ec;
-        fs::create_directories(fs::path(out.databasePath).parent_path(), ec);
+        fs::create_directories(fs::path(out.settings.db).parent_path(), ec);
     }
     return true;
 }

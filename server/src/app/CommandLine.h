@@ -2,24 +2,27 @@
 
 #include <string>
 
+#include "app/Settings.h"
+
 namespace quillora::server::app {
 
+// `quillora-server [COMMAND] [--config FILE] [--SWITCH VALUE]...`: the
+// configuration file first, then the flags over it.
 struct CommandLine {
-    std::string contentDir;
-    std::string databasePath;
-    std::string host = "127.0.0.1";
-    int port = 8080;
-    bool testClock = false;
-    bool check = false; // compile the story, print its errors and warnings, and exit
-    bool watch = false; // recompile the story whenever a content file changes
-    bool dev = false;   // development routes (start at any chapter and label); loopback only
+    enum class Command { Serve, Backup, Migrate };
+    Command command = Command::Serve;
+    std::string backupTarget;  // backup FILE
+    std::string configPath;
+    Settings settings;
     bool help = false;
+    bool version = false;
 
-    // False with a message on bad arguments.
+    // False with a message on bad arguments or a bad configuration file.
     static bool Parse(int argc, char** argv, CommandLine& out, std::string& error);
     static std::string DefaultContentDir();
     static std::string DefaultDatabasePath();
     static const char* Usage();
+    static const char* Version();
 };
 
 } // namespace quillora::server::app

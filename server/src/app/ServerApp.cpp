@@ -69,7 +69,9 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
         return nullptr;
     }
 
-    app->db_ = db::Connection::Open(options.databasePath, error);
+    db::Connection::Options dbOptions;
+    dbOptions.poolSize = options.databasePool;
+    app->db_ = db::Connection::Open(options.databasePath, dbOptions, error);
     if (!app->db_)
         return nullptr;
     if (!db::Schema::Migrate(*app->db_, error))

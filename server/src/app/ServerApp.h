@@ -10,6 +10,7 @@
 #include "content/AssetLibrary.h"
 #include "content/GameConfig.h"
 #include "content/Messages.h"
+#include "app/Metrics.h"
 #include "db/Connection.h"
 #include "security/PasswordHasher.h"
 #include "story/ScriptError.h"
@@ -21,7 +22,8 @@ namespace quillora::server::app {
 
 struct AppOptions {
     std::string contentDir;
-    std::string databasePath;
+    std::string databasePath; // a SQLite file or a postgresql:// address
+    int databasePool = 8;
     security::PasswordHasher::Cost hashCost = security::PasswordHasher::Interactive();
     int maxConcurrentHashes = 2;
 };
@@ -45,6 +47,7 @@ public:
     db::Connection& Database() { return *db_; }
     security::PasswordHasher& Hasher() { return *hasher_; }
     util::Clock& Clock() { return clock_; }
+    app::Metrics& Meters() { return metrics_; }
     const std::string& Domain() const { return domain_; }
     // The language file for `language`, English when there is none.
     const std::string& LanguageFile(const std::string& language) const;
@@ -70,6 +73,7 @@ private:
     std::unique_ptr<db::Connection> db_;
     std::unique_ptr<security::PasswordHasher> hasher_;
     util::Clock clock_;
+    app::Metrics metrics_;
     std::string domain_ = "quillora";
     std::map<std::string, std::string> languageFiles_;
 };

@@ -1,72 +1,102 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
+#include "db/Backend.h"
 #include "db/Statement.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace quillora::server::db {
 
-// One SQLite connection in WAL mode shared by every request thread. Access
-// is serialised by `Lock()`: one writer at a time is all SQLite allows anyway,
-// and a single connection avoids the busy-wait back-off between connections,
-// which costs milliseconds per collision.
+struct PooledConnection;
+
+// The database of the server: a pool of connections to SQLite (a file path) or
+// PostgreSQL (a postgresql:// address). Each request leases one connection for
+// its Session, so reads run side by side. Writers take turns: on SQLite behind
+// one lock in this process (cheaper than SQLite's busy back-off, which costs
+// milliseconds per collision); on PostgreSQL through row locks, so several
+// processes can share one database.
 class Connection {
 public:
-    static std::unique_ptr<Connection> Open(const std::string& path, std::string& error);
+    struct Options {
+        int poolSize = 8;
+    };
+    static std::unique_ptr<Connection> Open(const std::string& address, std::string& error) { return Open(address, Options(), error); }
+    static std::unique_ptr<Connection> Open(const std::string& address, const Options& options, std::string& error);
+    static bool IsPostgresAddress(const std::string& address);
     ~Connection();
 
     class Session;
     Session Lock();
 
-    // Used by Statement.
-    void RecordFailure(const char* what);
+    Dialect Kind() const { return dialect_; }
+    // Time spent waiting for the database, summed over every statement.
+    double StatementSeconds() const { return static_cast<double>(statementNanos_.load()) / 1e9; }
+    void AddStatementTime(std::int64_t nanos) { statementNanos_.fetch_add(static_cast<std::uint64_t>(nanos), std::memory_order_relaxed); }
 
 private:
-    explicit Connection(sqlite3* db) : db_(db) {}
-    sqlite3_stmt* Cached(const std::string& sql);
+    Connection() = default;
+    PooledConnection* Acquire();
+    void Release(PooledConnection* c);
 
-    sqlite3* db_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
-    bool failed_ = false;
-    std::string lastError_;
+    Dialect dialect_ = Dialect::Sqlite;
+    std::vector<std::unique_ptr<PooledConnection>> all_;
+    std::vector<PooledConnection*> free_;
+    std::mutex poolMutex_;
+    std::condition_variable poolFree_;
+    std::mutex writeMutex_;
+    std::atomic<std::uint64_t> statementNanos_{0};
 
     friend class Session;
 };
 
-// Holds the connection's lock. All statements of one request run inside one
-// Session, usually inside one transaction.
+// One request's lease of a connection. All statements of one request run
+// inside one Session, usually inside one transaction.
 class Connection::Session {
 public:
-    explicit Session(Connection& c) : connection_(&c), lock_(c.mutex_) { c.failed_ = false; }
+    explicit Session(Connection& c);
+    Session(Session&& other) noexcept;
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session();
 
     Statement Prepare(const std::string& sql);
     bool Exec(const std::string& sql);
     std::int64_t LastInsertId() const;
     int Changes() const;
 
+    // A write transaction.
     bool Begin();
     // Commits when no statement failed since Begin; otherwise rolls back.
     bool Commit();
     void Rollback();
-    bool Failed() const { return connection_->failed_; }
-    const std::string& LastError() const { return connection_->lastError_; }
+    bool Failed() const;
+    const std::string& LastError() const;
+    Dialect Kind() const { return owner_->dialect_; }
 
 private:
-    Connection* connection_;
-    std::unique_lock<std::mutex> lock_;
-    bool inTransaction_ = false;
+    void EndTransaction(const char* sql);
 
-public:
-    ~Session();
-    Session(Session&&) = default;
+    Connection* owner_;
+    PooledConnection* conn_;
+    std::unique_lock<std::mutex> writeLock_;
+    bool inTransaction_ = false;
+};
+
+// What a lease carries besides the backend: the failure state of the
+// current request, read by Commit.
+struct PooledConnection {
+    std::unique_ptr<BackendConnection> backend;
+    Connection* owner = nullptr;
+    bool failed = false;
+    std::string lastError;
+
+    void RecordFailure(const char* what);
 };
 
 } // namespace quillora::server::db

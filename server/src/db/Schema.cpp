@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "db/SqlDialect.h"
+
 namespace quillora::server::db {
 
 namespace {
@@ -112,33 +114,81 @@ CREATE TABLE chapter_start_variables (
 
 } // namespace
 
-bool Schema::Migrate(Connection& connection, std::string& error)
+namespace {
+
+// Runs before the first migration on PostgreSQL: what SQLite has built in.
+// The ICU collation compares case-insensitively (for every script, not only
+// ASCII) and still backs a UNIQUE index.
+const char* POSTGRES_PREAMBLE = R"SQL(
+DO $$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'quillora_nocase') THEN
+    CREATE COLLATION quillora_nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
+  END IF;
+END $$;
+)SQL";
+
+// Any number, the same in every process: it keeps two servers starting at
+// once on one PostgreSQL database from migrating it together.
+constexpr const char* POSTGRES_MIGRATION_LOCK = "SELECT pg_advisory_xact_lock(7301554)";
+
+int StoredVersion(Connection::Session& session)
 {
+    auto q = session.Prepare("SELECT version FROM schema_version");
+    return q.Step() ? static_cast<int>(q.Int(0)) : 0;
+}
+
+} // namespace
+
+int Schema::Version(Connection& connection, std::string& error)
+{
+    auto session = connection.Lock();
+    if (!session.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) {
+        error = session.LastError();
+        return -1;
+    }
+    return StoredVersion(session);
+}
+
+bool Schema::Migrate(Connection& connection, std::string& error, int* from)
+{
+    const Dialect dialect = connection.Kind();
     auto session = connection.Lock();
     if (!session.Exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) {
         error = session.LastError();
         return false;
     }
-    int version = 0;
-    {
-        auto q = session.Prepare("SELECT version FROM schema_version");
-        if (q.Step())
-            version = static_cast<int>(q.Int(0));
-    }
-    if (version > CURRENT_VERSION) {
-        error = "database schema version " + std::to_string(version) + " is newer than this server (" +
-                std::to_string(CURRENT_VERSION) + ")";
+    if (!session.Begin() || (dialect == Dialect::Postgres && !session.Prepare(POSTGRES_MIGRATION_LOCK).Step() && session.Failed())) {
+        error = "cannot lock the schema: " + session.LastError();
         return false;
     }
+    int version = StoredVersion(session);
+    if (from)
+        *from = version;
+    if (version > CURRENT_VERSION) {
+        error = "database schema version " + std::to_string(version) + " is newer than this server (" +
+                std::to_string(CURRENT_VERSION) + "): run the newer server, or restore a backup made for this one";
+        return false;
+    }
+    if (version == 0 && dialect == Dialect::Postgres && !session.Exec(POSTGRES_PREAMBLE)) {
+        error = "PostgreSQL set-up failed: " + session.LastError();
+        return false;
+    }
+    // All steps in one transaction: a failed step leaves the database as it was.
     for (int v = version; v < CURRENT_VERSION; ++v) {
-        if (!session.Begin() || !session.Exec(MIGRATIONS[static_cast<size_t>(v)]) ||
-            !session.Exec("DELETE FROM schema_version") ||
-            !session.Prepare("INSERT INTO schema_version(version) VALUES (?)").Bind(1, std::int64_t(v + 1)).Run() ||
-            !session.Commit()) {
+        if (!session.Exec(SqlDialect::Migration(dialect, MIGRATIONS[static_cast<size_t>(v)]))) {
             error = "migration to version " + std::to_string(v + 1) + " failed: " + session.LastError();
-            session.Rollback();
             return false;
         }
+    }
+    if (version != CURRENT_VERSION &&
+        (!session.Exec("DELETE FROM schema_version") ||
+         !session.Prepare("INSERT INTO schema_version(version) VALUES (?)").Bind(1, std::int64_t(CURRENT_VERSION)).Run())) {
+        error = "cannot record the schema version: " + session.LastError();
+        return false;
+    }
+    if (!session.Commit()) {
+        error = "migration failed: " + session.LastError();
+        return false;
     }
     return true;
 }

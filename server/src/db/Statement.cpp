@@ -1,12 +1,28 @@
 #include "db/Statement.h"
 
-#include <sqlite3.h>
+#include <chrono>
 
 #include "db/Connection.h"
 
 namespace quillora::server::db {
 
-Statement::Statement(Connection& connection, sqlite3_stmt* stmt) : connection_(&connection), stmt_(stmt) {}
+namespace {
+// Times one step into the database's total.
+class Timed {
+public:
+    explicit Timed(PooledConnection& c) : c_(c), t0_(std::chrono::steady_clock::now()) {}
+    ~Timed()
+    {
+        c_.owner->AddStatementTime(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0_).count());
+    }
+
+private:
+    PooledConnection& c_;
+    std::chrono::steady_clock::time_point t0_;
+};
+} // namespace
+
+Statement::Statement(PooledConnection& connection, BackendStatement* stmt) : connection_(&connection), stmt_(stmt) {}
 
 Statement::Statement(Statement&& other) noexcept : connection_(other.connection_), stmt_(other.stmt_)
 {
@@ -15,29 +31,27 @@ Statement::Statement(Statement&& other) noexcept : connection_(other.connection_
 
 Statement::~Statement()
 {
-    if (stmt_) {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
+    if (stmt_)
+        stmt_->Reset();
 }
 
 Statement& Statement::Bind(int index, std::int64_t value)
 {
-    if (stmt_ && sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
+    if (stmt_ && !stmt_->BindInt(index, value))
         connection_->RecordFailure("bind");
     return *this;
 }
 
 Statement& Statement::Bind(int index, std::string_view value)
 {
-    if (stmt_ && sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+    if (stmt_ && !stmt_->BindText(index, value))
         connection_->RecordFailure("bind");
     return *this;
 }
 
 Statement& Statement::BindNull(int index)
 {
-    if (stmt_ && sqlite3_bind_null(stmt_, index) != SQLITE_OK)
+    if (stmt_ && !stmt_->BindNull(index))
         connection_->RecordFailure("bind");
     return *this;
 }
@@ -46,20 +60,19 @@ bool Statement::Step()
 {
     if (!stmt_)
         return false;
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc != SQLITE_DONE)
+    Timed timed(*connection_);
+    int rc = stmt_->Step();
+    if (rc < 0)
         connection_->RecordFailure("step");
-    return false;
+    return rc == 1;
 }
 
 bool Statement::Run()
 {
     if (!stmt_)
         return false;
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+    Timed timed(*connection_);
+    if (stmt_->Step() >= 0)
         return true;
     connection_->RecordFailure("run");
     return false;
@@ -67,20 +80,17 @@ bool Statement::Run()
 
 std::int64_t Statement::Int(int column) const
 {
-    return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;
+    return stmt_ ? stmt_->Int(column) : 0;
 }
 
 std::string Statement::Text(int column) const
 {
-    if (!stmt_)
-        return {};
-    auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+    return stmt_ ? stmt_->Text(column) : std::string();
 }
 
 bool Statement::IsNull(int column) const
 {
-    return !stmt_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return !stmt_ || stmt_->IsNull(column);
 }
 
 } // namespace quillora::server::db

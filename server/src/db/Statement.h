@@ -4,18 +4,17 @@
 #include <string>
 #include <string_view>
 
-struct sqlite3_stmt;
-
 namespace quillora::server::db {
 
-class Connection;
+class BackendStatement;
+struct PooledConnection;
 
 // One use of a cached prepared statement. Parameters are bound by position
 // (1-based); the statement is reset when this object goes away so the cache
 // can hand it out again.
 class Statement {
 public:
-    Statement(Connection& connection, sqlite3_stmt* stmt);
+    Statement(PooledConnection& connection, BackendStatement* stmt);
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     Statement(Statement&& other) noexcept;
@@ -38,8 +37,8 @@ public:
     bool IsNull(int column) const;
 
 private:
-    Connection* connection_;
-    sqlite3_stmt* stmt_;
+    PooledConnection* connection_;
+    BackendStatement* stmt_;
 };
 
 } // namespace quillora::server::db

@@ -84,7 +84,10 @@ bool AccountStore::MakeEmailAccount(Session& s, std::int64_t userId, const std::
 
 std::optional<Avatar> AccountStore::AvatarOfUser(Session& s, std::int64_t userId)
 {
-    auto q = s.Prepare("SELECT id, user_id, energy_daily, energy_premium, coins, chapter_id, refill_day FROM avatars WHERE user_id = ?");
+    // The row lock makes requests of one player take turns, also across
+    // server processes sharing one PostgreSQL database.
+    auto q = s.Prepare("SELECT id, user_id, energy_daily, energy_premium, coins, chapter_id, refill_day FROM avatars WHERE user_id = ? "
+                       "FOR UPDATE");
     q.Bind(1, userId);
     if (!q.Step())
         return std::nullopt;

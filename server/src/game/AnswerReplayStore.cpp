@@ -69,7 +69,8 @@ std::optional<Reply> AnswerReplayStore::Find(db::Connection::Session& s, std::in
 
 bool AnswerReplayStore::Save(db::Connection::Session& s, std::int64_t avatarId, const std::string& key, const Reply& reply)
 {
-    return s.Prepare("INSERT OR REPLACE INTO answer_replays(avatar_id, idem_key, reply) VALUES (?, ?, ?)")
+    return s.Prepare("INSERT INTO answer_replays(avatar_id, idem_key, reply) VALUES (?, ?, ?) "
+                     "ON CONFLICT(avatar_id) DO UPDATE SET idem_key = excluded.idem_key, reply = excluded.reply")
         .Bind(1, avatarId)
         .Bind(2, key)
         .Bind(3, ToJson(reply).dump(-1, ' ', false, json::error_handler_t::replace))

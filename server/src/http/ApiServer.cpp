@@ -1,11 +1,14 @@
 #include "http/ApiServer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
 #include "game/AnswerReplayStore.h"
 #include "game/ReportStore.h"
 #include "http/Envelope.h"
+#include "http/OpsRoutes.h"
+#include "http/RequestObserver.h"
 #include "util/Languages.h"
 
 namespace quillora::server::http {
@@ -64,6 +67,9 @@ ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
     int threads = options_.threads;
     server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     Routes();
+    RequestObserver::Attach(server_, app_);
+    if (options_.opsRoutes)
+        OpsRoutes::Register(server_, app_);
 }
 
 ApiServer::~ApiServer()
@@ -97,10 +103,7 @@ game::RequestInfo ApiServer::Info(const httplib::Request& req) const
         std::string lang = util::LanguageFromShortCode(req.matches[1].str());
         info.language = lang.empty() ? "en-US" : lang;
     }
-    std::string host = req.get_header_value("Host");
-    if (!ValidHost(host))
-        host = options_.host + ":" + std::to_string(port_);
-    info.baseUrl = "http://" + host;
+    info.baseUrl = BaseUrl(req);
     const std::string auth = req.get_header_value("Authorization");
     const std::string bearer = "Bearer ";
     if (auth.size() > bearer.size() && auth.compare(0, bearer.size(), bearer) == 0 && auth.size() < 512)
@@ -111,8 +114,33 @@ game::RequestInfo ApiServer::Info(const httplib::Request& req) const
     return info;
 }
 
+std::string ApiServer::BaseUrl(const httplib::Request& req) const
+{
+    if (!options_.publicUrl.empty())
+        return options_.publicUrl;
+    std::string scheme = "http";
+    std::string host = req.get_header_value("Host");
+    // Forwarded headers are believed only from the proxies the operator named:
+    // anyone else could point players' pictures at a host of their choosing.
+    const auto& proxies = options_.trustedProxies;
+    if (std::find(proxies.begin(), proxies.end(), req.remote_addr) != proxies.end()) {
+        std::string proto = req.get_header_value("X-Forwarded-Proto");
+        if (proto == "https" || proto == "http")
+            scheme = proto;
+        std::string forwarded = req.get_header_value("X-Forwarded-Host");
+        forwarded = forwarded.substr(0, forwarded.find(','));
+        if (ValidHost(forwarded))
+            host = forwarded;
+    }
+    if (!ValidHost(host))
+        host = options_.host + ":" + std::to_string(port_);
+    return scheme + "://" + host;
+}
+
 void ApiServer::Send(httplib::Response& res, game::Reply reply) const
 {
+    if (reply.avatar)
+        RequestObserver::NoteAvatar(reply.avatar->id);
     res.status = reply.status;
     if (!reply.code.empty() && reply.payload.is_object())
         reply.payload["code"] = reply.code;

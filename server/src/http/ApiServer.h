@@ -17,6 +17,9 @@ struct HttpOptions {
     bool devRoutes = false;  // exposes PUT chapters/{id}/from (start anywhere, for writers)
     int threads = 32;
     size_t maxBodyBytes = 64 * 1024;
+    std::string publicUrl;                   // wins for asset addresses when set
+    std::vector<std::string> trustedProxies; // peers whose X-Forwarded-Proto/Host count
+    bool opsRoutes = true;                   // /health and /metrics on this server
 };
 
 // The HTTP face of the game: every address under /{language}/game/{domain}/,
@@ -36,6 +39,8 @@ public:
 private:
     void Routes();
     game::RequestInfo Info(const httplib::Request& req) const;
+    // Scheme and host of asset addresses: the public URL, else the request's own.
+    std::string BaseUrl(const httplib::Request& req) const;
     void Send(httplib::Response& res, game::Reply reply) const;
 
     app::ServerApp& app_;

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Answers per second and latency of the story server under wrk, beside each other:
+#   sqlite: one server process on SQLite
+#   postgresql: two server processes on one throw-away PostgreSQL cluster,
+#               each given half of the clients
+# Servers are pinned to cores 0,1, wrk to 2-5; PostgreSQL (fsync off) is not pinned.
+#   server/bench/load.sh BUILD_DIR [SECONDS]
+set -euo pipefail
+BUILD=${1:?usage: load.sh BUILD_DIR [SECONDS]}
+SECS=${2:-8}
+HERE=$(cd "$(dirname "$0")" && pwd)
+BIN="$BUILD/quillora-server"
+WORK=$(mktemp -d /tmp/quillora-load.XXXXXX)
+chmod 0777 "$WORK"
+PIDS=()
+cleanup() { for p in "${PIDS[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$WORK"; }
+trap cleanup EXIT
+
+start() { # name db
+  taskset -c 0,1 "$BIN" --port 0 --db "$2" --threads 16 --log-level warn >"$WORK/$1.out" 2>"$WORK/$1.err" &
+  PIDS+=($!)
+  for _ in $(seq 100); do grep -q listening "$WORK/$1.out" 2>/dev/null && break; sleep 0.1; done
+  sed 's/.*://' "$WORK/$1.out"
+}
+load() { # port clients
+  taskset -c 2-5 wrk -t"$2" -c"$2" -d"${SECS}s" --latency -s "$HERE/answers.lua" "http://127.0.0.1:$1" | grep -E "Requests/sec|  99%"
+}
+
+if [ "${QUILLORA_TEST_PG:-}" = "" ]; then
+  echo "== sqlite, one process"
+  P=$(start sqlite "$WORK/load.db")
+  load "$P" 8
+  exec "$HERE/../../scripts/with-postgres.sh" "$0" "$@"
+fi
+
+echo "== postgresql, two processes"
+psql -q "$QUILLORA_TEST_PG" -c "CREATE DATABASE quillora_load"
+DB="${QUILLORA_TEST_PG%/*}/quillora_load"
+"$BIN" migrate --db "$DB" >/dev/null
+A=$(start a "$DB")
+B=$(start b "$DB")
+load "$A" 4 >"$WORK/a.txt" & WA=$!
+load "$B" 4 >"$WORK/b.txt"
+wait $WA
+echo "-- process A"; cat "$WORK/a.txt"
+echo "-- process B"; cat "$WORK/b.txt"
