@@ -238,7 +238,10 @@ TEST(OperationsBackupTest, OnlineCopyHoldsEveryAcknowledgedAnswer)
     });
     while (acked < 5 && !finished)
         std::this_thread::yield();
-    ASSERT_GE(acked.load(), 5) << "the player stopped answering before the copy";
+    if (acked < 5) {
+        player.join();
+        FAIL() << "the player stopped answering before the copy";
+    }
     int before = 0;
     {
         std::lock_guard<std::mutex> lock(mutex);
