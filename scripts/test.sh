@@ -12,9 +12,9 @@ echo "== sanitizer build (AddressSanitizer + UBSan)"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON -DQUILLORA_SANITIZE_OPT=-O0 \
   -DQUILLORA_BUILD_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$JOBS"
-echo "== every test, under the sanitizers ($SECONDS s so far)"
+echo "== every test, under the sanitizers, with a throw-away PostgreSQL for the server's second backend ($SECONDS s so far)"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600
+  bash scripts/with-postgres.sh ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600
 
 echo "== release build: game, server, benchmarks ($SECONDS s so far)"
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUILLORA_BUILD_BENCH=ON >/dev/null

@@ -40,10 +40,10 @@ trap cleanup EXIT INT TERM
 ${RUNAS[@]+"${RUNAS[@]}"} "$PGBIN/initdb" -D "$DATA" -A trust -U "$DBUSER" -E UTF8 --locale=C.UTF-8 >"$DIR/initdb.log" 2>&1 ||
   { cat "$DIR/initdb.log" >&2; exit 1; }
 
-# A free port: ask the kernel, then start there; retry if someone took it meanwhile.
+# A random high port; if it is taken the start fails and another is tried.
 started=0
-for attempt in 1 2 3 4 5; do
-  PORT=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')
+for attempt in 1 2 3 4 5 6 7 8; do
+  PORT=$((20000 + RANDOM % 30000))
   if ${RUNAS[@]+"${RUNAS[@]}"} "$PGBIN/pg_ctl" -D "$DATA" -l "$DIR/server.log" -w -t 30 \
       -o "-h 127.0.0.1 -p $PORT -k $DIR -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
       start >/dev/null 2>&1; then
