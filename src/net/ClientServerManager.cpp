@@ -135,15 +135,6 @@ ClientServerManager::Judgement ClientServerManager::Judge(const Platform::HttpRe
     return Judgement::Ok;
 }
 
-bool ClientServerManager::IsAnswerRequest(const CSRequestHelper& request) {
-    if (Platform::Strings::ToUpper(request.Method) != "PUT") return false;
-    static constexpr std::string_view path = "/chapters/current/answer";
-    size_t at = request.Uri.find(path);
-    if (at == std::string::npos) return false;
-    size_t end = at + path.size();
-    return end == request.Uri.size() || request.Uri[end] == '?';
-}
-
 ClientServerManager::SendResult ClientServerManager::SendServerCall(std::shared_ptr<CSRequestHelper> request,
                                                                      TextCallback responseCallback,
                                                                      bool shouldShowLoading, bool shouldBlockUiEvents) {
@@ -160,7 +151,6 @@ ClientServerManager::SendResult ClientServerManager::SendServerCall(std::shared_
         Platform::LogError("Unidentified Request Method!!!");
         return SendResult::UnknownMethod;
     }
-    if (IsAnswerRequest(*request)) request->MakeIdempotent();
     auto call = std::make_shared<Call>();
     call->request = std::move(request);
     call->callback = std::move(responseCallback);

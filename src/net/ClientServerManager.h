@@ -81,9 +81,6 @@ public:
     static bool IsStatusCodeToRetry(const Platform::HttpResponse* response);
     static bool CheckLogoutError(const Platform::HttpResponse* response);
     static Judgement Judge(const Platform::HttpResponse& response);
-    // Chapter answers advance the story: they carry an idempotency key so that a retry of an
-    // answer that reached the server is not applied twice.
-    static bool IsAnswerRequest(const CSRequestHelper& request);
 
     // Seen after every attempt (attempt number from 1 per request); for diagnostics.
     static inline std::function<void(const CSRequestHelper&, int attempt, const Platform::HttpResponse&, Judgement)>

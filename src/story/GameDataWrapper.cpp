@@ -95,10 +95,12 @@ std::map<std::string, Helpers::Asset> GameDataWrapper::BuildAssetRequests(
 // --- requests ---
 
 void GameDataWrapper::Send(const std::string& uri, const std::string& method, std::string body,
-                           std::function<void(GameDataWrapper&, const std::string&)> handler) {
+                           std::function<void(GameDataWrapper&, const std::string&)> handler, bool idempotent) {
     auto request = std::make_shared<Api::CSRequestHelper>(uri, method);
     request->BodyString = std::move(body);
     if (GameManager* root = Root(); root && root->gameData) request->Headers = root->gameData->buildAuthDict();
+    // One key for every attempt of the request: the server applies a resent answer once.
+    if (idempotent) request->MakeIdempotent();
     std::weak_ptr<int> alive = alive_;
     Api::ClientServerManager::SendServerCall(
         request,
@@ -202,7 +204,8 @@ void GameDataWrapper::_SendAnswer(int answerSelected, std::string serializedPutD
     Send(Api::RestApi::getAPI_ChapterAnswer(answerSelected, animated), "PUT", std::move(serializedPutData),
          [OnAnswerReceived = std::move(OnAnswerReceived)](GameDataWrapper& self, const std::string& text) {
              self.OnAnswerResponse(text, OnAnswerReceived);
-         });
+         },
+         /*idempotent=*/true);
 }
 
 void GameDataWrapper::OnAnswerResponse(const std::string& text, const AnswerCallback& OnAnswerReceived) {

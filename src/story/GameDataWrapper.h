@@ -65,7 +65,7 @@ private:
     // Sends with the loading indicator on and the interface not blocked; `handler` is dropped
     // when this session is gone by the time the answer arrives.
     void Send(const std::string& uri, const std::string& method, std::string body,
-              std::function<void(GameDataWrapper&, const std::string&)> handler);
+              std::function<void(GameDataWrapper&, const std::string&)> handler, bool idempotent = false);
 
     GameV3SceneParser sceneParser;
     // The start document, kept until every picture of the chapter is in; a retry of the

@@ -21,9 +21,10 @@ protected:
 
     // Sends `request` and collects every text delivered to its callback.
     std::shared_ptr<CSRequestHelper> Send(std::string uri, std::string method, std::vector<std::string>& delivered,
-                                          std::string body = "", bool showLoading = true) {
+                                          std::string body = "", bool showLoading = true, bool idempotent = false) {
         auto r = std::make_shared<CSRequestHelper>(std::move(uri), std::move(method));
         r->BodyString = std::move(body);
+        if (idempotent) r->MakeIdempotent();
         EXPECT_EQ(ClientServerManager::SendServerCall(
                       r, [&delivered](const std::string& text) { delivered.push_back(text); }, showLoading, false),
                   ClientServerManager::SendResult::Sent);
@@ -337,9 +338,9 @@ TEST_F(RequestEngineTest, ARetriedAnswerKeepsItsIdempotencyKey) {
         else Json(res, 200, R"({"status":"success"})");
     });
     std::vector<std::string> delivered;
-    Send(RestApi::getAPI_ChapterAnswer(2, true), "PUT", delivered, R"({"inputs":{"1":"Ann"}})");
+    Send(RestApi::getAPI_ChapterAnswer(2, true), "PUT", delivered, R"({"inputs":{"1":"Ann"}})", true, true);
     ASSERT_TRUE(PumpUntil([&] { return delivered.size() == 1; }));
-    Send(RestApi::getAPI_ChapterAnswer(1, false), "PUT", delivered);
+    Send(RestApi::getAPI_ChapterAnswer(1, false), "PUT", delivered, "", true, true);
     ASSERT_TRUE(PumpUntil([&] { return delivered.size() == 2; }));
     auto seen = server.Requests();
     ASSERT_EQ(seen.size(), 3u);
@@ -384,14 +385,6 @@ TEST(RequestEngineRules, AnswersAreJudgedAsListed) {
         {"402", answer(402, "application/json", "{}"), J::Ok},
     };
     for (const Case& c : cases) EXPECT_EQ(ClientServerManager::Judge(c.response), c.judged) << c.name;
-}
-
-TEST(RequestEngineRules, OnlyChapterAnswersAreIdempotent) {
-    EXPECT_TRUE(ClientServerManager::IsAnswerRequest({"http://h/en-US/game/q/chapters/current/answer?value=1", "put"}));
-    EXPECT_TRUE(ClientServerManager::IsAnswerRequest({"http://h/en-US/game/q/chapters/current/answer", "PUT"}));
-    EXPECT_FALSE(ClientServerManager::IsAnswerRequest({"http://h/en-US/game/q/chapters/current/answer?value=1", "GET"}));
-    EXPECT_FALSE(ClientServerManager::IsAnswerRequest({"http://h/en-US/game/q/chapters/current/answers", "PUT"}));
-    EXPECT_FALSE(ClientServerManager::IsAnswerRequest({"http://h/en-US/game/q/chapters/3/start", "PUT"}));
 }
 
 }  // namespace

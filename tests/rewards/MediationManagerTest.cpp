@@ -10,6 +10,9 @@
 #include "platform/sdk/AdvertSdk.h"
 #include "platform/sdk/RewardedVideoAd.h"
 #include "platform/storage/Preferences.h"
+#include "platform/http/HttpClient.h"
+
+#include <httplib.h>
 
 namespace QuilloraTest {
 namespace {
@@ -105,7 +108,9 @@ TEST_F(MediationTest, RewardedLoadsWalkTheFallbackChain) {
         Settle();
         EXPECT_EQ(Loaded("rewarded"), c.loads);
         EXPECT_EQ(m.IsRewardedVideoAvailable(), c.available);
-        if (c.available) EXPECT_EQ(m.currentRewardPlacement, PlacementPriority::High);
+        if (c.available) {
+            EXPECT_EQ(m.currentRewardPlacement, PlacementPriority::High);
+        }
         // A loaded video is kept: asking again loads nothing.
         AdvertSdk::Instance().ClearLoadHistory();
         if (c.available) {
@@ -258,6 +263,54 @@ TEST_F(MediationTest, MissingMediationDataIsReportedOnceAndLeavesAdvertsOff) {
     EXPECT_TRUE(AdvertSdk::Instance().LoadHistory().empty());
     EXPECT_FALSE(m.IsRewardedVideoAvailable());
     EXPECT_FALSE(m.ShowInterstitial());
+}
+
+}  // namespace
+}  // namespace QuilloraTest
+
+namespace QuilloraTest {
+namespace {
+
+// Work handed to the main thread by the HTTP worker, by the advert SDK's thread and by the
+// game itself runs in the order it was handed over, in one queue.
+TEST_F(MediationTest, CompletionsFromHttpAndTheAdvertSdkRunInPostingOrder) {
+    UseProductionUnits();
+    FailUnits({"t"});  // the top unit's load fails, and the manager moves down its chain
+    auto units = Units("t", "m", "p", "l");
+    auto& m = MediationManager::Instance();
+    m.Init(&units);
+    Settle();
+
+    httplib::Server http;
+    http.Get("/x", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+    http.set_keep_alive_max_count(1);  // so that stopping does not wait for an idle connection
+    const int port = http.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { http.listen_after_bind(); });
+
+    auto& queue = Quillora::GameManager::ExecuteOnMainThread();
+    auto waitForPosts = [&](size_t n) {
+        for (int i = 0; i < 5000 && queue.Pending() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return queue.Pending() >= n;
+    };
+    std::vector<std::string> ran;
+    queue.Post([&] { ran.push_back("game"); });
+    Platform::HttpRequest request;
+    request.url = "http://127.0.0.1:" + std::to_string(port) + "/x";
+    Platform::HttpClient::Instance().Send(request, [&](const Platform::HttpResponse&) { ran.push_back("http"); });
+    ASSERT_TRUE(waitForPosts(2));
+    m.RequestRewardedVideoLoad();  // the SDK reports the failure from its own thread
+    ASSERT_TRUE(AdvertSdk::Instance().WaitIdle());
+    ASSERT_TRUE(waitForPosts(3));
+    // Runs after the SDK's callback only if the queue keeps posting order.
+    queue.Post([&] {
+        ran.push_back(m.currentRewardPlacement != PlacementPriority::High ? "after the advert" : "before the advert");
+    });
+    EXPECT_EQ(m.currentRewardPlacement, PlacementPriority::High);
+
+    Frame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"game", "http", "after the advert"}));
+    http.stop();
+    serving.join();
 }
 
 }  // namespace

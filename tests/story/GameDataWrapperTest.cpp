@@ -135,6 +135,7 @@ TEST_F(ChapterSessionTest, StartDownloadsEveryPictureOnceAndParsesTheFirstStepAf
     EXPECT_EQ(requests[0].method, "PUT");
     EXPECT_EQ(requests[0].body, R"({"value":0,"api":"unity"})");
     EXPECT_EQ(requests[0].Header("Authorization"), "Bearer tok-abc");
+    EXPECT_EQ(requests[0].Header("Idempotency-Key"), "") << "only answers are idempotent";
     EXPECT_EQ(requests[1].method, "GET");
     EXPECT_EQ(requests[1].Header("Authorization"), "Bearer tok-abc");
     EXPECT_EQ(script.Count("/chapters/7/start"), 1);
@@ -213,6 +214,7 @@ TEST_F(ChapterSessionTest, AnswerCopiesTheCountersBeforeHandingOnTheStateAndTags
     EXPECT_EQ(requests[0].method, "PUT");
     EXPECT_EQ(requests[0].body, "");
     EXPECT_EQ(requests[0].Header("Authorization"), "Bearer tok-abc");
+    EXPECT_EQ(requests[0].Header("Idempotency-Key").size(), 32u) << "an answer carries its idempotency key";
     EXPECT_NE(script.Targets().at(0).find("/chapters/current/answer?value=2&"), std::string::npos);
 
     wrapper.SendAnswer([&](const GamePlayScreenState& s) { states.push_back(s); });
