@@ -19,6 +19,7 @@
 #include "stage/GameSceneView.h"
 #include "stage/GameSceneWeather.h"
 #include "story/BaseGameWrapper.h"
+#include "story/DefaultGamePlayServices.h"
 #include "story/GamePlayScreen.h"
 
 namespace {
@@ -64,6 +65,12 @@ Platform::SpritePtr Picture(const std::string& key) {
     return s;
 }
 
+// The stand-in services with the pictures made above.
+class PictureServices : public Quillora::GamePlay::DefaultGamePlayServices {
+public:
+    Platform::SpritePtr LoadSprite(const std::string& key) override { return Picture(key); }
+};
+
 GamePlayScreenState Step(int i) {
     GamePlayScreenState s;
     s.sceneBackgroundUrl = i % 4 < 2 ? "place-harbor" : "place-cafe";
@@ -82,6 +89,7 @@ GamePlayScreenState Step(int i) {
 struct Fixture {
     Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 720, .height = 1280}};
     ReplyLater wrapper;
+    PictureServices services;
     GamePlayScreen* screen = nullptr;
     int step = 0;
 
@@ -97,9 +105,9 @@ struct Fixture {
         options.configJSON = "{}";
         options.pushPlaceholder = false;
         auto shell = Quillora::AppShell::Build(engine.scene(), options);
-        GamePlayScreen::hooks.loadSprite = Picture;
         auto* view = Quillora::GamePlay::GameSceneView::Create();
-        screen = GamePlayScreen::Create(shell.canvas, &wrapper, view, Quillora::GamePlay::GameSceneWeather::instance.Get());
+        screen = GamePlayScreen::Create(shell.canvas, &wrapper, view, Quillora::GamePlay::GameSceneWeather::instance.Get(),
+                                        &services);
         if (!screen) return;
         Step(step).CopyTo(wrapper.initial);
         screen->OnScreenInit({"1", "Chapter 1", "The Letter"});

@@ -7,8 +7,8 @@
 #include "app/LocalizeFallback.h"
 #include "app/NetErrorPopupScreen.h"
 #include "app/PopupScreen.h"
+#include "app/StartupServices.h"
 #include "app/Utils.h"
-#include "net/AdvertisingID.h"
 #include "net/ClientServerManager.h"
 #include "platform/device/DiskSpaceWatch.h"
 #include "app/DiskFullPopup.h"
@@ -52,15 +52,15 @@ void GameManager::Awake() {
         if (!Instance || !Instance->gameData || !Instance->gameData->GetBigConfig()) return std::string();
         return Instance->gameData->GetBigConfig()->payload.game.app.store.android.id;
     });
-    if (hooks.initStreamingAssets) hooks.initStreamingAssets(*this);
-    if (hooks.createAssetCache) hooks.createAssetCache(*this);
-    if (hooks.startBackgroundMusic) hooks.startBackgroundMusic(*this);
+    StartupServices& services = StartupServices::Current();
+    services.InitStreamingAssets();
+    services.CreateAssetCache();
+    services.StartBackgroundMusic();
 }
 
 void GameManager::Start() {
     if (!isRoot_) return;
-    if (hooks.initAdvertisingId) hooks.initAdvertisingId(*this);
-    else Api::AdvertisingID::Init();
+    StartupServices::Current().InitAdvertisingId();
     if (firstScreen) BackStackManager::Instance().PushScene(firstScreen.Get(), true, {});
 }
 
@@ -96,7 +96,7 @@ void GameManager::HideInterstitialLoadingPanel() {
 }
 
 void GameManager::LoadOurGamesAndPictureData() {
-    if (hooks.loadUserName) hooks.loadUserName();
+    StartupServices::Current().LoadUserName();
 }
 
 bool GameManager::Response_IsLoggedOut(const Api::BaseRootObject& baseResponse) {

@@ -28,18 +28,6 @@ public:
     // Filled from any thread; drained by the frame loop every frame in posting order.
     static Platform::MainThreadQueue& ExecuteOnMainThread();
 
-    // Start-up work of subsystems that arrive later (packed files reader, asset cache, menu
-    // music, device identifiers); each runs when installed.
-    struct StartHooks {
-        std::function<void(GameManager&)> initStreamingAssets;
-        std::function<void(GameManager&)> createAssetCache;
-        std::function<void(GameManager&)> startBackgroundMusic;
-        std::function<void(GameManager&)> initAdvertisingId;
-        // Asks the account screen to load the user name.
-        std::function<void()> loadUserName;
-    };
-    static inline StartHooks hooks;
-
     std::string configJSON;
     std::shared_ptr<GameData> gameData;
     std::optional<Api::poco::Ads> ads;

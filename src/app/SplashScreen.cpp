@@ -10,7 +10,7 @@
 #include "app/LanguageTables.h"
 #include "app/LoadingPanel.h"
 #include "app/LocalizationManager.h"
-#include "app/StartupHooks.h"
+#include "app/StartupServices.h"
 #include "app/UiFind.h"
 #include "app/UpdatePopup.h"
 #include "cache/AssetCache.h"
@@ -30,11 +30,6 @@ namespace Quillora::UI {
 namespace {
 
 LoadingPanel* Loading() { return LoadingPanel::instance.Get(); }
-
-void StandIn(const std::function<void()>& hook, const char* what) {
-    if (hook) hook();
-    else Platform::LogInfo(std::string("stand-in: ") + what);
-}
 
 }  // namespace
 
@@ -243,9 +238,7 @@ void SplashScreen::ApplyConfiguration() {
     const auto& ux = payload.game.ux;
     Localization::LangaugeList::Set(ux.languages);
 
-    auto& hooks = StartupHooks::Get();
-    if (hooks.initMediation) hooks.initMediation(payload.mediation);
-    else Platform::LogInfo("stand-in: advert mediation initialised");
+    StartupServices::Current().InitMediation(payload.mediation);
     ActionEvents::LoadGameData();
     if (auto* loading = Loading()) loading->EnableDisableObject(false, false);
     LeaveSplash();
@@ -269,10 +262,10 @@ void SplashScreen::LeaveSplash() {
 void SplashScreen::OpenNextScreen() {
     auto* gm = GameManager::Instance.Get();
     if (!gm) return;
-    auto& hooks = StartupHooks::Get();
+    StartupServices& services = StartupServices::Current();
     stage = Stage::Done;
     if (gm->gameData->IsUserPersisted()) {
-        StandIn(hooks.requestStartupInterstitial, "start-up cross-promotion interstitial requested");
+        services.RequestStartupInterstitial();
         if (auto* loading = Loading()) {
             loading->EnableDisableObject(true, false);
             loading->EnableSplashBackground(true);
@@ -280,11 +273,11 @@ void SplashScreen::OpenNextScreen() {
         if (gm->homeScreen) BackStackManager::Instance().ReplaceScene(gm->homeScreen.Get(), 1);
         else Platform::LogError("a sign-in is stored but no home screen is registered on the root");
     } else {
-        StandIn(hooks.startGamesServicesSignIn, "games-services sign-in started");
+        services.StartGamesServicesSignIn();
         if (gm->titleScreen) BackStackManager::Instance().ReplaceScene(gm->titleScreen.Get(), 1);
         else Platform::LogError("no title screen is registered on the root");
     }
-    StandIn(hooks.requestAdsForLater, "interstitial and rewarded video requested for later");
+    services.RequestAdsForLater();
 }
 
 void SplashScreen::RemapReferences(const Platform::ReferenceRemap& remap) {

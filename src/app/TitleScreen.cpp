@@ -13,7 +13,7 @@
 #include "app/LocalizeFallback.h"
 #include "app/LoginResponse.h"
 #include "app/PopupScreen.h"
-#include "app/StartupHooks.h"
+#include "app/StartupServices.h"
 #include "app/UiFind.h"
 #include "net/AdvertisingID.h"
 #include "net/ClientServerManager.h"
@@ -103,9 +103,7 @@ void TitleScreen::OnLoadGameData() {
     if (loginBtn) loginBtn->interactable = true;
     if (quitBtn) quitBtn->SetActive(false);
 
-    auto& hooks = StartupHooks::Get();
-    if (hooks.initSocialAnalyticsPush) hooks.initSocialAnalyticsPush();
-    else Platform::LogInfo("stand-in: social login, analytics and push initialised");
+    StartupServices::Current().InitSocialAnalyticsPush();
     if (auto* gm = GameManager::Instance.Get(); gm && gm->gameData->IsUserPersisted()) gm->LoadOurGamesAndPictureData();
 
     if (langFlag) {
@@ -219,8 +217,7 @@ void TitleScreen::PlayNowClickEvent() {
 
 void TitleScreen::LoginClickEvent() {
     ButtonSound::Play();
-    auto& hooks = StartupHooks::Get();
-    if (hooks.openSignIn && hooks.openSignIn()) return;
+    if (StartupServices::Current().OpenSignIn()) return;
     // The sign-in screen comes with the accounts; until then the player is told so.
     if (auto* popup = PopupScreen::Instance.Get())
         popup->DisplayPopupShow(Localize("SIGN_IN"), Localize("COMING_SOON"), nullptr, true, true);
@@ -228,9 +225,8 @@ void TitleScreen::LoginClickEvent() {
 
 void TitleScreen::ChangeLanguageClickEvent() {
     ButtonSound::Play();
-    auto& hooks = StartupHooks::Get();
     isLangPopupShown = true;
-    if (hooks.openLanguagePopup && hooks.openLanguagePopup()) return;
+    if (StartupServices::Current().OpenLanguagePopup()) return;
     Platform::LogInfo("stand-in: the language popup is not installed in this build");
     OnLanguagePopupClosed();
 }

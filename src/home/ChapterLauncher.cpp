@@ -7,7 +7,7 @@
 #include "app/GameManager.h"
 #include "app/LocalizeFallback.h"
 #include "app/PopupScreen.h"
-#include "home/HomeHooks.h"
+#include "home/HomeServices.h"
 #include "home/HomeScreen.h"
 #include "net/ClientServerManager.h"
 #include "net/RestApi.h"
@@ -47,8 +47,7 @@ void ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> on
 }
 
 void ChapterLauncher::OpenChapter(const std::vector<std::string>& parameters) {
-    auto& hooks = HomeHooks::Get();
-    bool opened = hooks.openChapterTitle && hooks.openChapterTitle(parameters);
+    const bool opened = HomeServices::Current().OpenChapterTitle(parameters);
     if (!opened)
         Platform::LogInfo("chapter title screen not installed; chapter " + (parameters.empty() ? "?" : parameters[0]) +
                           " would open now");
@@ -81,14 +80,11 @@ void ChapterLauncher::AskLogout(std::function<void()> onOk) {
 
 bool ChapterLauncher::IsPopupOrRatePromptOpen() {
     if (UI::PopupScreen::Instance && UI::PopupScreen::Instance->PopupState()) return true;
-    auto& hooks = HomeHooks::Get();
-    return hooks.isRatePromptOpen && hooks.isRatePromptOpen();
+    return HomeServices::Current().IsRatePromptOpen();
 }
 
 void ChapterLauncher::TrackContentEvent(const std::string& name) {
-    auto& hooks = HomeHooks::Get();
-    if (hooks.trackContentEvent) hooks.trackContentEvent(name, "");
-    else Platform::LogInfo("analytics stand-in: content event \"" + name + "\"");
+    HomeServices::Current().TrackContentEvent(name, "");
 }
 
 }  // namespace Quillora::Home

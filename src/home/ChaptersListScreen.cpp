@@ -7,7 +7,7 @@
 #include "app/Utils.h"
 #include "home/ChLSeason.h"
 #include "home/ChapterLauncher.h"
-#include "home/HomeHooks.h"
+#include "home/HomeServices.h"
 #include "home/HomeScreen.h"
 #include "home/Topbar.h"
 #include "platform/core/Scene.h"
@@ -67,8 +67,7 @@ void ChaptersListScreen::FinishOpening() {
         loading->EnableSplashBackground(false);
         loading->EnableDisableObject(false, false);
     }
-    auto& hooks = HomeHooks::Get();
-    if (hooks.loadChestRewards) hooks.loadChestRewards();
+    HomeServices::Current().LoadChestRewards();
 }
 
 void ChaptersListScreen::OnScreenClose() {

@@ -15,7 +15,7 @@
 #include "home/ChapterLauncher.h"
 #include "home/ChaptersListScreen.h"
 #include "home/HomeEnergyPanel.h"
-#include "home/HomeHooks.h"
+#include "home/HomeServices.h"
 #include "home/LeftPanelScreen.h"
 #include "net/ClientServerManager.h"
 #include "net/RestApi.h"
@@ -113,8 +113,7 @@ void HomeScreen::OnScreenInit(const std::vector<std::string>& parameters) {
     if (GameManager::Instance) GameManager::Instance->SetRotationToPortrait();
     ClearData();
     LoadChaptersGroups();
-    auto& hooks = HomeHooks::Get();
-    if (hooks.showRateUsOnDayBasis) hooks.showRateUsOnDayBasis();
+    HomeServices::Current().ShowRateUsOnDayBasis();
 }
 
 void HomeScreen::OnScreenClose() {
@@ -123,9 +122,9 @@ void HomeScreen::OnScreenClose() {
 }
 
 void HomeScreen::OnEnable() {
-    auto& hooks = HomeHooks::Get();
-    if (hooks.loadChestRewards) hooks.loadChestRewards();
-    if (notifObject) notifObject->SetActive(hooks.hasRewardsToCollect && hooks.hasRewardsToCollect());
+    HomeServices& services = HomeServices::Current();
+    services.LoadChestRewards();
+    if (notifObject) notifObject->SetActive(services.HasRewardsToCollect());
 }
 
 void HomeScreen::Update(float /*deltaTime*/) {
@@ -245,23 +244,11 @@ void HomeScreen::SeasonButtonClicked() {
 
 void HomeScreen::ShareClickEvent() {
     ButtonSound::Play();
-    auto& hooks = HomeHooks::Get();
-    if (hooks.share) hooks.share(SHARE_TEXT);
-    else Platform::LogInfo("social stand-in: share \"" + std::string(SHARE_TEXT) + "\"");
+    HomeServices::Current().Share(SHARE_TEXT);
 }
 
 void HomeScreen::PopupCallback() {
-    auto& hooks = HomeHooks::Get();
-    if (hooks.logout) {
-        hooks.logout();
-        return;
-    }
-    // Until the account screen exists: the same local sign-out its logout ends with.
-    auto* gm = GameManager::Instance.Get();
-    if (!gm) return;
-    gm->gameData->ResetPersistentUser(true);
-    ActionEvents::LogoutPlayer();
-    if (gm->titleScreen) BackStackManager::Instance().ReplaceAllScenes(gm->titleScreen.Get());
+    HomeServices::Current().Logout();
 }
 
 void HomeScreen::RemapReferences(const Platform::ReferenceRemap& remap) {

@@ -10,7 +10,7 @@
 #include "home/ChapterLauncher.h"
 #include "home/ChaptersListScreen.h"
 #include "home/HomeEnergyPanel.h"
-#include "home/HomeHooks.h"
+#include "home/HomeServices.h"
 #include "home/HomeScreen.h"
 #include "home/TapBarMenu.h"
 #include "platform/core/Log.h"
@@ -23,7 +23,7 @@ namespace {
 constexpr const char* ENTRY_NAMES[LeftPanelScreen::MARKER_COUNT] = {"Home",   "Chapters", "Gift",   "Dressup",
                                                                      "Memory", "Settings", "Support"};
 
-CustomScreen* FromHook(const std::function<CustomScreen*()>& hook) { return hook ? hook() : nullptr; }
+CustomScreen* Destination(HomeDestination d) { return HomeServices::Current().DestinationScreen(d); }
 
 }  // namespace
 
@@ -95,8 +95,7 @@ void LeftPanelScreen::OnScreenInit(const std::vector<std::string>& parameters) {
 }
 
 void LeftPanelScreen::OnEnable() {
-    auto& hooks = HomeHooks::Get();
-    if (notifObject) notifObject->SetActive(hooks.hasRewardsToCollect && hooks.hasRewardsToCollect());
+    if (notifObject) notifObject->SetActive(HomeServices::Current().HasRewardsToCollect());
 }
 
 void LeftPanelScreen::Navigate(CustomScreen* destination, SelectedButton marker, bool isHome) {
@@ -126,29 +125,28 @@ void LeftPanelScreen::ChaptersListButtonClicked() {
 }
 
 void LeftPanelScreen::FreeApClickEvent() {
-    auto& hooks = HomeHooks::Get();
-    if (!ChapterLauncher::IsPopupOrRatePromptOpen() && hooks.loadChestRewards) hooks.loadChestRewards();
-    Navigate(FromHook(hooks.freeEnergyScreen), SelectedButton::Gift);
+    if (!ChapterLauncher::IsPopupOrRatePromptOpen()) HomeServices::Current().LoadChestRewards();
+    Navigate(Destination(HomeDestination::FreeEnergy), SelectedButton::Gift);
 }
 
 void LeftPanelScreen::DressUpClickEvent() {
-    Navigate(FromHook(HomeHooks::Get().dressUpScreen), SelectedButton::Dressup);
+    Navigate(Destination(HomeDestination::DressUp), SelectedButton::Dressup);
 }
 
 void LeftPanelScreen::MemoriesClickEvent() {
-    Navigate(FromHook(HomeHooks::Get().memoriesScreen), SelectedButton::Memory);
+    Navigate(Destination(HomeDestination::Memories), SelectedButton::Memory);
 }
 
 void LeftPanelScreen::SettingsButtonClickEvent() {
-    Navigate(FromHook(HomeHooks::Get().accountScreen), SelectedButton::Settings);
+    Navigate(Destination(HomeDestination::Account), SelectedButton::Settings);
 }
 
 void LeftPanelScreen::HelpButtonClickEvent() {
-    Navigate(FromHook(HomeHooks::Get().helpScreen), SelectedButton::Support);
+    Navigate(Destination(HomeDestination::Help), SelectedButton::Support);
 }
 
 void LeftPanelScreen::SupportClickEvent() {
-    Navigate(FromHook(HomeHooks::Get().supportScreen), SelectedButton::Support);
+    Navigate(Destination(HomeDestination::Support), SelectedButton::Support);
 }
 
 void LeftPanelScreen::OnOtherGamesClick() {
@@ -179,15 +177,14 @@ void LeftPanelScreen::UpdatePanelState() {
     if (!BackStackManager::Exists()) return;
     CustomScreen* top = BackStackManager::Instance().PeekScene();
     if (!top) return;
-    auto& hooks = HomeHooks::Get();
-    auto is = [top](const std::function<CustomScreen*()>& hook) { return hook && hook() == top; };
+    auto is = [top](HomeDestination d) { return Destination(d) == top; };
     if (top == HomeScreen::instance.Get()) SetSelectedIcon(SelectedButton::Home);
     else if (top == ChaptersListScreen::instance.Get()) SetSelectedIcon(SelectedButton::Chapters);
-    else if (is(hooks.freeEnergyScreen)) SetSelectedIcon(SelectedButton::Gift);
-    else if (is(hooks.dressUpScreen)) SetSelectedIcon(SelectedButton::Dressup);
-    else if (is(hooks.memoriesScreen)) SetSelectedIcon(SelectedButton::Memory);
-    else if (is(hooks.accountScreen)) SetSelectedIcon(SelectedButton::Settings);
-    else if (is(hooks.supportScreen)) SetSelectedIcon(SelectedButton::Support);
+    else if (is(HomeDestination::FreeEnergy)) SetSelectedIcon(SelectedButton::Gift);
+    else if (is(HomeDestination::DressUp)) SetSelectedIcon(SelectedButton::Dressup);
+    else if (is(HomeDestination::Memories)) SetSelectedIcon(SelectedButton::Memory);
+    else if (is(HomeDestination::Account)) SetSelectedIcon(SelectedButton::Settings);
+    else if (is(HomeDestination::Support)) SetSelectedIcon(SelectedButton::Support);
 }
 
 void LeftPanelScreen::RemapReferences(const Platform::ReferenceRemap& remap) {

@@ -12,7 +12,7 @@
 #include "app/Utils.h"
 #include "home/ChapterLauncher.h"
 #include "home/ChaptersListScreen.h"
-#include "home/HomeHooks.h"
+#include "home/HomeServices.h"
 #include "home/HomeScreen.h"
 #include "platform/core/Log.h"
 
@@ -24,7 +24,7 @@ constexpr const char* TAB_NAMES[TapBarMenu::TAB_SLOTS] = {"Home",     "Chapters"
                                                            "DressUp", "Memories", "Settings", "QuestionMark"};
 const Platform::Color TAB_GREY{0.51f, 0.51f, 0.51f, 1.f};
 
-CustomScreen* FromHook(const std::function<CustomScreen*()>& hook) { return hook ? hook() : nullptr; }
+CustomScreen* Destination(HomeDestination d) { return HomeServices::Current().DestinationScreen(d); }
 
 }  // namespace
 
@@ -96,15 +96,14 @@ void TapBarMenu::HomeButtonClickEvent() {
 void TapBarMenu::ChaptersListButtonClicked() { Open(ChaptersListScreen::instance.Get(), TapScreen::Chapters); }
 
 void TapBarMenu::FreeApClickEvent() {
-    auto& hooks = HomeHooks::Get();
-    if (!ChapterLauncher::IsPopupOrRatePromptOpen() && hooks.loadChestRewards) hooks.loadChestRewards();
-    Open(FromHook(hooks.freeEnergyScreen), TapScreen::Gift);
+    if (!ChapterLauncher::IsPopupOrRatePromptOpen()) HomeServices::Current().LoadChestRewards();
+    Open(Destination(HomeDestination::FreeEnergy), TapScreen::Gift);
 }
 
-void TapBarMenu::DressUpClickEvent() { Open(FromHook(HomeHooks::Get().dressUpScreen), TapScreen::DressUp); }
-void TapBarMenu::MemoriesClickEvent() { Open(FromHook(HomeHooks::Get().memoriesScreen), TapScreen::Memories); }
-void TapBarMenu::SettingsButtonClickEvent() { Open(FromHook(HomeHooks::Get().accountScreen), TapScreen::Settings); }
-void TapBarMenu::QuestionMarkEvent() { Open(FromHook(HomeHooks::Get().helpScreen), TapScreen::QuestionMark); }
+void TapBarMenu::DressUpClickEvent() { Open(Destination(HomeDestination::DressUp), TapScreen::DressUp); }
+void TapBarMenu::MemoriesClickEvent() { Open(Destination(HomeDestination::Memories), TapScreen::Memories); }
+void TapBarMenu::SettingsButtonClickEvent() { Open(Destination(HomeDestination::Account), TapScreen::Settings); }
+void TapBarMenu::QuestionMarkEvent() { Open(Destination(HomeDestination::Help), TapScreen::QuestionMark); }
 
 void TapBarMenu::SetColor(TapScreen tab) {
     for (auto& img : buttonImages)

@@ -3,7 +3,7 @@
 #include "app/BackStackManager.h"
 #include "app/ButtonSound.h"
 #include "app/UiFind.h"
-#include "home/HomeHooks.h"
+#include "home/HomeServices.h"
 #include "home/LeftPanelScreen.h"
 
 namespace Quillora::Home {
@@ -15,10 +15,9 @@ void Topbar::Awake() {
 }
 
 void Topbar::OnEnable() {
-    auto& hooks = HomeHooks::Get();
-    const bool freeEnergyExists = hooks.freeEnergyScreen && hooks.freeEnergyScreen();
-    if (!freeEnergyExists) return;
-    if (notifObject) notifObject->SetActive(hooks.hasRewardsToCollect && hooks.hasRewardsToCollect());
+    HomeServices& services = HomeServices::Current();
+    if (!services.DestinationScreen(HomeDestination::FreeEnergy)) return;
+    if (notifObject) notifObject->SetActive(services.HasRewardsToCollect());
 }
 
 void Topbar::OnMenuClickEvent() {

@@ -1,13 +1,13 @@
 #include "shell/GamePlayWiring.h"
 
 #include "app/ActionEvents.h"
-#include "app/BackStackManager.h"
 #include "app/GameManager.h"
-#include "cache/AssetCache.h"
 #include "home/ChaptersListScreen.h"
-#include "home/HomeHooks.h"
+#include "home/HomeServices.h"
 #include "platform/core/Log.h"
 #include "rewards/MediationManager.h"
+#include "shell/ShellGamePlayServices.h"
+#include "shell/ShellHomeServices.h"
 #include "stage/GameSceneView.h"
 #include "stage/GameSceneWeather.h"
 #include "story/ChapterTitleScreen.h"
@@ -27,36 +27,26 @@ bool GamePlayWiring::Install(Platform::GameObject* canvas) {
         Platform::LogError("the stage could not be built; chapters cannot be played");
         return false;
     }
-    // Chapter pictures are in the asset cache under their server tokens.
-    view->spriteLoader = [](const std::string& key) -> Platform::SpritePtr {
-        return Helpers::AssetCache::Instance ? Helpers::AssetCache::Instance->LoadSprite(key) : nullptr;
-    };
+    // Chapter pictures come from the gameplay services (the asset cache, under their server
+    // tokens), which the screen points the stage at.
     view->npcScaleFactor = [] { return GameDataWrapper::Instance().GetConfigNPCScaleFactor(); };
 
     GameDataWrapper* session = &GameDataWrapper::Instance();
-    GamePlayScreen* play = GamePlayScreen::Create(canvas, session, view, GameSceneWeather::instance.Get());
+    GamePlayScreen* play = GamePlayScreen::Create(canvas, session, view, GameSceneWeather::instance.Get(),
+                                                  &ShellGamePlayServices::Shared());
     if (!play) return false;
     // The phones lie over the stage and under the bubbles; the end panel over everything.
-    GamePlayPhoneCall::Create(play->gameObject(), 0);
-    GamePlayPhoneSMS::Create(play->gameObject(), 0, session);
-    EndOfChapter::Create(play->gameObject());
+    GamePlayPhoneCall* call = GamePlayPhoneCall::Create(play->gameObject(), 0);
+    GamePlayPhoneSMS* sms = GamePlayPhoneSMS::Create(play->gameObject(), 0, session);
+    EndOfChapter* end = EndOfChapter::Create(play->gameObject());
+    play->SetParts(sms, call, end);
     if (!ChapterTitleScreen::Create(canvas, session, play)) return false;
 
-    GamePlayPhoneSMS::InstallGamePlayHooks();
-    GamePlayPhoneCall::InstallGamePlayHooks();
-    EndOfChapter::InstallGamePlayHooks();
-    GamePlayScreen::hooks.showInterstitial = [] { return MediationManager::Instance().ShowInterstitial(); };
     EndOfChapter::chaptersListScreen = Home::ChaptersListScreen::instance.Get();
 
     // Home and the chapter list send the start themselves, then hand over to the curtain
     // (unless a test installed its own hand-over first).
-    auto& open = Home::HomeHooks::Get().openChapterTitle;
-    if (!open) open = [](const std::vector<std::string>& parameters) {
-        ChapterTitleScreen* curtain = ChapterTitleScreen::instance.Get();
-        if (!curtain) return false;
-        BackStackManager::Instance().ReplaceScene(curtain, 1, parameters);
-        return true;
-    };
+    if (!Home::HomeServices::Installed()) Home::HomeServices::Install(&ShellHomeServices::Shared());
 
     // Adverts follow the remote configuration of this run.
     ActionEvents::OnLoadGameData.Subscribe([] {

@@ -1,20 +1,17 @@
 #include "shell/StartupWiring.h"
 
-#include "app/AudioManager.h"
-#include "app/GameManager.h"
 #include "app/LocalizationManager.h"
+#include "app/StartupServices.h"
 #include "cache/AssetCache.h"
 #include "home/HomeEnergyPanel.h"
 #include "net/ErrorReporting.h"
+#include "shell/ShellStartupServices.h"
 
 namespace Quillora {
 
 void InstallStartupWiring() {
-    auto& hooks = GameManager::hooks;
-    if (!hooks.createAssetCache)
-        hooks.createAssetCache = [](GameManager&) { (void)Helpers::AssetCache::Create(nullptr); };
-    if (!hooks.startBackgroundMusic)
-        hooks.startBackgroundMusic = [](GameManager&) { Audio::AudioManager::Instance().PlayBackgroundMusic(); };
+    // A test may have installed its own (derived from these) first.
+    if (!StartupServices::Installed()) StartupServices::Install(&ShellStartupServices::Shared());
     Localization::LocalizationManager::SetDownloadedDictionarySource(
         [](const std::string& key) -> std::optional<std::map<std::string, std::string>> {
             if (!Helpers::AssetCache::Instance) return std::nullopt;

@@ -72,13 +72,6 @@ GameSceneView::SpriteLoader FolderLoader(const std::string& dir) {
     };
 }
 
-float Stage(GameSceneView& view, GameSceneWeather* weather, const GamePlayScreenState& state) {
-    SceneStaging::StartStep(view, weather);
-    SceneStaging::AddElements(view, state);
-    SceneStaging::ShowElements(view, weather, state);
-    return SceneStaging::Apply(view, weather);
-}
-
 }  // namespace
 
 int PreviewStep(Platform::Engine& engine, const std::string& stepFile, const std::string& previousFile,
@@ -105,11 +98,11 @@ int PreviewStep(Platform::Engine& engine, const std::string& stepFile, const std
     }
     engine.AdvanceSeconds(1.0 / 60);
     if (!previousFile.empty()) {
-        const float v = Stage(*view, weather, previous);
+        const float v = SceneStaging::Stage(*view, weather, previous);
         engine.AdvanceSeconds(v + SETTLE_SECONDS);
         view->StopSpeakAnimation();
     }
-    const float v = Stage(*view, weather, current);
+    const float v = SceneStaging::Stage(*view, weather, current);
     engine.AdvanceSeconds(afterSeconds >= 0 ? afterSeconds : v + SETTLE_SECONDS);
     const auto shot = engine.Screenshot(outPng);
     const bool ok = shot.ok();

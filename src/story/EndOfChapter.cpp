@@ -23,7 +23,6 @@
 #include "rewards/MediationManager.h"
 #include "scene/AddPARewardedVideoResponse.h"
 #include "story/ChapterTitleScreen.h"
-#include "story/GamePlayScreen.h"
 #include "scene/GamePlayScreenState.h"
 
 namespace Quillora::GamePlay {
@@ -50,17 +49,6 @@ EndOfChapter* EndOfChapter::Create(Platform::GameObject* parent) {
         return nullptr;
     }
     return parent->AddChild(std::move(built.root))->AddComponent<EndOfChapter>();
-}
-
-void EndOfChapter::InstallGamePlayHooks() {
-    GamePlayScreen::hooks.endOfChapter = [](const GamePlayScreenState& state) {
-        if (!Instance) {
-            Platform::LogError("the chapter is completed but no end-of-chapter panel exists");
-            return;
-        }
-        Instance->SetChapterData(state);
-        Instance->OnChapterEnded();
-    };
 }
 
 void EndOfChapter::Awake() {

@@ -51,8 +51,6 @@ public:
     // Builds the panel from its layout under `parent` (the gameplay screen's object, so that it
     // is drawn over the play area), hidden.
     static EndOfChapter* Create(Platform::GameObject* parent);
-    // The gameplay screen hands its finished step to Instance and calls OnChapterEnded.
-    static void InstallGamePlayHooks();
 
     Platform::Handle<Platform::Image> imgDlgBackground;
     Platform::Handle<Platform::Text> rewardText;

@@ -4,7 +4,6 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutLoader.h"
-#include "story/GamePlayScreen.h"
 
 namespace Quillora::GamePlay {
 
@@ -32,19 +31,6 @@ GamePlayPhoneCall* GamePlayPhoneCall::Create(Platform::GameObject* parent, int s
         return nullptr;
     }
     return parent->AddChild(std::move(built.root), siblingIndex)->AddComponent<GamePlayPhoneCall>();
-}
-
-void GamePlayPhoneCall::InstallGamePlayHooks() {
-    auto& h = GamePlayScreen::hooks;
-    h.callCustomInit = [] {
-        if (instance) instance->CustomInit();
-    };
-    h.callShowPhoneInAnim = [] {
-        if (instance) instance->ShowPhoneInAnim();
-    };
-    h.callHidePhoneOutAnim = [] {
-        if (instance) instance->HidePhoneOutAnim();
-    };
 }
 
 void GamePlayPhoneCall::Awake() {

@@ -30,8 +30,6 @@ public:
     static inline Platform::Handle<GamePlayPhoneCall> instance;
 
     static GamePlayPhoneCall* Create(Platform::GameObject* parent, int siblingIndex);
-    // Points the gameplay screen's call hooks at instance.
-    static void InstallGamePlayHooks();
 
     bool wasBaseInit = false;
     Platform::Handle<Platform::Image> imgBackground;

@@ -12,9 +12,7 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
-#include "stage/TapAnimation.h"
 #include "story/BaseGameWrapper.h"
-#include "story/GamePlayScreen.h"
 #include "story/SMSView.h"
 
 namespace Quillora::GamePlay {
@@ -42,44 +40,6 @@ GamePlayPhoneSMS* GamePlayPhoneSMS::Create(Platform::GameObject* parent, int sib
     auto* phone = go->AddComponent<GamePlayPhoneSMS>();
     phone->wrapper = wrapper;
     return phone;
-}
-
-void GamePlayPhoneSMS::InstallGamePlayHooks() {
-    auto& h = GamePlayScreen::hooks;
-    h.smsCustomInit = [] {
-        if (Instance) Instance->CustomInit();
-    };
-    h.smsShowPhoneInAnim = [](int npc_id) {
-        if (Instance) Instance->ShowPhoneInAnim(npc_id);
-    };
-    h.smsHidePhoneOutAnim = [] {
-        if (Instance) Instance->HidePhoneOutAnim();
-    };
-    h.smsClearMessagesContainer = [] {
-        if (Instance) Instance->ClearMessagesContainer();
-    };
-    // The routines belong to the gameplay screen, so they stop with it.
-    h.smsSetupNPC = [](const GamePlayScreenState& state) {
-        if (!Instance) return;
-        Platform::Object* owner = GamePlayScreen::Instance ? static_cast<Platform::Object*>(GamePlayScreen::Instance.Get())
-                                                           : Instance.Get();
-        Platform::Scheduler::Instance().StartRoutine(owner, Instance->SetupNPC(state));
-    };
-    h.smsSetupMe = [](const std::string& header, const std::string& text) {
-        if (!Instance) return;
-        Platform::Object* owner = GamePlayScreen::Instance ? static_cast<Platform::Object*>(GamePlayScreen::Instance.Get())
-                                                           : Instance.Get();
-        Platform::Scheduler::Instance().StartRoutine(owner, Instance->SetupMe(header, text));
-    };
-    // Scheduled on the gameplay screen under its own name, so that its hiding of the hint
-    // also cancels a pending one from the phone.
-    showTapHint = [](float delay) {
-        GamePlayScreen* screen = GamePlayScreen::Instance.Get();
-        if (!screen) return;
-        Platform::Scheduler::Instance().Invoke(screen, GamePlayScreen::INVOKE_TAP_HINT, delay, [] {
-            if (Helpers::TapAnimation::instance) Helpers::TapAnimation::instance->EnableDisableObject(true);
-        });
-    };
 }
 
 void GamePlayPhoneSMS::Awake() {

@@ -43,13 +43,9 @@ public:
     static constexpr const char* INVOKE_REBUILD = "RebuildLayout";
 
     static inline Platform::Handle<GamePlayPhoneSMS> Instance;
-    // Shows the gameplay screen's tap hint after `delay` seconds; set by InstallGamePlayHooks.
-    static inline std::function<void(float delay)> showTapHint;
 
     // Builds the phone from its layout under `parent` at `siblingIndex` (-1: on top), hidden.
     static GamePlayPhoneSMS* Create(Platform::GameObject* parent, int siblingIndex, BaseGameWrapper* wrapper);
-    // Points the gameplay screen's SMS hooks (and the tap hint) at Instance.
-    static void InstallGamePlayHooks();
 
     bool wasBaseInit = false;
     Platform::Vector3 baseLoc{};
@@ -59,6 +55,8 @@ public:
     bool hidden = true;
     Platform::Handle<Platform::Text> headerText;
     BaseGameWrapper* wrapper = nullptr;
+    // Shows the gameplay screen's tap hint after `delay` seconds; set by the screen that drives the phone.
+    std::function<void(float delay)> showTapHint;
     bool state_isWaitingForSMSHistory = false;
     Platform::Handle<Platform::ScrollRect> scrollRect;
     Platform::Handle<Platform::GameObject> container;

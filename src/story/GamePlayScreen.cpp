@@ -5,7 +5,6 @@
 #include "app/ScreenCanvas.h"
 #include "app/AudioManager.h"
 #include "app/Utils.h"
-#include "cache/AssetCache.h"
 #include "platform/core/Log.h"
 #include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
@@ -24,8 +23,13 @@
 #include "platform/ui/Text.h"
 #include "stage/GameSceneView.h"
 #include "stage/GameSceneWeather.h"
+#include "stage/SceneStaging.h"
 #include "stage/TapAnimation.h"
 #include "story/BaseGameWrapper.h"
+#include "story/DefaultGamePlayServices.h"
+#include "story/EndOfChapter.h"
+#include "story/GamePlayPhoneCall.h"
+#include "story/GamePlayPhoneSMS.h"
 #include "story/StoryComponents.h"
 #include "story/TextTypewriterEffect.h"
 
@@ -37,7 +41,7 @@ bool ShowsNarrative(const GamePlayScreenState& s) { return s.sceneHasNarrative; 
 bool ShowsNPC(const GamePlayScreenState& s) { return s.sceneHasNPC; }
 bool ShowsMe(const GamePlayScreenState& s) { return s.sceneHasMe; }
 bool ShowsThoughts(const GamePlayScreenState& s) { return s.sceneHasMeThoughts; }
-bool IsAvatarStep(const GamePlayScreenState& s) { return s.sceneHasMe || s.sceneHasMeThoughts; }
+bool IsAvatarStep(const GamePlayScreenState& s) { return SceneStaging::IsAvatarStep(s); }
 
 void SetActive(const Platform::Handle<Platform::GameObject>& go, bool on) {
     if (go) go->SetActive(on);
@@ -51,7 +55,7 @@ void Recolor(BubbleParts& b, Platform::Color background, Platform::Color text) {
 }  // namespace
 
 GamePlayScreen* GamePlayScreen::Create(Platform::GameObject* canvas, BaseGameWrapper* wrapper, GameSceneView* sceneView,
-                                       GameSceneWeather* weather) {
+                                       GameSceneWeather* weather, GamePlayServices* services) {
     RegisterStoryComponents();
     auto built = Platform::LayoutLoader::Load(LAYOUT_NAME);
     if (!built) {
@@ -67,15 +71,33 @@ GamePlayScreen* GamePlayScreen::Create(Platform::GameObject* canvas, BaseGameWra
     screen->wrapper = wrapper;
     screen->sceneView = sceneView;
     screen->weather = weather;
+    screen->services_ = services ? services : &DefaultGamePlayServices::Shared();
     if (sceneView) {
-        if (!sceneView->spriteLoader) sceneView->spriteLoader = [](const std::string& key) -> Platform::SpritePtr {
-            if (hooks.loadSprite) return hooks.loadSprite(key);
-            return Helpers::AssetCache::Instance ? Helpers::AssetCache::Instance->LoadSprite(key) : nullptr;
+        Platform::Handle<GamePlayScreen> self(screen);
+        if (!sceneView->spriteLoader) sceneView->spriteLoader = [self](const std::string& key) -> Platform::SpritePtr {
+            return self ? self->Services().LoadSprite(key) : nullptr;
         };
         if (!sceneView->npcScaleFactor && wrapper)
             sceneView->npcScaleFactor = [wrapper] { return wrapper->GetConfigNPCScaleFactor(); };
     }
     return screen;
+}
+
+void GamePlayScreen::SetParts(GamePlayPhoneSMS* sms, GamePlayPhoneCall* call, EndOfChapter* end) {
+    smsPhone = sms;
+    callPhone = call;
+    endOfChapter = end;
+    if (!sms) return;
+    // Scheduled on this screen under its own name, so that hiding the hint also cancels a
+    // pending one from the phone.
+    Platform::Handle<GamePlayScreen> self(this);
+    sms->showTapHint = [self](float delay) {
+        GamePlayScreen* screen = self.Get();
+        if (!screen) return;
+        Platform::Scheduler::Instance().Invoke(screen, INVOKE_TAP_HINT, delay, [] {
+            if (Helpers::TapAnimation::instance) Helpers::TapAnimation::instance->EnableDisableObject(true);
+        });
+    };
 }
 
 void GamePlayScreen::Awake() {
@@ -98,7 +120,7 @@ void GamePlayScreen::OnDestroy() {
 
 void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
     CustomScreen::OnScreenInit(parameters);
-    if (hooks.clearAvatarObjects) hooks.clearAvatarObjects();
+    Services().ClearAvatarObjects();
 
     currentChapterId = parameters.empty() ? currentChapterId : std::atoi(parameters[0].c_str());
     startTick = Platform::Time::time();
@@ -116,8 +138,8 @@ void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
         weather->EnableDisable(true);
         weather->CustomInit();
     }
-    if (hooks.callCustomInit) hooks.callCustomInit();
-    if (hooks.smsCustomInit) hooks.smsCustomInit();
+    if (callPhone) callPhone->CustomInit();
+    if (smsPhone) smsPhone->CustomInit();
 
     isOpenChildObject = false;
     isTextTyping = false;
@@ -133,7 +155,7 @@ void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
     HideAllPanels();
 
     if (DressingEnabled()) {
-        if (hooks.loadCurrentDressing) hooks.loadCurrentDressing();
+        Services().LoadCurrentDressing();
     } else {
         SetActive(parts.dressUpButton, false);
     }
@@ -161,8 +183,7 @@ void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
 void GamePlayScreen::StartNewStep() {
     currState.CopyTo(prevState);
     currState.Reset();
-    if (sceneView) sceneView->StartAdding();
-    if (weather) weather->StartAdding();
+    SceneStaging::StartStep(sceneView.Get(), weather.Get());
 }
 
 // --- a step ---------------------------------------------------------------------------
@@ -172,25 +193,8 @@ void GamePlayScreen::SetupChapterData() {
     eventImageRetries_ = EVENT_IMAGE_RETRIES;
     if (!currState.endOfChapter_Completed) {
         answerSelected = 1;
-        if (GameSceneView* view = sceneView.Get()) {
-            view->SetBackgroundParallaxType(0);
-            if (!currState.sceneBackgroundUrl.empty() && view->spriteLoader)
-                view->SetBackground(view->spriteLoader(currState.sceneBackgroundUrl));
-            view->SetNumberOfCharacters(0);
-            const bool avatarFullScreen = DressingEnabled() && FullScreenAvatar();
-            if (!(avatarFullScreen && IsAvatarStep(currState)) && currState.characters) {
-                for (const auto& c : *currState.characters) {
-                    if (c.isAnimation) {
-                        view->AddCharacterAnimation(c.characterName, c.npc_id, c.mediaUrl.value_or(""));
-                    } else {
-                        Platform::SpritePtr sprite;
-                        if (c.mediaUrl && !c.mediaUrl->empty() && view->spriteLoader)
-                            sprite = view->spriteLoader(*c.mediaUrl);
-                        view->AddCharacterImage(c.characterName, c.npc_id, sprite);
-                    }
-                }
-            }
-        }
+        if (GameSceneView* view = sceneView.Get())
+            SceneStaging::AddElements(*view, currState, DressingEnabled() && FullScreenAvatar());
         HideTapHint();
         const float d = Anim_ClosePrevItems();
         if (d > 0) Later(INVOKE_SHOW_ELEMENTS, d, &GamePlayScreen::ShowElements);
@@ -199,8 +203,12 @@ void GamePlayScreen::SetupChapterData() {
         return;
     }
 
-    if (hooks.endOfChapter) hooks.endOfChapter(currState);
-    else Platform::LogWarning("the chapter ended but no end-of-chapter panel is installed");
+    if (EndOfChapter* panel = endOfChapter.Get()) {
+        panel->SetChapterData(currState);
+        panel->OnChapterEnded();
+    } else {
+        Platform::LogWarning("the chapter ended but no end-of-chapter panel is installed");
+    }
     Track("end_of_chapter", "End Of Chapter {" + std::to_string(currentChapterId) + "}");
     if (sceneView) sceneView->CleanForEndOfChapter();
     if (weather) weather->CleanForEndOfChapter();
@@ -255,8 +263,8 @@ void GamePlayScreen::FadeOut(BubbleParts& bubble, Platform::TweenHandle& tween,
     FadePanel(bubble.group.Get(), tween, 0.f, [self, panel, showsKind] {
         if (self && !showsKind(self->currState)) SetActive(panel, false);
     });
-    if (isAvatarBubble && DressingEnabled() && !IsAvatarStep(currState) && hooks.fadeDressedAvatar)
-        hooks.fadeDressedAvatar(0.f, TIME_BUBBLE_FADEOUT);
+    if (isAvatarBubble && DressingEnabled() && !IsAvatarStep(currState))
+        Services().FadeDressedAvatar(0.f, TIME_BUBBLE_FADEOUT);
 }
 
 void GamePlayScreen::FadePanel(Platform::CanvasGroup* group, Platform::TweenHandle& tween, float to,
@@ -275,39 +283,15 @@ void GamePlayScreen::FadePanel(Platform::CanvasGroup* group, Platform::TweenHand
 
 void GamePlayScreen::ShowElements() {
     clicksAnywhereEnabled = true;
-    if (GameSceneView* view = sceneView.Get()) {
-        if (weather) weather->SetWeather(currState);
-        if (currState.filters) {
-            auto has = [this](const char* name) {
-                return std::find(currState.filters->begin(), currState.filters->end(), name) != currState.filters->end();
-            };
-            if (has("black")) view->SetFilter_Black();
-            if (has("black-and-white")) view->SetFilter_Grayscale();
-            if (has("blood")) view->SetFilter_Blood();
-            if (has("flashback")) view->SetFilter_Flashback();
-            if (has("blur")) view->SetFilter_Blur();
-            if (has("trauma")) view->SetFilter_Trauma();
-            if (has("drunk")) view->SetFilter_Drunk();
-            if (has("thoughts")) view->SetFilter_Thought();
-        }
-    } else if (weather) {
-        weather->SetWeather(currState);
-    }
+    // The stage's side: weather, filters, the speaker and the phone modes.
+    SceneStaging::ShowElements(sceneView.Get(), weather.Get(), currState);
     if (currState.sceneHasAnswers || currState.sceneHasInputPanel) clicksAnywhereEnabled = false;
     if (currState.sceneHasNPC) SetupNPC();
-    if ((currState.isCallMode || currState.isSMSMode) && sceneView) sceneView->ForceNoCharacters();
     Anim_ApplyNewView();
 }
 
 void GamePlayScreen::SetupNPC() {
-    if (GameSceneView* view = sceneView.Get()) {
-        view->SetFocusOn(currState.npcName);
-        if (currState.npcZoom) view->SetZoomInCharacter(currState.npcName);
-    }
-    const bool voice = currState.npcFace == "hide" || currState.npcFace == "voice";
-    if (voice && sceneView) sceneView->SetHideCharacter(currState.npcName);
-    SetActive(parts.voiceTriangle, voice);
-    if (sceneView) sceneView->SetFace(currState.npcFace);
+    SetActive(parts.voiceTriangle, SceneStaging::IsVoice(currState));
     if (!wrapper) return;
     const Platform::Color label = wrapper->GetColor(BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_TEXT_COLOR);
     if (currState.gender == "male")
@@ -317,21 +301,20 @@ void GamePlayScreen::SetupNPC() {
 }
 
 void GamePlayScreen::Anim_ApplyNewView() {
-    float v = 0.f;
-    if (sceneView) v = sceneView->Anim_ApplyNewSceneView();
-    if (weather) v = std::max(v, weather->Anim_ApplyNewSceneView());
+    const float v = SceneStaging::Apply(sceneView.Get(), weather.Get());
 
-    if (currState.npc_id == 0 || currState.npc_id != prevState.npc_id)
-        if (hooks.smsClearMessagesContainer) hooks.smsClearMessagesContainer();
+    GamePlayPhoneSMS* sms = smsPhone.Get();
+    GamePlayPhoneCall* call = callPhone.Get();
+    if (sms && (currState.npc_id == 0 || currState.npc_id != prevState.npc_id)) sms->ClearMessagesContainer();
     if (!prevState.isSMSMode && currState.isSMSMode) {
-        if (hooks.smsShowPhoneInAnim) hooks.smsShowPhoneInAnim(currState.npc_id);
+        if (sms) sms->ShowPhoneInAnim(currState.npc_id);
     } else if (prevState.isSMSMode && !currState.isSMSMode) {
-        if (hooks.smsHidePhoneOutAnim) hooks.smsHidePhoneOutAnim();
+        if (sms) sms->HidePhoneOutAnim();
     }
     if (!prevState.isCallMode && currState.isCallMode) {
-        if (hooks.callShowPhoneInAnim) hooks.callShowPhoneInAnim();
+        if (call) call->ShowPhoneInAnim();
     } else if (prevState.isCallMode && !currState.isCallMode) {
-        if (hooks.callHidePhoneOutAnim) hooks.callHidePhoneOutAnim();
+        if (call) call->HidePhoneOutAnim();
     }
     if (v > 0) Later(INVOKE_BUBBLES_SHOW, v, &GamePlayScreen::Anim_ApplyBubblesShow);
     else Anim_ApplyBubblesShow();
@@ -351,7 +334,9 @@ void GamePlayScreen::Anim_ApplyBubblesShow() {
     }
     if (currState.sceneHasNPC) {
         if (currState.isSMSMode) {
-            if (hooks.smsSetupNPC) hooks.smsSetupNPC(currState);
+            // The phone's routines belong to this screen, so they stop with it.
+            if (GamePlayPhoneSMS* sms = smsPhone.Get())
+                Platform::Scheduler::Instance().StartRoutine(this, sms->SetupNPC(currState));
         } else {
             SetActive(parts.npc.panel, true);
             fadeIn(parts.npc.group.Get(), npcFade_);
@@ -365,13 +350,13 @@ void GamePlayScreen::Anim_ApplyBubblesShow() {
         ShowText(b, currState.text);
         if (b.namePlateText) b.namePlateText->text = currState.npcHeaderText;
         fadeIn(b.group.Get(), tween);
-        if (DressingEnabled() && !IsAvatarStep(prevState) && hooks.fadeDressedAvatar)
-            hooks.fadeDressedAvatar(1.f, TIME_BUBBLE_FADEIN);
+        if (DressingEnabled() && !IsAvatarStep(prevState)) Services().FadeDressedAvatar(1.f, TIME_BUBBLE_FADEIN);
         t = TIME_BUBBLE_FADEIN;
     };
     if (currState.sceneHasMe) {
         if (currState.isSMSMode) {
-            if (hooks.smsSetupMe) hooks.smsSetupMe(currState.npcHeaderText, currState.text);
+            if (GamePlayPhoneSMS* sms = smsPhone.Get())
+                Platform::Scheduler::Instance().StartRoutine(this, sms->SetupMe(currState.npcHeaderText, currState.text));
         } else {
             avatarBubble(parts.me, meFade_);
         }
@@ -444,14 +429,10 @@ void GamePlayScreen::ShowExtraEvents() {
     if (currState.events_hasVibrate) Audio::AudioManager::Vibrate(currState.events_vibrationPlan);
     if (currState.events_hasSound && !currState.events_soundUrl.empty()) {
         const std::string key = Helpers::Utils::UrlAsKey(currState.events_soundUrl);
-        auto play = [key](bool ok) {
-            if (!ok) return;
-            if (hooks.playSound) hooks.playSound(key);
-            else Audio::AudioManager::Instance().PlayAssetCacheSound(key);
-        };
-        if (hooks.fetchAsset) hooks.fetchAsset(key, currState.events_soundUrl, play);
-        else if (Helpers::AssetCache::Instance)
-            Helpers::AssetCache::Instance->EnqueueOneResAndWait(key, currState.events_soundUrl, play, false);
+        Platform::Handle<GamePlayScreen> self(this);
+        Services().FetchAsset(key, currState.events_soundUrl, [self, key](bool ok) {
+            if (ok && self) self->Services().PlaySound(key);
+        });
     }
     if (gamePlayState == GAMEPLAYSTATE_ENTERING) {
         gamePlayState = GAMEPLAYSTATE_NORMAL;
@@ -476,9 +457,7 @@ void GamePlayScreen::LoadEventImage(int serial) {
             s->ShowExtraEvents();
             return;
         }
-        Platform::SpritePtr sprite = hooks.loadSprite ? hooks.loadSprite(key)
-                                     : Helpers::AssetCache::Instance ? Helpers::AssetCache::Instance->LoadSprite(key)
-                                                                     : nullptr;
+        Platform::SpritePtr sprite = s->Services().LoadSprite(key);
         if (!sprite) {
             Platform::LogWarning("the step's picture is not a readable image");
             return;
@@ -493,9 +472,7 @@ void GamePlayScreen::LoadEventImage(int serial) {
         s->Later(INVOKE_EVENT_FRAME, 0.5f, &GamePlayScreen::RunEventFrameAnim);
         s->Track("picture_unlocked", key);
     };
-    if (hooks.fetchAsset) hooks.fetchAsset(key, url, done);
-    else if (Helpers::AssetCache::Instance) Helpers::AssetCache::Instance->EnqueueOneResAndWait(key, url, done, false);
-    else Platform::LogWarning("no asset cache: the step's picture is skipped");
+    Services().FetchAsset(key, url, done);
 }
 
 void GamePlayScreen::RunEventFrameAnim() {
@@ -552,11 +529,11 @@ void GamePlayScreen::ShowTapHint() {
 }
 
 bool GamePlayScreen::LoadingPanelShows() const { return wrapper && wrapper->IsLoadingPanelEnabled(); }
-bool GamePlayScreen::DressingEnabled() const { return hooks.isInGameDressingEnabled && hooks.isInGameDressingEnabled(); }
-bool GamePlayScreen::FullScreenAvatar() const { return hooks.isFullScreenAvatar && hooks.isFullScreenAvatar(); }
+bool GamePlayScreen::DressingEnabled() const { return Services().IsInGameDressingEnabled(); }
+bool GamePlayScreen::FullScreenAvatar() const { return Services().IsFullScreenAvatar(); }
 
 void GamePlayScreen::Track(const std::string& name, const std::string& description) {
-    if (hooks.trackContentEvent) hooks.trackContentEvent(name, description);
+    Services().TrackContentEvent(name, description);
 }
 
 void GamePlayScreen::Later(const char* name, float delay, void (GamePlayScreen::*fn)()) {
@@ -574,6 +551,9 @@ void GamePlayScreen::RemapReferences(const Platform::ReferenceRemap& remap) {
     remap.Fix(sceneView);
     remap.Fix(weather);
     remap.Fix(currentTextTyping);
+    remap.Fix(smsPhone);
+    remap.Fix(callPhone);
+    remap.Fix(endOfChapter);
 }
 
 }  // namespace Quillora::GamePlay

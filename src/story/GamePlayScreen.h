@@ -9,6 +9,7 @@
 #include "platform/input/PointerEvents.h"
 #include "platform/tween/TweenHandle.h"
 #include "story/GamePlayScreenParts.h"
+#include "story/GamePlayServices.h"
 #include "scene/GamePlayScreenState.h"
 
 namespace Platform {
@@ -18,6 +19,9 @@ class CanvasGroup;
 namespace Quillora::GamePlay {
 
 class BaseGameWrapper;
+class EndOfChapter;
+class GamePlayPhoneCall;
+class GamePlayPhoneSMS;
 class GameSceneView;
 class GameSceneWeather;
 
@@ -61,50 +65,21 @@ public:
     static constexpr const char* INVOKE_PUT_ANSWER = "_PutChapterAnswer";
     static constexpr const char* INVOKE_EVENT_FRAME = "EventImageFrameAnim";
 
-    // What the screen reaches in other subsystems. Each is optional: where one is not set
-    // the screen goes on without it (and logs what it skipped where that matters).
-    struct Hooks {
-        // In-game dressing of the avatar.
-        std::function<bool()> isInGameDressingEnabled;
-        std::function<bool()> isFullScreenAvatar;
-        std::function<void()> clearAvatarObjects;
-        std::function<void()> loadCurrentDressing;
-        std::function<void(float alpha, float duration)> fadeDressedAvatar;
-        // The SMS phone.
-        std::function<void()> smsCustomInit;
-        std::function<void(int npc_id)> smsShowPhoneInAnim;
-        std::function<void()> smsHidePhoneOutAnim;
-        std::function<void()> smsClearMessagesContainer;
-        std::function<void(const GamePlayScreenState& state)> smsSetupNPC;
-        std::function<void(const std::string& headerText, const std::string& text)> smsSetupMe;
-        // The call phone.
-        std::function<void()> callCustomInit;
-        std::function<void()> callShowPhoneInAnim;
-        std::function<void()> callHidePhoneOutAnim;
-        // The end-of-chapter panel: gets the finished step and shows itself.
-        std::function<void(const GamePlayScreenState& state)> endOfChapter;
-        // Analytics content event (name, description).
-        std::function<void(const std::string& name, const std::string& description)> trackContentEvent;
-        // Shows an interstitial advert; false when none could be shown.
-        std::function<bool()> showInterstitial;
-        std::function<void()> openOptionsPanel;
-        std::function<void()> openDressUpScreen;
-        std::function<void()> captureScreen;
-        // Downloads of step media into the asset cache, and cached pictures by key;
-        // by default the running AssetCache.
-        std::function<void(const std::string& key, const std::string& url, std::function<void(bool)> done)> fetchAsset;
-        std::function<Platform::SpritePtr(const std::string& key)> loadSprite;
-        std::function<void(const std::string& key)> playSound;
-    };
-    static inline Hooks hooks;
-
     static inline Platform::Handle<GamePlayScreen> Instance;
     static inline bool isOpenChildObject = false;
 
     // Builds the screen from its layout under `canvas` (below the overlays), hidden, bound to
-    // `wrapper`, the stage `sceneView` and its `weather`. Nullptr (reason logged) on failure.
+    // `wrapper`, the stage `sceneView` and its `weather`, reaching other subsystems through
+    // `services` (which must outlive the screen; none: the stand-ins of DefaultGamePlayServices).
+    // Nullptr (reason logged) on failure.
     static GamePlayScreen* Create(Platform::GameObject* canvas, BaseGameWrapper* wrapper, GameSceneView* sceneView,
-                                  GameSceneWeather* weather);
+                                  GameSceneWeather* weather, GamePlayServices* services = nullptr);
+
+    // The phones and the end panel the screen drives; each may be absent (a step then goes on
+    // without it). The SMS phone's tap hint is pointed at this screen.
+    void SetParts(GamePlayPhoneSMS* sms, GamePlayPhoneCall* call, EndOfChapter* end);
+    GamePlayServices& Services() const { return *services_; }
+    void SetServices(GamePlayServices& services) { services_ = &services; }
 
     BaseGameWrapper* wrapper = nullptr;
     Platform::Handle<GameSceneView> sceneView;
@@ -119,6 +94,9 @@ public:
     bool isTextTyping = false;
     Platform::Handle<TypeWriter::TextTypewriterEffect> currentTextTyping;
     GamePlayScreenParts parts;
+    Platform::Handle<GamePlayPhoneSMS> smsPhone;
+    Platform::Handle<GamePlayPhoneCall> callPhone;
+    Platform::Handle<EndOfChapter> endOfChapter;
 
     // --- screen stack ---
     void OnScreenInit(const std::vector<std::string>& parameters) override;
@@ -129,6 +107,8 @@ public:
     void SetupChapterData();
     float Anim_ClosePrevItems();
     void ShowElements();
+    // The speaker's name plate: the voice triangle and the gender's colours (the stage's side
+    // of the speaker is SceneStaging's).
     void SetupNPC();
     void Anim_ApplyNewView();
     void Anim_ApplyBubblesShow();
@@ -187,6 +167,7 @@ private:
     int stepSerial_ = 0;
     int eventImageRetries_ = EVENT_IMAGE_RETRIES;
     bool bound_ = false;
+    GamePlayServices* services_ = nullptr;
 };
 
 }  // namespace Quillora::GamePlay

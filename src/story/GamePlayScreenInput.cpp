@@ -180,28 +180,20 @@ void GamePlayScreen::ScreenshotClickEvent() {
         if (parts.bottomDressUpButton) parts.bottomDressUpButton->transform.anchoredPosition.y = BOTTOM_BUTTON_HIDDEN_Y;
         Platform::Scheduler::Instance().CancelInvoke(this, INVOKE_TOP_PANEL_HIDE);
     }
-    if (hooks.captureScreen) hooks.captureScreen();
-    else Platform::LogWarning("no screenshot service is installed");
+    Services().CaptureScreen();
 }
 
 void GamePlayScreen::GamesOptionsClickEvent() {
     isOpenChildObject = true;
     PlayClickSound();
-    if (hooks.openOptionsPanel) hooks.openOptionsPanel();
-    else {
-        Platform::LogWarning("no in-game options panel is installed");
-        UpdateOpenChildObject();
-    }
+    // Without a panel the player keeps control at once.
+    if (!Services().OpenOptionsPanel()) UpdateOpenChildObject();
 }
 
 void GamePlayScreen::DressUpClickEvent() {
     isOpenChildObject = true;
     PlayClickSound();
-    if (hooks.openDressUpScreen) hooks.openDressUpScreen();
-    else {
-        Platform::LogWarning("no dress-up screen is installed");
-        UpdateOpenChildObject();
-    }
+    if (!Services().OpenDressUpScreen()) UpdateOpenChildObject();
 }
 
 void GamePlayScreen::BtnEventImageClicked() {
@@ -226,8 +218,8 @@ void GamePlayScreen::BackEvent() {
     GameManager* root = GameManager::Instance.Get();
     if (root && root->homeScreen) BackStackManager::Instance().ReplaceAllScenes(root->homeScreen.Get());
     else Platform::LogWarning("no home screen to go back to");
-    if (root && root->GetSessionAdsData() && root->GetSessionAdsData()->interstitials.gameplay && hooks.showInterstitial &&
-        hooks.showInterstitial())
+    if (root && root->GetSessionAdsData() && root->GetSessionAdsData()->interstitials.gameplay &&
+        Services().ShowInterstitial())
         Track("interstitial", "On Leave GamePlay Screen");
 }
 
@@ -235,8 +227,8 @@ void GamePlayScreen::BackEvent() {
 
 void GamePlayScreen::OnScreenResume() {
     CustomScreen::OnScreenResume();
-    if (hooks.clearAvatarObjects) hooks.clearAvatarObjects();
-    if (hooks.loadCurrentDressing) hooks.loadCurrentDressing();
+    Services().ClearAvatarObjects();
+    Services().LoadCurrentDressing();
     // A screen pushed over this one (dress-up) has been popped: the player has control again.
     UpdateOpenChildObject();
 }

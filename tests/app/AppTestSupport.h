@@ -10,6 +10,7 @@
 #include "app/Config.h"
 #include "app/GameManager.h"
 #include "app/PushTags.h"
+#include "app/StartupServices.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/device/Application.h"
@@ -47,7 +48,7 @@ protected:
         Quillora::ActionEvents::OnLoadGameData.Clear();
         Quillora::ActionEvents::OnLogoutPlayer.Clear();
         Quillora::ActionEvents::OnLanguageChanged.Clear();
-        Quillora::GameManager::hooks = {};
+        Quillora::StartupServices::Install(nullptr);
         Quillora::GameData::refreshEnergyPanels = nullptr;
         Quillora::GameData::sendSignOutCall = nullptr;
         scene = std::make_unique<Platform::Scene>();

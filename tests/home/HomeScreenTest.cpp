@@ -2,6 +2,7 @@
 #include "app/PopupScreen.h"
 #include "app/Utils.h"
 #include "home/ChLChapter.h"
+#include "home/DefaultHomeServices.h"
 #include "home/ChLSeason.h"
 #include "home/ChaptersListScreen.h"
 #include "home/HomeEnergyPanel.h"
@@ -12,17 +13,26 @@
 namespace QuilloraTest {
 namespace {
 
+// The home services with the chapter title curtain and analytics recorded.
+class RecordingHomeServices : public Quillora::Home::DefaultHomeServices {
+public:
+    std::vector<std::vector<std::string>>* opened = nullptr;
+    std::vector<std::string>* events = nullptr;
+    bool OpenChapterTitle(const std::vector<std::string>& parameters) override {
+        opened->push_back(parameters);
+        return true;
+    }
+    void TrackContentEvent(const std::string& name, const std::string&) override { events->push_back(name); }
+};
+
 // A signed-in player on the home screen, with the chapter title curtain and analytics recorded.
 class HomeTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
-        auto& hooks = Quillora::Home::HomeHooks::Get();
-        hooks.openChapterTitle = [this](const std::vector<std::string>& p) {
-            opened.push_back(p);
-            return true;
-        };
-        hooks.trackContentEvent = [this](const std::string& name, const std::string&) { events.push_back(name); };
+        services.opened = &opened;
+        services.events = &events;
+        Quillora::Home::HomeServices::Install(&services);
     }
     void OpenHome() {
         StoreSignIn(11);
@@ -49,6 +59,7 @@ protected:
 
     std::vector<std::vector<std::string>> opened;
     std::vector<std::string> events;
+    RecordingHomeServices services;
 };
 
 TEST_F(HomeTest, ShowsTheCurrentChapterAndEveryEnergyReadOutTogether) {

@@ -23,7 +23,8 @@
 #include "home/TapBarMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "home/HomeHooks.h"
+#include "home/HomeServices.h"
+#include "shell/ShellStartupServices.h"
 #include "home/HomeScreen.h"
 #include "home/ScriptedGameServer.h"
 #include "net/AdvertisingID.h"
@@ -98,6 +99,16 @@ inline std::string GroupedChapters(bool currentCompleted = false) {
            Chapter(3, "3", "Low Tide", false, false, true, 0) + "]}]}}";
 }
 
+// This build's start-up services, with the device's advertising identifier answered (or not) at once.
+class TestStartupServices : public Quillora::ShellStartupServices {
+public:
+    bool adIdArrives = true;
+    void InitAdvertisingId() override {
+        Quillora::Api::AdvertisingID::Reset();
+        if (adIdArrives) Quillora::Api::AdvertisingID::OnAnswer("test-ad-id", "");
+    }
+};
+
 // The real interface with start-up on, against a scripted game server; launches can be
 // repeated on the same data folder as a player reopens the game.
 class StartupTest : public AppTest {
@@ -105,14 +116,15 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         Quillora::Api::ErrorReporting::ResetCount();
-        Quillora::Home::HomeHooks::Get() = {};
+        Quillora::Home::HomeServices::Install(nullptr);
         Quillora::Home::HomeScreen::currentChapterId = 0;
         server.SetScript([this](const ScriptedGameServer::Request& r) { return Answer(r); });
     }
     void TearDown() override {
         Settle();
         Platform::HttpClient::Instance().Shutdown();
-        Quillora::Home::HomeHooks::Get() = {};
+        Quillora::Home::HomeServices::Install(nullptr);
+        Quillora::StartupServices::Install(nullptr);
         AppTest::TearDown();
     }
 
@@ -134,10 +146,8 @@ protected:
     // Builds the interface and lets the root start; `adIdArrives` false leaves the
     // advertising identifier unanswered.
     void Launch(bool adIdArrives = true, bool devMode = false) {
-        Quillora::GameManager::hooks.initAdvertisingId = [adIdArrives](Quillora::GameManager&) {
-            Quillora::Api::AdvertisingID::Reset();
-            if (adIdArrives) Quillora::Api::AdvertisingID::OnAnswer("test-ad-id", "");
-        };
+        startupServices.adIdArrives = adIdArrives;
+        Quillora::StartupServices::Install(&startupServices);
         Quillora::AppShellOptions options;
         options.runStartup = true;
         options.configJSON = R"({"gameApi":")" + server.Address() + R"(","domain":"quillora","devMode":")" +
@@ -158,7 +168,7 @@ protected:
         Settle();
         scene.reset();
         Quillora::Config::Reset();
-        Quillora::GameManager::hooks = {};
+        Quillora::StartupServices::Install(nullptr);
         scene = std::make_unique<Platform::Scene>();
         scene->MakeCurrent();
         server.ClearRequests();
@@ -236,6 +246,7 @@ protected:
 
     ScriptedGameServer server;
     ServerConfig config;
+    TestStartupServices startupServices;
     std::string grouped = GroupedChapters();
     int chapterAfterStart = 2;
     Platform::GameObject* canvas = nullptr;

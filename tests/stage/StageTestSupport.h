@@ -97,12 +97,7 @@ struct Stage {
     }
 
     float Apply(const StepSpec& s) {
-        using Quillora::GamePlay::SceneStaging;
-        auto st = ToState(s);
-        SceneStaging::StartStep(*view, weather);
-        SceneStaging::AddElements(*view, st);
-        SceneStaging::ShowElements(*view, weather, st);
-        return SceneStaging::Apply(*view, weather);
+        return Quillora::GamePlay::SceneStaging::Stage(*view, weather, ToState(s));
     }
 
     // Applies the step and lets every animation it started finish.

@@ -62,16 +62,14 @@ protected:
         options.pushPlaceholder = false;
         auto shell = Quillora::AppShell::Build(engine.scene(), options);
         ASSERT_TRUE(shell.canvas);
-        GamePlayScreen::hooks = {};
-        GamePlayScreen::hooks.loadSprite = DemoPicture;
-        GamePlayScreen::hooks.fetchAsset = [](const std::string&, const std::string&, std::function<void(bool)> done) {
-            done(true);
-        };
+        FakeGamePlayServices services;
+        services.loadSprite = DemoPicture;
+        services.fetchAsset = [](const std::string&, const std::string&, std::function<void(bool)> done) { done(true); };
         auto* view = Quillora::GamePlay::GameSceneView::Create();
         ASSERT_TRUE(view);
         FakeGameWrapper wrapper;
         auto* screen = GamePlayScreen::Create(shell.canvas, &wrapper, view,
-                                              Quillora::GamePlay::GameSceneWeather::instance.Get());
+                                              Quillora::GamePlay::GameSceneWeather::instance.Get(), &services);
         ASSERT_TRUE(screen);
 
         S::State picture = WithStage(S::Narrative("Inside the envelope, an old photograph."));
@@ -117,7 +115,6 @@ protected:
             EXPECT_EQ(img->width, width);
             screen->OnScreenClose();
         }
-        GamePlayScreen::hooks = {};
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Text.h"
+#include "story/EndOfChapter.h"
 #include "story/TextTypewriterEffect.h"
 
 namespace QuilloraTest {
@@ -212,13 +213,10 @@ TEST_F(GamePlayScreenTest, TypedInputFallsBackToThePlaceholder) {
 
 TEST_F(GamePlayScreenTest, EndOfChapterHandsOverAndSendsNothingMore) {
     std::vector<std::pair<std::string, std::string>> events;
-    GamePlayScreen::hooks.trackContentEvent = [&](const std::string& n, const std::string& d) { events.push_back({n, d}); };
-    int endCalls = 0;
-    int nextId = 0;
-    GamePlayScreen::hooks.endOfChapter = [&](const S::State& s) {
-        ++endCalls;
-        nextId = s.endOfChapter_Next;
-    };
+    services.trackContentEvent = [&](const std::string& n, const std::string& d) { events.push_back({n, d}); };
+    auto* panel = Quillora::GamePlay::EndOfChapter::Create(screen->gameObject());
+    ASSERT_NE(panel, nullptr);
+    screen->SetParts(nullptr, nullptr, panel);
     Open(S::Npc("Mara", "Goodbye."));
     Settle();
     TapPlayArea();
@@ -227,8 +225,8 @@ TEST_F(GamePlayScreenTest, EndOfChapterHandsOverAndSendsNothingMore) {
     end.endOfChapter_Completed = true;
     end.endOfChapter_Next = 13;
     wrapper.Reply(end);
-    EXPECT_EQ(endCalls, 1);
-    EXPECT_EQ(nextId, 13);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(panel->nextChapterValue, 13);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), std::make_pair(std::string("end_of_chapter"), std::string("End Of Chapter {12}")));
     Settle();
@@ -261,12 +259,12 @@ TEST_F(GamePlayScreenTest, VoiceFacesMarkTheNamePlateAndGenderColoursIt) {
 TEST_F(GamePlayScreenTest, EventPictureIsRetriedOnceThenDropped) {
     int fetches = 0;
     bool succeed = false;
-    GamePlayScreen::hooks.fetchAsset = [&](const std::string&, const std::string&, std::function<void(bool)> done) {
+    services.fetchAsset = [&](const std::string&, const std::string&, std::function<void(bool)> done) {
         ++fetches;
         done(succeed);
     };
     auto tex = Platform::Texture::Create(40, 20, Platform::Color::White());
-    GamePlayScreen::hooks.loadSprite = [&](const std::string&) -> Platform::SpritePtr { return Platform::Sprite::Create(tex); };
+    services.loadSprite = [&](const std::string&) -> Platform::SpritePtr { return Platform::Sprite::Create(tex); };
     S::State step = S::Narrative("A letter lies on the table.");
     step.events_hasImage = true;
     step.events_imageUrl = "http://x/letter.png";
@@ -308,7 +306,7 @@ TEST_F(GamePlayScreenTest, ChildScreenBlocksTapsUntilControlComesBack) {
     screen->GamesOptionsClickEvent();  // no options panel installed: control comes straight back
     EXPECT_FALSE(GamePlayScreen::isOpenChildObject);
     bool dressUpOpened = false;
-    GamePlayScreen::hooks.openDressUpScreen = [&] { dressUpOpened = true; };
+    services.openDressUpScreen = [&] { dressUpOpened = true; };
     screen->DressUpClickEvent();
     EXPECT_TRUE(dressUpOpened);
     EXPECT_TRUE(GamePlayScreen::isOpenChildObject);
@@ -332,8 +330,8 @@ TEST_F(GamePlayScreenTest, BackKeyLeavesForHomeAndMayShowAnInterstitial) {
     ads.interstitials.gameplay = true;
     Quillora::GameManager::Instance->UpdateSessionAdsData(ads);
     std::vector<std::string> events;
-    GamePlayScreen::hooks.trackContentEvent = [&](const std::string& n, const std::string& d) { events.push_back(n + ":" + d); };
-    GamePlayScreen::hooks.showInterstitial = [] { return true; };
+    services.trackContentEvent = [&](const std::string& n, const std::string& d) { events.push_back(n + ":" + d); };
+    services.showInterstitial = [] { return true; };
     S::Npc("Mara", "Leaving already?").CopyTo(wrapper.initial);
     Quillora::BackStackManager::Instance().PushScene(screen, true, {"12", "Chapter 1", "The Letter"});
     Advance(0.5);

@@ -9,6 +9,7 @@
 #include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
 #include "story/BaseGameWrapper.h"
+#include "story/DefaultGamePlayServices.h"
 #include "story/GamePlayScreen.h"
 #include "scene/GamePlayScreenState.h"
 
@@ -65,6 +66,35 @@ public:
     }
 };
 
+// The gameplay services with the needs a test records or answers itself; an unset member
+// keeps the stand-in.
+class FakeGamePlayServices : public Quillora::GamePlay::DefaultGamePlayServices {
+public:
+    std::function<void(const std::string& name, const std::string& description)> trackContentEvent;
+    std::function<bool()> showInterstitial;
+    std::function<void()> openDressUpScreen;
+    std::function<void(const std::string& key, const std::string& url, std::function<void(bool)> done)> fetchAsset;
+    std::function<Platform::SpritePtr(const std::string& key)> loadSprite;
+
+    void TrackContentEvent(const std::string& name, const std::string& description) override {
+        if (trackContentEvent) trackContentEvent(name, description);
+        else DefaultGamePlayServices::TrackContentEvent(name, description);
+    }
+    bool ShowInterstitial() override { return showInterstitial ? showInterstitial() : DefaultGamePlayServices::ShowInterstitial(); }
+    bool OpenDressUpScreen() override {
+        if (!openDressUpScreen) return DefaultGamePlayServices::OpenDressUpScreen();
+        openDressUpScreen();
+        return true;
+    }
+    void FetchAsset(const std::string& key, const std::string& url, std::function<void(bool)> done) override {
+        if (fetchAsset) fetchAsset(key, url, std::move(done));
+        else DefaultGamePlayServices::FetchAsset(key, url, std::move(done));
+    }
+    Platform::SpritePtr LoadSprite(const std::string& key) override {
+        return loadSprite ? loadSprite(key) : DefaultGamePlayServices::LoadSprite(key);
+    }
+};
+
 // Steps as the parser would make them.
 namespace Steps {
 using State = Quillora::GamePlay::GamePlayScreenState;
@@ -113,22 +143,18 @@ class GamePlayTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        Quillora::GamePlay::GamePlayScreen::hooks = {};
         Quillora::AppShellOptions options;
         options.configJSON = "{}";
         options.pushPlaceholder = false;
         shell = Quillora::AppShell::Build(*scene, options);
         ASSERT_NE(shell.canvas, nullptr);
         wrapper.now = [] { return Platform::Time::time(); };
-        screen = Quillora::GamePlay::GamePlayScreen::Create(shell.canvas, &wrapper, nullptr, nullptr);
+        screen = Quillora::GamePlay::GamePlayScreen::Create(shell.canvas, &wrapper, nullptr, nullptr, &services);
         ASSERT_NE(screen, nullptr);
         Frame();
     }
 
-    void TearDown() override {
-        Quillora::GamePlay::GamePlayScreen::hooks = {};
-        AppTest::TearDown();
-    }
+    void TearDown() override { AppTest::TearDown(); }
 
     void Open(const Quillora::GamePlay::GamePlayScreenState& first) {
         first.CopyTo(wrapper.initial);
@@ -146,6 +172,7 @@ protected:
 
     Quillora::AppShellResult shell;
     FakeGameWrapper wrapper;
+    FakeGamePlayServices services;
     Quillora::GamePlay::GamePlayScreen* screen = nullptr;
 };
 

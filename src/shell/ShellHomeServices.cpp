@@ -1,0 +1,20 @@
+#include "shell/ShellHomeServices.h"
+
+#include "app/BackStackManager.h"
+#include "story/ChapterTitleScreen.h"
+
+namespace Quillora {
+
+ShellHomeServices& ShellHomeServices::Shared() {
+    static ShellHomeServices services;
+    return services;
+}
+
+bool ShellHomeServices::OpenChapterTitle(const std::vector<std::string>& parameters) {
+    GamePlay::ChapterTitleScreen* curtain = GamePlay::ChapterTitleScreen::instance.Get();
+    if (!curtain) return false;
+    BackStackManager::Instance().ReplaceScene(curtain, 1, parameters);
+    return true;
+}
+
+}  // namespace Quillora
