@@ -134,8 +134,8 @@ void Read(const nlohmann::json& obj, std::string_view key, T& out) {
 // A whole document as a model; nullopt when the text is not a JSON object.
 template <JsonRecord T>
 std::optional<T> Parse(std::string_view text) {
-    T out{};
-    if (!ParseDocument(text, out)) return std::nullopt;
+    std::optional<T> out(std::in_place);
+    if (!ParseDocument(text, *out)) out.reset();
     return out;
 }
 

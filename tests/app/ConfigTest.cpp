@@ -57,7 +57,9 @@ TEST_F(ConfigTest, NumbersParseTheSameUnderAnyLocale) {
         SCOPED_TRACE(c.text);
         auto v = Config::ParseFloat(c.text);
         ASSERT_EQ(v.has_value(), c.value.has_value());
-        if (v) EXPECT_FLOAT_EQ(*v, *c.value);
+        if (v) {
+            EXPECT_FLOAT_EQ(*v, *c.value);
+        }
     }
     EXPECT_EQ(Config::ParseInt(" 42 "), 42);
     EXPECT_EQ(Config::ParseInt("4x"), std::nullopt);

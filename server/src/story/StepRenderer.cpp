@@ -137,9 +137,11 @@ json StepRenderer::Payload(const Chapter& chapter, const Step& step, const Rende
         static const Variables none;
         json el = me();
         auto offered = StoryState::OfferedOptions(step, ctx.variables ? *ctx.variables : none);
-        for (size_t i = 0; i < offered.size(); ++i)
-            el["texts"]["a" + std::to_string(i + 1)] =
-                TextItem(Text(step.options[static_cast<size_t>(offered[i])].text, ctx), static_cast<int>(i + 1));
+        for (size_t i = 0; i < offered.size(); ++i) {
+            std::string key = "a";
+            key += std::to_string(i + 1);
+            el["texts"][key] = TextItem(Text(step.options[static_cast<size_t>(offered[i])].text, ctx), static_cast<int>(i + 1));
+        }
         elements.push_back(std::move(el));
         break;
     }
