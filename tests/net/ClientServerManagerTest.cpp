@@ -110,9 +110,12 @@ TEST_F(RequestEngineTest, EmptyAnswersAreRetriedThenReportedAndHandedOver) {
     EXPECT_EQ(delivered, (std::vector<std::string>{""}));
     auto reports = server.Reports();
     ASSERT_EQ(reports.size(), 2u);
-    EXPECT_NE(reports[0].find("Error Type: Malformed Response = \n"), std::string::npos);
-    EXPECT_NE(reports[1].find("Error Type: Scripting error: Possible server error: empty response from server!\n"),
-              std::string::npos);
+    // The two reports travel in parallel: the server may see them in either order.
+    auto reported = [&](const std::string& line) {
+        return reports[0].find(line) != std::string::npos || reports[1].find(line) != std::string::npos;
+    };
+    EXPECT_TRUE(reported("Error Type: Malformed Response = \n"));
+    EXPECT_TRUE(reported("Error Type: Scripting error: Possible server error: empty response from server!\n"));
 }
 
 TEST_F(RequestEngineTest, AnUnreachableServerIsTriedFourTimesThenThePlayerIsAsked) {

@@ -1,11 +1,9 @@
 #include "platform/core/MainThreadQueue.h"
+#include "platform/engine/EngineServices.h"
 
 namespace Platform {
 
-MainThreadQueue& MainThreadQueue::Instance() {
-    static MainThreadQueue q;
-    return q;
-}
+MainThreadQueue& MainThreadQueue::Instance() { return EngineServices::Get().queue; }
 
 void MainThreadQueue::Post(std::function<void()> action) {
     {

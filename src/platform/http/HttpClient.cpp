@@ -1,4 +1,5 @@
 #include "platform/http/HttpClient.h"
+#include "platform/engine/EngineServices.h"
 
 #include <curl/curl.h>
 
@@ -103,15 +104,12 @@ struct HttpClient::Transfer {
     }
 };
 
-HttpClient& HttpClient::Instance() {
-    static CurlGlobal global;
-    // The queue must outlive the client, whose destructor may still run at exit.
-    MainThreadQueue::Instance();
-    static HttpClient client;
-    return client;
-}
+HttpClient& HttpClient::Instance() { return EngineServices::Get().http; }
 
-HttpClient::HttpClient() = default;
+HttpClient::HttpClient() {
+    // Set up before the first transfer, torn down after the client at exit.
+    static CurlGlobal global;
+}
 
 HttpClient::~HttpClient() { Shutdown(); }
 

@@ -43,6 +43,7 @@ public:
     static bool IsSupportedMethod(std::string_view method);
 
 private:
+    friend class EngineServices;
     HttpClient();
     struct Transfer;
     void EnsureWorker();

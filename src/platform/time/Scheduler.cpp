@@ -1,4 +1,5 @@
 #include "platform/time/Scheduler.h"
+#include "platform/engine/EngineServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,10 +14,7 @@ double SafeDelay(double d) {
 }
 }  // namespace
 
-Scheduler& Scheduler::Instance() {
-    static Scheduler instance;
-    return instance;
-}
+Scheduler& Scheduler::Instance() { return EngineServices::Get().scheduler; }
 
 Scheduler::~Scheduler() { Reset(); }
 

@@ -1,4 +1,5 @@
 #include "platform/tween/TweenManager.h"
+#include "platform/engine/EngineServices.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,10 +22,7 @@ TweenHandle MakeProperty(TweenManager& m, Object* target, std::function<T()> get
 
 }  // namespace
 
-TweenManager& TweenManager::Instance() {
-    static TweenManager instance;
-    return instance;
-}
+TweenManager& TweenManager::Instance() { return EngineServices::Get().tweens; }
 
 TweenHandle TweenManager::Add(std::shared_ptr<Tween> tween, Object* target) {
     if (!tween) return {};
