@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     http::ApiServer server(*serverApp, httpOptions);
     int port = server.Bind();
     if (port < 0) {
-        std::cerr << "quillora-server: cannot listen on " << cmd.host << ":" << cmd.port << "\n";
+        std::cerr << "quillora-server: " << server.BindError() << "\n";
         return 1;
     }
     g_server = &server;

@@ -43,6 +43,16 @@ std::optional<int> ParseInt(const std::string& s)
     return v;
 }
 
+bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool IsReportPath(const std::string& path)
+{
+    return EndsWith(path, "/analytics/error/report");
+}
+
 std::string StringMember(const json& obj, const char* key)
 {
     if (obj.is_object() && obj.contains(key) && obj[key].is_string())
@@ -55,15 +65,21 @@ std::string StringMember(const json& obj, const char* key)
 ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
     : app_(app), options_(std::move(options)), chapters_(app), accounts_(app)
 {
-    server_.set_tcp_nodelay(true);
-    server_.set_keep_alive_max_count(100000);
-    server_.set_keep_alive_timeout(5);
-    server_.set_payload_max_length(options_.maxBodyBytes);
-    server_.set_read_timeout(10, 0);
-    server_.set_write_timeout(10, 0);
-    int threads = options_.threads;
-    server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     Routes();
+    EventServerOptions front = options_.front;
+    front.host = options_.host;
+    front.port = options_.port;
+    front.workers = options_.threads;
+    front.limits.maxBodyBytes = options_.maxBodyBytes;
+    // Error reports have their own, smaller cap, checked while the body arrives.
+    front.bodyLimit = [](const httplib::Request& req) -> size_t {
+        return IsReportPath(req.path) ? game::ReportStore::MAX_REPORT_BYTES : 0;
+    };
+    // Sign-in and sign-up wait on password hashing: they get their own threads.
+    front.slowLane = [](const httplib::Request& req) {
+        return (req.method == "PUT" || req.method == "POST") && EndsWith(req.path, "/auth/basic");
+    };
+    front_ = std::make_unique<EventServer>(router_, std::move(front));
 }
 
 ApiServer::~ApiServer()
@@ -73,21 +89,19 @@ ApiServer::~ApiServer()
 
 int ApiServer::Bind()
 {
-    if (options_.port == 0)
-        port_ = server_.bind_to_any_port(options_.host);
-    else
-        port_ = server_.bind_to_port(options_.host, options_.port) ? options_.port : -1;
+    port_ = front_->Bind(bindError_);
     return port_;
 }
 
 bool ApiServer::Run()
 {
-    return server_.listen_after_bind();
+    return front_->Run();
 }
 
 void ApiServer::Stop()
 {
-    server_.stop();
+    if (front_)
+        front_->Stop();
 }
 
 game::RequestInfo ApiServer::Info(const httplib::Request& req) const
@@ -121,7 +135,7 @@ void ApiServer::Send(httplib::Response& res, game::Reply reply) const
 
 void ApiServer::Routes()
 {
-    auto& s = server_;
+    auto& s = router_;
     const std::string domain = app_.Domain();
     auto& messages = app_.Messages();
 
@@ -296,13 +310,15 @@ void ApiServer::Routes()
         });
     }
 
-    s.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        const char* key = res.status == 404 ? "NOT_FOUND" : res.status == 413 ? "BODY_TOO_LARGE" : "BAD_REQUEST";
+    s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const char* key = res.status == 404   ? "NOT_FOUND"
+                          : res.status == 413 ? (IsReportPath(req.path) ? "REPORT_TOO_LARGE" : "BODY_TOO_LARGE")
+                          : res.status == 408 ? "REQUEST_TIMEOUT"
+                          : res.status == 503 ? "SERVER_BUSY"
+                          : res.status >= 500 ? "SERVER_ERROR"
+                                              : "BAD_REQUEST";
         res.set_content(Envelope::Error(app_.Messages().Get(key, "en-US")), JSON_TYPE);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    });
     s.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown";
         try {

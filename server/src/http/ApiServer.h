@@ -7,6 +7,8 @@
 #include "app/ServerApp.h"
 #include "game/AccountService.h"
 #include "game/ChapterService.h"
+#include "http/EventServer.h"
+#include "http/Router.h"
 
 namespace quillora::server::http {
 
@@ -16,6 +18,8 @@ struct HttpOptions {
     bool testClock = false;  // exposes POST /__test/clock
     int threads = 32;
     size_t maxBodyBytes = 64 * 1024;
+    // Connection handling (caps, time-outs); host, port, workers and body cap come from above.
+    EventServerOptions front;
 };
 
 // The HTTP face of the game: every address under /{language}/game/{domain}/,
@@ -25,8 +29,9 @@ public:
     ApiServer(app::ServerApp& app, HttpOptions options);
     ~ApiServer();
 
-    // Binds the socket; returns the port, or -1.
+    // Binds the socket; returns the port, or -1 and BindError() says why.
     int Bind();
+    const std::string& BindError() const { return bindError_; }
     // Serves until Stop(); returns false when serving failed.
     bool Run();
     void Stop();
@@ -39,7 +44,9 @@ private:
 
     app::ServerApp& app_;
     HttpOptions options_;
-    httplib::Server server_;
+    Router router_;
+    std::unique_ptr<EventServer> front_;
+    std::string bindError_;
     game::ChapterService chapters_;
     game::AccountService accounts_;
     int port_ = -1;
