@@ -5,7 +5,7 @@
 
 namespace quillora::server::testing {
 
-TestServer::TestServer()
+TestServer::TestServer(std::function<void(http::HttpOptions&)> tweak) : tweak_(std::move(tweak))
 {
     std::random_device rd;
     dir_ = std::filesystem::temp_directory_path() / ("quillora-server-test-" + std::to_string(rd()) + std::to_string(rd()));
@@ -33,6 +33,8 @@ void TestServer::Start()
     httpOptions.port = 0;
     httpOptions.testClock = true;
     httpOptions.threads = 4;
+    if (tweak_)
+        tweak_(httpOptions);
     http_ = std::make_unique<http::ApiServer>(*app_, httpOptions);
     port_ = http_->Bind();
     ASSERT_GT(port_, 0);

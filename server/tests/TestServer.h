@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <httplib.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -17,7 +18,8 @@ namespace quillora::server::testing {
 // the same database.
 class TestServer {
 public:
-    TestServer();
+    // `tweak` adjusts the HTTP options (caps, time-outs) before the server starts.
+    explicit TestServer(std::function<void(http::HttpOptions&)> tweak = {});
     ~TestServer();
 
     void Start();
@@ -44,6 +46,7 @@ public:
     void Sql(const std::string& sql);
 
 private:
+    std::function<void(http::HttpOptions&)> tweak_;
     std::filesystem::path dir_;
     std::unique_ptr<app::ServerApp> app_;
     std::unique_ptr<http::ApiServer> http_;
