@@ -3,7 +3,7 @@
 #include <charconv>
 #include <iostream>
 
-#include "game/AnswerReplayStore.h"
+#include "game/ReplayStore.h"
 #include "game/ReportStore.h"
 #include "http/Envelope.h"
 #include "util/Languages.h"
@@ -120,7 +120,7 @@ game::RequestInfo ApiServer::Info(const httplib::Request& req) const
     if (auth.size() > bearer.size() && auth.compare(0, bearer.size(), bearer) == 0 && auth.size() < 512)
         info.token = auth.substr(bearer.size());
     const std::string key = req.get_header_value("Idempotency-Key");
-    if (game::AnswerReplayStore::ValidKey(key))
+    if (game::ReplayStore::ValidKey(key))
         info.idempotencyKey = key;
     return info;
 }
