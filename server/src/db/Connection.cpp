@@ -1,12 +1,21 @@
 #include "db/Connection.h"
 
+#include <fcntl.h>
 #include <iostream>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace quillora::server::db {
 
 std::unique_ptr<Connection> Connection::Open(const std::string& path, std::string& error)
 {
+    // Password hashes and token digests live here: a new file is for this user's eyes only
+    // (SQLite gives its -wal and -shm files the same permissions).
+    if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -63,7 +63,7 @@ std::string StringMember(const json& obj, const char* key)
 } // namespace
 
 ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
-    : app_(app), options_(std::move(options)), chapters_(app), accounts_(app)
+    : app_(app), options_(std::move(options)), chapters_(app), accounts_(app), reports_(app)
 {
     Routes();
     EventServerOptions front = options_.front;
@@ -119,6 +119,7 @@ game::RequestInfo ApiServer::Info(const httplib::Request& req) const
     const std::string bearer = "Bearer ";
     if (auth.size() > bearer.size() && auth.compare(0, bearer.size(), bearer) == 0 && auth.size() < 512)
         info.token = auth.substr(bearer.size());
+    info.clientAddress = req.remote_addr;
     const std::string key = req.get_header_value("Idempotency-Key");
     if (game::ReplayStore::ValidKey(key))
         info.idempotencyKey = key;
@@ -267,16 +268,7 @@ void ApiServer::Routes()
           }));
 
     s.Post(Route("analytics/error/report"), api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
-               game::Reply r;
-               if (req.body.size() > game::ReportStore::MAX_REPORT_BYTES) {
-                   r.status = 413;
-                   r.errors.push_back(app_.Messages().Get("REPORT_TOO_LARGE", info.language));
-               } else if (!game::ReportStore::Add(app_.Database(), info.language, req.body, app_.Clock().Now(),
-                                                  app_.Config().Rules().maxErrorReports)) {
-                   r.status = 500;
-                   r.errors.push_back(app_.Messages().Get("SERVER_ERROR", info.language));
-               }
-               Send(res, r);
+               Send(res, reports_.Submit(info, req.body));
            }));
 
     s.Get(R"(/assets/(.+))", [this](const httplib::Request& req, httplib::Response& res) {

@@ -7,6 +7,7 @@
 #include "app/ServerApp.h"
 #include "game/AccountService.h"
 #include "game/ChapterService.h"
+#include "game/ReportIntake.h"
 #include "http/EventServer.h"
 #include "http/Router.h"
 
@@ -49,6 +50,7 @@ private:
     std::string bindError_;
     game::ChapterService chapters_;
     game::AccountService accounts_;
+    game::ReportIntake reports_;
     int port_ = -1;
 };
 
