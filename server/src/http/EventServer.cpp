@@ -288,6 +288,12 @@ void EventServer::OnReadable(Connection& c)
             // The connection may now be working, writing or gone.
             if (!connections_.count(fd) || c.phase != Connection::Phase::Reading)
                 return;
+            // Half a request: acknowledge at once, so a client that holds its body back until
+            // the head is acknowledged (Nagle) does not wait out our delayed acknowledgement.
+            if (c.parser.Started()) {
+                int one = 1;
+                setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+            }
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
