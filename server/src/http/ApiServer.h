@@ -37,6 +37,7 @@ public:
     bool Run();
     void Stop();
     int Port() const { return port_; }
+    size_t OpenConnections() const { return front_->OpenConnections(); }
 
 private:
     void Routes();
