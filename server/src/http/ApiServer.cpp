@@ -72,14 +72,17 @@ ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
     front.workers = options_.threads;
     front.limits.maxBodyBytes = options_.maxBodyBytes;
     // Error reports have their own, smaller cap, checked while the body arrives.
-    front.bodyLimit = [](const httplib::Request& req) -> size_t {
-        return IsReportPath(req.path) ? game::ReportStore::MAX_REPORT_BYTES : 0;
-    };
+    front.bodyLimit = &ApiServer::BodyLimit;
     // Sign-in and sign-up wait on password hashing: they get their own threads.
     front.slowLane = [](const httplib::Request& req) {
         return (req.method == "PUT" || req.method == "POST") && EndsWith(req.path, "/auth/basic");
     };
     front_ = std::make_unique<EventServer>(router_, std::move(front));
+}
+
+size_t ApiServer::BodyLimit(const httplib::Request& req)
+{
+    return IsReportPath(req.path) ? game::ReportStore::MAX_REPORT_BYTES : 0;
 }
 
 ApiServer::~ApiServer()

@@ -38,6 +38,10 @@ public:
     void Stop();
     int Port() const { return port_; }
     size_t OpenConnections() const { return front_->OpenConnections(); }
+    // Runs one parsed request through the routes without a socket (fuzzing, tools).
+    void Handle(httplib::Request& req, httplib::Response& res) const { router_.Dispatch(req, res); }
+    // The body cap the connection front applies to `req` (0: the general cap).
+    static size_t BodyLimit(const httplib::Request& req);
 
 private:
     void Routes();
