@@ -95,7 +95,7 @@ TEST_F(AccountHardeningTest, TokensExpireAndTheDatabaseIsPrivate)
     EXPECT_EQ(server.Call("GET", server.Base() + "chapters/current/assets", token).body["failback"]["logout"], true);
     EXPECT_EQ(server.Call("GET", server.Base() + "chapters/current/assets", server.NewGuest("old-phone")).body["failback"]["logout"], false);
 
-    for (const std::string& suffix : {"", "-wal", "-shm"}) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
         struct stat st {};
         ASSERT_EQ(stat((server.DatabasePath() + suffix).c_str(), &st), 0) << suffix;
         EXPECT_EQ(st.st_mode & 077, 0u) << suffix;
