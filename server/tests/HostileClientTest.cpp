@@ -85,8 +85,15 @@ TEST(HostileClientTest, IdleKeepAlivesGetTheShortTimeOutUnderLoad)
     std::vector<std::unique_ptr<RawClient>> idle;
     for (int i = 0; i < 20; ++i)
         idle.push_back(std::make_unique<RawClient>(server.Port()));
+    // Idle connections are shed down to the busy mark long before the normal time-out.
+    ASSERT_TRUE(idle[0]->ClosedWithin(5000));
+    for (int poll = 0; poll < 500 && server.OpenConnections() > 10; ++poll)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // polled, up to a generous bound
+    EXPECT_LE(server.OpenConnections(), 10u);
+    int closed = 0;
     for (auto& c : idle)
-        EXPECT_TRUE(c->ClosedWithin(5000));
+        closed += c->ClosedWithin(100);
+    EXPECT_GE(closed, 10);
     PlayAFewSteps(server, "after-load");
 }
 
@@ -129,7 +136,7 @@ TEST(HostileClientTest, ChunkedAndOversizedBodiesAreRefusedWhileReading)
             size_t sent = 0;
             while (sent < FLOOD && c.Send(chunk))
                 sent += chunk.size();
-            if (c.ReadAll(5000).find("HTTP/1.1 413") != std::string::npos || sent < FLOOD)
+            if (c.ReadAll(5000).rfind("HTTP/1.1 413", 0) == 0 && sent < FLOOD)
                 ++refused;
             size_t prev = mostSent.load();
             while (sent > prev && !mostSent.compare_exchange_weak(prev, sent)) {

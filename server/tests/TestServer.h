@@ -29,6 +29,7 @@ public:
     const std::filesystem::path& Dir() const { return dir_; }
     std::string DatabasePath() const { return (dir_ / "test.db").string(); }
     app::ServerApp& App() { return *app_; }
+    size_t OpenConnections() const { return http_->OpenConnections(); }
 
     struct Result {
         int status = 0;

@@ -22,6 +22,9 @@ namespace {
 constexpr size_t READ_CHUNK = 16 * 1024;
 // Bytes read from one socket per wake-up, so one fast sender cannot hold the loop.
 constexpr size_t READ_BUDGET = 256 * 1024;
+// After a closing answer, what a client still sends is dropped for this long, or this much.
+constexpr std::int64_t DRAIN_MS = 2000;
+constexpr size_t DRAIN_BYTES = 1024 * 1024;
 
 std::int64_t NowMs()
 {
@@ -51,7 +54,7 @@ struct EventServer::Connection {
         : fd(f), id(i), parser(limits, bodyLimit)
     {
     }
-    enum class Phase { Reading, Working, Writing };
+    enum class Phase { Reading, Working, Writing, Draining };
     int fd;
     std::uint64_t id;
     std::string address;
@@ -67,6 +70,7 @@ struct EventServer::Connection {
     std::int64_t requestStart = 0;
     std::int64_t lastByte = 0;
     std::int64_t writeStart = 0;
+    size_t drained = 0;
     std::uint32_t watched = 0;
 };
 
@@ -177,6 +181,10 @@ bool EventServer::Run()
             Connection& c = *it->second;
             if (what & EPOLLERR) {
                 Close(fd);
+                continue;
+            }
+            if (c.phase == Connection::Phase::Draining) {
+                Drain(c);
                 continue;
             }
             if ((what & EPOLLOUT) && c.phase == Connection::Phase::Writing)
@@ -434,9 +442,17 @@ void EventServer::Write(Connection& c)
         return;
     }
     if (c.closeAfterWrite) {
-        // Let the client read the answer before the connection goes.
+        // Closing with unread bytes would reset the connection and could destroy the answer
+        // before the client reads it (a refused body): end our side, then read and drop what
+        // the client still sends for a moment.
         ::shutdown(fd, SHUT_WR);
-        Close(fd);
+        if (c.peerClosed) {
+            Close(fd);
+            return;
+        }
+        c.phase = Connection::Phase::Draining;
+        c.writeStart = NowMs();
+        Watch(c, EPOLLIN | EPOLLRDHUP);
         return;
     }
     c.out.clear();
@@ -449,6 +465,20 @@ void EventServer::Write(Connection& c)
         std::string pending = std::move(c.pending);
         c.pending.clear();
         Process(c, pending);
+    }
+}
+
+void EventServer::Drain(Connection& c)
+{
+    char buf[READ_CHUNK];
+    for (;;) {
+        ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+        if (n > 0 && (c.drained += static_cast<size_t>(n)) < DRAIN_BYTES)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+            return;
+        Close(c.fd); // the client's end, an error, or enough dropped
+        return;
     }
 }
 
@@ -499,6 +529,10 @@ void EventServer::Sweep(std::int64_t now)
             break;
         case Connection::Phase::Writing:
             if (now - c->writeStart > options_.writeTimeoutMs)
+                close.push_back(fd);
+            break;
+        case Connection::Phase::Draining:
+            if (now - c->writeStart > DRAIN_MS)
                 close.push_back(fd);
             break;
         case Connection::Phase::Working:

@@ -77,6 +77,7 @@ private:
     void Answer(Connection& c, std::string bytes, bool keepAlive);
     void Refuse(Connection& c, int status);
     void Write(Connection& c);
+    void Drain(Connection& c);
     void Close(int fd);
     void Sweep(std::int64_t now);
     bool EvictIdle();
