@@ -124,7 +124,7 @@ int main(int argc, char** argv)
     http::ApiServer server(*serverApp, httpOptions);
     int port = server.Bind();
     if (port < 0) {
-        std::cerr << "quillora-server: cannot listen on " << settings.host << ":" << settings.port << "\n";
+        std::cerr << "quillora-server: " << server.BindError() << "\n";
         return 1;
     }
 

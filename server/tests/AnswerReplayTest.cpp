@@ -46,7 +46,8 @@ TEST_F(AnswerReplayTest, ARepeatedKeyGetsTheFirstReplyAndDoesNotAdvance)
     EXPECT_NE(unkeyed.body["payload"], next.body["payload"]);
     // A keyless answer stores nothing, so the last keyed reply is still the one replayed.
     EXPECT_EQ(Answer("key-2").body["payload"], next.body["payload"]);
-    EXPECT_NE(Answer("key-1").body["payload"], first.body["payload"]) << "only the last key is remembered";
+    // An older key resent late is still recognised: it replays its reply and advances nothing.
+    EXPECT_EQ(Answer("key-1").body["payload"], first.body["payload"]);
 }
 
 TEST_F(AnswerReplayTest, KeysBelongToOneAvatarAndOddKeysAreIgnored)

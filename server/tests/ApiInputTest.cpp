@@ -103,7 +103,9 @@ TEST_F(ApiInputTest, AccountsSignUpSignInAttachAndSignOut)
     EXPECT_EQ(first.body["payload"]["user"]["id"], same.body["payload"]["user"]["id"]);
     EXPECT_NE(first.body["payload"]["token"], same.body["payload"]["token"]);
     const int avatarId = first.body["session"]["avatar"]["id"];
-    std::string guestToken = first.body["payload"]["token"];
+    // The device's new guest sign-in ended its earlier session.
+    EXPECT_EQ(server.Call("GET", server.Base() + "chapters/current/assets", first.body["payload"]["token"]).body["failback"]["logout"], true);
+    std::string guestToken = same.body["payload"]["token"];
 
     auto signup = server.Call("POST", server.Base() + "auth/basic?api=unity&version=1&force=0&api_platform=android", guestToken,
                               R"({"adId":"1","gameCenterId":"","email":"Kim@Example.org","password":"s3cret!","username":"  Kim  "})");

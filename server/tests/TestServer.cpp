@@ -5,6 +5,14 @@
 
 namespace quillora::server::testing {
 
+TestServer::TestServer(std::function<void(http::HttpOptions&)> tweak)
+    : TestServer(Tune([tweak = std::move(tweak)](app::AppOptions&, http::HttpOptions& o) {
+          if (tweak)
+              tweak(o);
+      }))
+{
+}
+
 TestServer::TestServer(std::string contentDir, bool devRoutes) : TestServer(Tune(), std::move(contentDir), devRoutes) {}
 
 TestServer::TestServer(Tune tune, std::string contentDir, bool devRoutes)

@@ -25,6 +25,8 @@ public:
     explicit TestServer(std::string contentDir = QUILLORA_SERVER_CONTENT_DIR, bool devRoutes = false);
     // `tune` adjusts the options before every start.
     explicit TestServer(Tune tune, std::string contentDir = QUILLORA_SERVER_CONTENT_DIR, bool devRoutes = false);
+    // `tweak` adjusts the HTTP options (caps, time-outs) before the server starts.
+    explicit TestServer(std::function<void(http::HttpOptions&)> tweak);
     ~TestServer();
 
     void Start();
@@ -35,6 +37,7 @@ public:
     // The SQLite file, or the postgresql:// address.
     std::string DatabasePath() const { return pg_ ? pg_->Address() : (dir_ / "test.db").string(); }
     app::ServerApp& App() { return *app_; }
+    size_t OpenConnections() const { return http_->OpenConnections(); }
 
     struct Result {
         int status = 0;

@@ -110,6 +110,18 @@ CREATE TABLE chapter_start_variables (
     PRIMARY KEY (avatar_id, chapter_id, name)
 );
 )SQL",
+    // Replies of everything that spends or grants, under many idempotency keys per avatar.
+    R"SQL(
+CREATE TABLE request_replays (
+    avatar_id INTEGER NOT NULL REFERENCES avatars(id),
+    scope TEXT NOT NULL,
+    idem_key TEXT NOT NULL,
+    reply TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (avatar_id, scope, idem_key)
+);
+CREATE INDEX request_replays_age ON request_replays(avatar_id, created_at);
+)SQL",
 };
 
 } // namespace

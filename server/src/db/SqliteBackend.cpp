@@ -1,5 +1,8 @@
 #include "db/SqliteBackend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include "db/SqlDialect.h"
@@ -45,6 +48,13 @@ private:
 
 std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path, std::string& error)
 {
+    // Password hashes and token digests live here: a new file is for this user's eyes only
+    // (SQLite gives its -wal and -shm files the same permissions).
+    if (!path.empty() && path != ":memory:" && path.rfind("file:", 0) != 0) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

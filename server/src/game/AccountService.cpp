@@ -5,6 +5,7 @@
 #include "game/AccountStore.h"
 #include "game/SessionGuard.h"
 #include "security/Tokens.h"
+#include "util/CaseFold.h"
 
 namespace quillora::server::game {
 
@@ -43,6 +44,11 @@ std::string IsoDate(std::int64_t t)
 }
 } // namespace
 
+std::string AccountService::EmailKey(const std::string& email)
+{
+    return util::FoldCase(email);
+}
+
 bool AccountService::ValidEmail(const std::string& email)
 {
     if (email.size() < 3 || email.size() > 254)
@@ -58,6 +64,25 @@ bool AccountService::ValidEmail(const std::string& email)
         if (c <= 0x20 || c == 0x7F || c == '<' || c == '>' || c == '"' || c == ',' || c == ';' || c == '\\')
             return false;
     return true;
+}
+
+bool AccountService::Allow(Reply& reply, const RequestInfo& req,
+                           std::initializer_list<std::pair<security::AttemptLimiter*, std::string>> buckets)
+{
+    const std::int64_t now = app_.Clock().Now();
+    for (const auto& [limiter, key] : buckets)
+        if (!key.empty() && !limiter->TryTake(key, now)) {
+            Refuse(reply, req, "TOO_MANY_ATTEMPTS", 429);
+            return false;
+        }
+    return true;
+}
+
+const std::string& AccountService::DummyHash()
+{
+    // Verified against when the e-mail is unknown, so that answer takes as long as a wrong password.
+    std::call_once(dummyOnce_, [this] { dummyHash_ = app_.Hasher().Hash(security::Tokens::NewToken()); });
+    return dummyHash_;
 }
 
 void AccountService::Refuse(Reply& reply, const RequestInfo& req, const char* key, int status) const
@@ -136,6 +161,9 @@ Reply AccountService::Guest(const RequestInfo& req, const DeviceIds& ids)
         user = AccountStore::UserById(s, id);
     }
     auto avatar = user ? AccountStore::AvatarOfUser(s, user->id) : std::nullopt;
+    // A new guest sign-in from the device replaces its earlier sessions: one device, one token.
+    if (user && user->guest)
+        AccountStore::RevokeAllTokens(s, user->id);
     std::string token = avatar ? AccountStore::IssueToken(s, user->id, now) : std::string();
     if (token.empty() || !s.Commit()) {
         Refuse(reply, req, "SERVER_ERROR", 500);
@@ -147,13 +175,15 @@ Reply AccountService::Guest(const RequestInfo& req, const DeviceIds& ids)
 Reply AccountService::SignUp(const RequestInfo& req, const Credentials& c)
 {
     Reply reply;
-    std::string email = Trim(c.email);
+    std::string email = EmailKey(Trim(c.email));
     std::string username = Trim(c.username);
     if (!ValidEmail(email)) {
         Refuse(reply, req, "EMAIL_INVALID");
         return reply;
     }
-    if (c.password.size() < MIN_PASSWORD || c.password.size() > MAX_PASSWORD) {
+    // A password of blanks only is as good as none.
+    if (c.password.size() < MIN_PASSWORD || c.password.size() > MAX_PASSWORD ||
+        c.password.find_first_not_of(" \t\r\n\v\f") == std::string::npos) {
         Refuse(reply, req, "PASSWORD_INVALID");
         return reply;
     }
@@ -161,6 +191,8 @@ Reply AccountService::SignUp(const RequestInfo& req, const Credentials& c)
         Refuse(reply, req, "USERNAME_INVALID");
         return reply;
     }
+    if (!Allow(reply, req, {{&signUpByAddress_, req.clientAddress}}))
+        return reply;
     {
         auto s = app_.Database().Lock();
         auto player = SessionGuard::Authenticate(app_, s, req, reply);
@@ -204,18 +236,23 @@ Reply AccountService::SignUp(const RequestInfo& req, const Credentials& c)
 Reply AccountService::SignIn(const RequestInfo& req, const Credentials& c, bool force)
 {
     Reply reply;
-    std::string email = Trim(c.email);
+    std::string email = EmailKey(Trim(c.email));
     if (email.empty() || c.password.empty() || c.password.size() > MAX_PASSWORD || !ValidEmail(email)) {
         Refuse(reply, req, "WRONG_CREDENTIALS");
         return reply;
     }
+    if (!Allow(reply, req,
+               {{&signInByAddress_, req.clientAddress},
+                {&signInByClient_, req.token.empty() ? std::string() : security::Tokens::Digest(req.token)},
+                {&signInByAccount_, email}}))
+        return reply;
     std::optional<User> account;
     std::optional<User> guest;
     {
         auto s = app_.Database().Lock();
         account = AccountStore::UserByEmail(s, email);
         if (!req.token.empty()) {
-            guest = AccountStore::UserByToken(s, req.token);
+            guest = AccountStore::UserByToken(s, req.token, app_.Clock().Now());
             if (!guest) {
                 Reply expired;
                 SessionGuard::Authenticate(app_, s, req, expired);
@@ -223,7 +260,9 @@ Reply AccountService::SignIn(const RequestInfo& req, const Credentials& c, bool 
             }
         }
     }
-    if (!account || !app_.Hasher().Verify(account->passwordHash, c.password)) {
+    const bool verified = account && !account->passwordHash.empty() ? app_.Hasher().Verify(account->passwordHash, c.password)
+                                                                     : (app_.Hasher().Verify(DummyHash(), c.password), false);
+    if (!verified) {
         Refuse(reply, req, "WRONG_CREDENTIALS");
         return reply;
     }
@@ -263,11 +302,13 @@ Reply AccountService::SignIn(const RequestInfo& req, const Credentials& c, bool 
 Reply AccountService::RecoverPassword(const RequestInfo& req, const std::string& rawEmail)
 {
     Reply reply;
-    std::string email = Trim(rawEmail);
+    std::string email = EmailKey(Trim(rawEmail));
     if (!ValidEmail(email)) {
         Refuse(reply, req, "EMAIL_INVALID");
         return reply;
     }
+    if (!Allow(reply, req, {{&recoveryByAddress_, req.clientAddress}, {&recoveryByAccount_, email}}))
+        return reply;
     auto s = app_.Database().Lock();
     s.Begin();
     if (auto user = AccountStore::UserByEmail(s, email)) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "app/ServerApp.h"
 #include "game/Records.h"
 #include "game/Reply.h"
+#include "security/AttemptLimiter.h"
 
 namespace quillora::server::game {
 
@@ -22,7 +24,9 @@ struct Credentials {
 };
 
 // Guest and e-mail accounts. Password hashing runs outside the database
-// lock so a slow hash never holds up other players' answers.
+// lock so a slow hash never holds up other players' answers. Sign-in, sign-up
+// and recovery are rate-limited per address, per client and per e-mail, and an
+// unknown e-mail costs the same hash as a known one.
 class AccountService {
 public:
     explicit AccountService(app::ServerApp& app) : app_(app) {}
@@ -34,13 +38,26 @@ public:
     Reply SignOut(const RequestInfo& req);
 
     static bool ValidEmail(const std::string& email);
+    // The form e-mails are compared in: case folded.
+    static std::string EmailKey(const std::string& email);
 
 private:
     Reply LoginReply(db::Connection::Session& s, const User& user, const Avatar& avatar, const std::string& token,
                      const RequestInfo& req);
     void Refuse(Reply& reply, const RequestInfo& req, const char* key, int status = 400) const;
+    // False (and `reply` says "too many attempts") when any of the buckets is empty.
+    bool Allow(Reply& reply, const RequestInfo& req, std::initializer_list<std::pair<security::AttemptLimiter*, std::string>> buckets);
+    const std::string& DummyHash();
 
     app::ServerApp& app_;
+    security::AttemptLimiter signInByAddress_{20, 30};
+    security::AttemptLimiter signInByClient_{5, 60};
+    security::AttemptLimiter signInByAccount_{10, 60};
+    security::AttemptLimiter signUpByAddress_{10, 60};
+    security::AttemptLimiter recoveryByAddress_{5, 300};
+    security::AttemptLimiter recoveryByAccount_{3, 600};
+    std::once_flag dummyOnce_;
+    std::string dummyHash_;
 };
 
 } // namespace quillora::server::game

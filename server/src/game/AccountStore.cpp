@@ -34,11 +34,12 @@ std::optional<User> One(db::Statement q)
 }
 } // namespace
 
-std::optional<User> AccountStore::UserByToken(Session& s, const std::string& token)
+std::optional<User> AccountStore::UserByToken(Session& s, const std::string& token, std::int64_t now)
 {
     return One(std::move(s.Prepare(std::string(USER_COLUMNS) +
-                                   "WHERE id = (SELECT user_id FROM tokens WHERE token_hash = ?)")
-                             .Bind(1, security::Tokens::Digest(token))));
+                                   "WHERE id = (SELECT user_id FROM tokens WHERE token_hash = ? AND created_at > ?)")
+                             .Bind(1, security::Tokens::Digest(token))
+                             .Bind(2, now - TOKEN_LIFETIME_SECONDS)));
 }
 
 std::optional<User> AccountStore::UserByEmail(Session& s, const std::string& email)
@@ -132,6 +133,7 @@ bool AccountStore::SaveAvatar(Session& s, const Avatar& a)
 
 std::string AccountStore::IssueToken(Session& s, std::int64_t userId, std::int64_t now)
 {
+    s.Prepare("DELETE FROM tokens WHERE user_id = ? AND created_at <= ?").Bind(1, userId).Bind(2, now - TOKEN_LIFETIME_SECONDS).Run();
     std::string token = security::Tokens::NewToken();
     bool ok = s.Prepare("INSERT INTO tokens(token_hash, user_id, created_at) VALUES (?, ?, ?)")
                   .Bind(1, security::Tokens::Digest(token))

@@ -15,7 +15,11 @@ class AccountStore {
 public:
     using Session = db::Connection::Session;
 
-    static std::optional<User> UserByToken(Session& s, const std::string& token);
+    // Tokens end this long after they were issued; the player signs in again.
+    static constexpr std::int64_t TOKEN_LIFETIME_SECONDS = 90LL * 24 * 3600;
+
+    // The user of a token issued less than TOKEN_LIFETIME_SECONDS before `now`.
+    static std::optional<User> UserByToken(Session& s, const std::string& token, std::int64_t now);
     static std::optional<User> UserByEmail(Session& s, const std::string& email);
     static std::optional<User> UserByDeviceKey(Session& s, const std::string& deviceKey);
     static std::optional<User> UserById(Session& s, std::int64_t id);
@@ -29,7 +33,7 @@ public:
                                      int firstChapter, std::int64_t now);
     static bool SaveAvatar(Session& s, const Avatar& avatar);
 
-    // Returns the token in the clear; only its digest is stored.
+    // Returns the token in the clear; only its digest is stored. Drops the user's expired tokens.
     static std::string IssueToken(Session& s, std::int64_t userId, std::int64_t now);
     static bool RevokeToken(Session& s, const std::string& token);
     static bool RevokeAllTokens(Session& s, std::int64_t userId);

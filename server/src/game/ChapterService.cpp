@@ -5,7 +5,7 @@
 #include <set>
 
 #include "game/AccountStore.h"
-#include "game/AnswerReplayStore.h"
+#include "game/ReplayStore.h"
 #include "game/EnergyRules.h"
 #include "game/ProgressStore.h"
 #include "story/ScriptReader.h"
@@ -290,6 +290,12 @@ Reply ChapterService::Restart(const RequestInfo& req, int chapterId)
     auto player = SessionGuard::Authenticate(app_, s, req, reply);
     if (!player)
         return reply;
+    // A retried restart whose reply was lost is answered again, not charged again.
+    const std::string scope = "restart:" + std::to_string(chapterId);
+    if (auto replay = ReplayStore::Find(s, player->avatar.id, scope, req.idempotencyKey)) {
+        s.Commit();
+        return *replay;
+    }
     const story::Chapter* c = app_.Story().FindChapter(chapterId);
     if (!c) {
         Refuse(reply, req, 400, "CHAPTER_NOT_FOUND");
@@ -328,12 +334,14 @@ Reply ChapterService::Restart(const RequestInfo& req, int chapterId)
     ProgressStore::Save(s, avatar.id, *progress);
     AccountStore::SaveAvatar(s, avatar);
     reply.payload = StepPayload(s, *player, req, *c, *progress);
+    reply.avatar = avatar;
+    ReplayStore::Save(s, avatar.id, scope, req.idempotencyKey, reply, app_.Clock().Now());
     if (!s.Commit()) {
         Refuse(reply, req, 500, "SERVER_ERROR");
         reply.payload = nullptr;
+        reply.avatar.reset();
         return reply;
     }
-    reply.avatar = avatar;
     return reply;
 }
 
@@ -347,11 +355,9 @@ Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optio
         return reply;
     Avatar& avatar = player->avatar;
     // A resend of an answer whose reply the client never heard: same reply, story not advanced.
-    if (!req.idempotencyKey.empty()) {
-        if (auto replay = AnswerReplayStore::Find(s, avatar.id, req.idempotencyKey)) {
-            s.Commit();
-            return *replay;
-        }
+    if (auto replay = ReplayStore::Find(s, avatar.id, "answer", req.idempotencyKey)) {
+        s.Commit();
+        return *replay;
     }
     const story::Chapter* c = app_.Story().FindChapter(avatar.chapterId);
     auto progress = c ? ProgressStore::Get(s, avatar.id, c->id) : std::nullopt;
@@ -436,8 +442,7 @@ Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optio
     reply.avatar = avatar;
     // Kept in the same transaction as the step it answers, so a stored reply always
     // matches the story's state.
-    if (!req.idempotencyKey.empty())
-        AnswerReplayStore::Save(s, avatar.id, req.idempotencyKey, reply);
+    ReplayStore::Save(s, avatar.id, "answer", req.idempotencyKey, reply, now);
     if (!s.Commit()) {
         Refuse(reply, req, 500, "SERVER_ERROR");
         reply.payload = nullptr;
@@ -559,6 +564,11 @@ Reply ChapterService::ChapterReward(const RequestInfo& req)
     auto player = SessionGuard::Authenticate(app_, s, req, reply);
     if (!player)
         return reply;
+    // A retried grant gets the reply of the one that went through, not "no reward".
+    if (auto replay = ReplayStore::Find(s, player->avatar.id, "reward:chapter", req.idempotencyKey)) {
+        s.Commit();
+        return *replay;
+    }
     bool pending = false;
     for (const auto& [id, p] : ProgressStore::All(s, player->avatar.id))
         pending = pending || p.rewardPending;
@@ -571,14 +581,17 @@ Reply ChapterService::ChapterReward(const RequestInfo& req)
     avatar.energyDaily += reward; // may go above the ceiling: the ceiling only limits the daily refill
     ProgressStore::ClearPendingRewards(s, avatar.id);
     AccountStore::SaveAvatar(s, avatar);
-    if (!s.Commit()) {
-        Refuse(reply, req, 500, "SERVER_ERROR");
-        return reply;
-    }
     reply.avatar = avatar;
     reply.payload = json{{"reward", reward},
                          {"avatar", {{"id", avatar.id}, {"energy_daily", avatar.energyDaily}, {"energy_premium", avatar.energyPremium},
                                      {"coins", avatar.coins}, {"chapter_id", avatar.chapterId}}}};
+    ReplayStore::Save(s, avatar.id, "reward:chapter", req.idempotencyKey, reply, app_.Clock().Now());
+    if (!s.Commit()) {
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        reply.avatar.reset();
+        reply.payload = nullptr;
+        return reply;
+    }
     return reply;
 }
 

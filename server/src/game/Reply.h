@@ -15,6 +15,7 @@ struct RequestInfo {
     std::string baseUrl;
     std::string token; // bearer token, empty when none was sent
     std::string idempotencyKey; // "Idempotency-Key" header, empty when none (or an invalid one) was sent
+    std::string clientAddress;  // the peer's IP address, for per-address limits
 };
 
 // The outcome of one game operation, before it is put in the envelope.

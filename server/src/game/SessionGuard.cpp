@@ -18,7 +18,7 @@ std::optional<Player> SessionGuard::Authenticate(app::ServerApp& app, db::Connec
     };
     if (req.token.empty())
         return fail();
-    auto user = AccountStore::UserByToken(s, req.token);
+    auto user = AccountStore::UserByToken(s, req.token, app.Clock().Now());
     if (!user)
         return fail();
     auto avatar = AccountStore::AvatarOfUser(s, user->id);

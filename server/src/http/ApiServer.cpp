@@ -4,7 +4,7 @@
 #include <charconv>
 #include <iostream>
 
-#include "game/AnswerReplayStore.h"
+#include "game/ReplayStore.h"
 #include "game/ReportStore.h"
 #include "http/Envelope.h"
 #include "http/OpsRoutes.h"
@@ -46,6 +46,16 @@ std::optional<int> ParseInt(const std::string& s)
     return v;
 }
 
+bool EndsWith(const std::string& s, const std::string& tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool IsReportPath(const std::string& path)
+{
+    return EndsWith(path, "/analytics/error/report");
+}
+
 std::string StringMember(const json& obj, const char* key)
 {
     if (obj.is_object() && obj.contains(key) && obj[key].is_string())
@@ -56,20 +66,29 @@ std::string StringMember(const json& obj, const char* key)
 } // namespace
 
 ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
-    : app_(app), options_(std::move(options)), chapters_(app), accounts_(app)
+    : app_(app), options_(std::move(options)), chapters_(app), accounts_(app), reports_(app)
 {
-    server_.set_tcp_nodelay(true);
-    server_.set_keep_alive_max_count(100000);
-    server_.set_keep_alive_timeout(5);
-    server_.set_payload_max_length(options_.maxBodyBytes);
-    server_.set_read_timeout(10, 0);
-    server_.set_write_timeout(10, 0);
-    int threads = options_.threads;
-    server_.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     Routes();
-    RequestObserver::Attach(server_, app_);
+    RequestObserver::Attach(router_, app_);
     if (options_.opsRoutes)
-        OpsRoutes::Register(server_, app_);
+        OpsRoutes::Register(router_, app_);
+    EventServerOptions front = options_.front;
+    front.host = options_.host;
+    front.port = options_.port;
+    front.workers = options_.threads;
+    front.limits.maxBodyBytes = options_.maxBodyBytes;
+    // Error reports have their own, smaller cap, checked while the body arrives.
+    front.bodyLimit = &ApiServer::BodyLimit;
+    // Sign-in and sign-up wait on password hashing: they get their own threads.
+    front.slowLane = [](const httplib::Request& req) {
+        return (req.method == "PUT" || req.method == "POST") && EndsWith(req.path, "/auth/basic");
+    };
+    front_ = std::make_unique<EventServer>(router_, std::move(front));
+}
+
+size_t ApiServer::BodyLimit(const httplib::Request& req)
+{
+    return IsReportPath(req.path) ? game::ReportStore::MAX_REPORT_BYTES : 0;
 }
 
 ApiServer::~ApiServer()
@@ -79,21 +98,19 @@ ApiServer::~ApiServer()
 
 int ApiServer::Bind()
 {
-    if (options_.port == 0)
-        port_ = server_.bind_to_any_port(options_.host);
-    else
-        port_ = server_.bind_to_port(options_.host, options_.port) ? options_.port : -1;
+    port_ = front_->Bind(bindError_);
     return port_;
 }
 
 bool ApiServer::Run()
 {
-    return server_.listen_after_bind();
+    return front_->Run();
 }
 
 void ApiServer::Stop()
 {
-    server_.stop();
+    if (front_)
+        front_->Stop();
 }
 
 game::RequestInfo ApiServer::Info(const httplib::Request& req) const
@@ -108,8 +125,9 @@ game::RequestInfo ApiServer::Info(const httplib::Request& req) const
     const std::string bearer = "Bearer ";
     if (auth.size() > bearer.size() && auth.compare(0, bearer.size(), bearer) == 0 && auth.size() < 512)
         info.token = auth.substr(bearer.size());
+    info.clientAddress = req.remote_addr;
     const std::string key = req.get_header_value("Idempotency-Key");
-    if (game::AnswerReplayStore::ValidKey(key))
+    if (game::ReplayStore::ValidKey(key))
         info.idempotencyKey = key;
     return info;
 }
@@ -149,7 +167,7 @@ void ApiServer::Send(httplib::Response& res, game::Reply reply) const
 
 void ApiServer::Routes()
 {
-    auto& s = server_;
+    auto& s = router_;
     const std::string domain = app_.Domain();
     auto& messages = app_.Messages();
 
@@ -291,16 +309,7 @@ void ApiServer::Routes()
           }));
 
     s.Post(Route("analytics/error/report"), api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
-               game::Reply r;
-               if (req.body.size() > game::ReportStore::MAX_REPORT_BYTES) {
-                   r.status = 413;
-                   r.errors.push_back(app_.Messages().Get("REPORT_TOO_LARGE", info.language));
-               } else if (!game::ReportStore::Add(app_.Database(), info.language, req.body, app_.Clock().Now(),
-                                                  app_.Config().Rules().maxErrorReports)) {
-                   r.status = 500;
-                   r.errors.push_back(app_.Messages().Get("SERVER_ERROR", info.language));
-               }
-               Send(res, r);
+               Send(res, reports_.Submit(info, req.body));
            }));
 
     s.Get(R"(/assets/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
@@ -334,13 +343,15 @@ void ApiServer::Routes()
         });
     }
 
-    s.set_error_handler(httplib::Server::HandlerWithResponse([this](const httplib::Request&, httplib::Response& res) {
-        if (!res.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        const char* key = res.status == 404 ? "NOT_FOUND" : res.status == 413 ? "BODY_TOO_LARGE" : "BAD_REQUEST";
+    s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const char* key = res.status == 404   ? "NOT_FOUND"
+                          : res.status == 413 ? (IsReportPath(req.path) ? "REPORT_TOO_LARGE" : "BODY_TOO_LARGE")
+                          : res.status == 408 ? "REQUEST_TIMEOUT"
+                          : res.status == 503 ? "SERVER_BUSY"
+                          : res.status >= 500 ? "SERVER_ERROR"
+                                              : "BAD_REQUEST";
         res.set_content(Envelope::Error(app_.Messages().Get(key, "en-US")), JSON_TYPE);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    });
     s.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
         std::string what = "unknown";
         try {

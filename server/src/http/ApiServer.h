@@ -7,6 +7,9 @@
 #include "app/ServerApp.h"
 #include "game/AccountService.h"
 #include "game/ChapterService.h"
+#include "game/ReportIntake.h"
+#include "http/EventServer.h"
+#include "http/Router.h"
 
 namespace quillora::server::http {
 
@@ -20,6 +23,8 @@ struct HttpOptions {
     std::string publicUrl;                   // wins for asset addresses when set
     std::vector<std::string> trustedProxies; // peers whose X-Forwarded-Proto/Host count
     bool opsRoutes = true;                   // /health and /metrics on this server
+    // Connection handling (caps, time-outs); host, port, workers and body cap come from above.
+    EventServerOptions front;
 };
 
 // The HTTP face of the game: every address under /{language}/game/{domain}/,
@@ -29,12 +34,18 @@ public:
     ApiServer(app::ServerApp& app, HttpOptions options);
     ~ApiServer();
 
-    // Binds the socket; returns the port, or -1.
+    // Binds the socket; returns the port, or -1 and BindError() says why.
     int Bind();
+    const std::string& BindError() const { return bindError_; }
     // Serves until Stop(); returns false when serving failed.
     bool Run();
     void Stop();
     int Port() const { return port_; }
+    size_t OpenConnections() const { return front_->OpenConnections(); }
+    // Runs one parsed request through the routes without a socket (fuzzing, tools).
+    void Handle(httplib::Request& req, httplib::Response& res) const { router_.Dispatch(req, res); }
+    // The body cap the connection front applies to `req` (0: the general cap).
+    static size_t BodyLimit(const httplib::Request& req);
 
 private:
     void Routes();
@@ -45,9 +56,12 @@ private:
 
     app::ServerApp& app_;
     HttpOptions options_;
-    httplib::Server server_;
+    Router router_;
+    std::unique_ptr<EventServer> front_;
+    std::string bindError_;
     game::ChapterService chapters_;
     game::AccountService accounts_;
+    game::ReportIntake reports_;
     int port_ = -1;
 };
 

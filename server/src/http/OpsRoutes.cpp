@@ -4,9 +4,9 @@
 
 namespace quillora::server::http {
 
-void OpsRoutes::Register(httplib::Server& server, app::ServerApp& app)
+OpsRoutes::Handler OpsRoutes::Health(app::ServerApp& app)
 {
-    server.Get("/health", [&app](const httplib::Request&, httplib::Response& res) {
+    return [&app](const httplib::Request&, httplib::Response& res) {
         bool database = false;
         {
             auto s = app.Database().Lock();
@@ -23,11 +23,15 @@ void OpsRoutes::Register(httplib::Server& server, app::ServerApp& app)
         res.status = ok ? 200 : 503;
         res.set_header("Cache-Control", "no-store");
         res.set_content(body.dump(), "application/json; charset=utf-8");
-    });
-    server.Get("/metrics", [&app](const httplib::Request&, httplib::Response& res) {
+    };
+}
+
+OpsRoutes::Handler OpsRoutes::Metrics(app::ServerApp& app)
+{
+    return [&app](const httplib::Request&, httplib::Response& res) {
         res.set_header("Cache-Control", "no-store");
         res.set_content(app.Meters().Render(app.Database().StatementSeconds()), "text/plain; version=0.0.4; charset=utf-8");
-    });
+    };
 }
 
 } // namespace quillora::server::http

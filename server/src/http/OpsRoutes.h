@@ -11,7 +11,17 @@ namespace quillora::server::http {
 // separate one bound to an operator-only address.
 class OpsRoutes {
 public:
-    static void Register(httplib::Server& server, app::ServerApp& app);
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    static Handler Health(app::ServerApp& app);
+    static Handler Metrics(app::ServerApp& app);
+
+    // On the game's router or on a plain server of the operator's address.
+    template <class Server>
+    static void Register(Server& server, app::ServerApp& app)
+    {
+        server.Get("/health", Health(app));
+        server.Get("/metrics", Metrics(app));
+    }
 };
 
 } // namespace quillora::server::http

@@ -26,12 +26,11 @@ void RequestObserver::NoteAvatar(std::int64_t avatarId)
     t_current.avatar = avatarId;
 }
 
-void RequestObserver::Attach(httplib::Server& server, app::ServerApp& app)
+void RequestObserver::Attach(Router& server, app::ServerApp& app)
 {
-    server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    server.set_pre_routing_handler([](const httplib::Request&) {
         t_current.start = std::chrono::steady_clock::now();
         t_current.avatar = 0;
-        return httplib::Server::HandlerResponse::Unhandled;
     });
     server.set_logger([&app](const httplib::Request& req, const httplib::Response& res) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t_current.start).count();

@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include "app/ServerApp.h"
+#include "http/Router.h"
 
 namespace quillora::server::http {
 
@@ -12,7 +13,7 @@ namespace quillora::server::http {
 // answer's status only: no header, query or body reaches the log.
 class RequestObserver {
 public:
-    static void Attach(httplib::Server& server, app::ServerApp& app);
+    static void Attach(Router& server, app::ServerApp& app);
     // The avatar the current request served, for its log line.
     static void NoteAvatar(std::int64_t avatarId);
 };

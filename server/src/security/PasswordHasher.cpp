@@ -42,6 +42,7 @@ bool PasswordHasher::Verify(const std::string& storedHash, const std::string& pa
     if (storedHash.empty())
         return false;
     SlotGuard guard(slots_);
+    ++verifications_;
     return crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <semaphore>
 #include <string>
@@ -24,10 +25,14 @@ public:
     // Empty on failure (out of memory).
     std::string Hash(const std::string& password);
     bool Verify(const std::string& storedHash, const std::string& password);
+    // How many verifications ran (each costs a full hash), for checks that unknown and known
+    // accounts cost the same.
+    long Verifications() const { return verifications_.load(); }
 
 private:
     Cost cost_;
     std::counting_semaphore<64> slots_;
+    std::atomic<long> verifications_{0};
 };
 
 } // namespace quillora::server::security

@@ -1,4 +1,4 @@
-#include "game/AnswerReplayStore.h"
+#include "game/ReplayStore.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,7 +48,7 @@ std::optional<Reply> FromJson(const std::string& text)
 
 } // namespace
 
-bool AnswerReplayStore::ValidKey(const std::string& key)
+bool ReplayStore::ValidKey(const std::string& key)
 {
     if (key.empty() || key.size() > MAX_KEY_LENGTH)
         return false;
@@ -58,23 +58,39 @@ bool AnswerReplayStore::ValidKey(const std::string& key)
     return true;
 }
 
-std::optional<Reply> AnswerReplayStore::Find(db::Connection::Session& s, std::int64_t avatarId, const std::string& key)
+std::optional<Reply> ReplayStore::Find(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope,
+                                       const std::string& key)
 {
-    auto q = s.Prepare("SELECT idem_key, reply FROM answer_replays WHERE avatar_id = ?");
-    q.Bind(1, avatarId);
-    if (!q.Step() || q.Text(0) != key)
+    if (key.empty())
         return std::nullopt;
-    return FromJson(q.Text(1));
+    auto q = s.Prepare("SELECT reply FROM request_replays WHERE avatar_id = ? AND scope = ? AND idem_key = ?");
+    q.Bind(1, avatarId).Bind(2, scope).Bind(3, key);
+    if (!q.Step())
+        return std::nullopt;
+    return FromJson(q.Text(0));
 }
 
-bool AnswerReplayStore::Save(db::Connection::Session& s, std::int64_t avatarId, const std::string& key, const Reply& reply)
+bool ReplayStore::Save(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key,
+                       const Reply& reply, std::int64_t now)
 {
-    return s.Prepare("INSERT INTO answer_replays(avatar_id, idem_key, reply) VALUES (?, ?, ?) "
-                     "ON CONFLICT(avatar_id) DO UPDATE SET idem_key = excluded.idem_key, reply = excluded.reply")
+    if (key.empty())
+        return true;
+    bool ok = s.Prepare("INSERT INTO request_replays(avatar_id, scope, idem_key, reply, created_at) VALUES (?, ?, ?, ?, ?) "
+                        "ON CONFLICT (avatar_id, scope, idem_key) DO UPDATE SET reply = excluded.reply, created_at = excluded.created_at")
+                  .Bind(1, avatarId)
+                  .Bind(2, scope)
+                  .Bind(3, key)
+                  .Bind(4, ToJson(reply).dump(-1, ' ', false, json::error_handler_t::replace))
+                  .Bind(5, now)
+                  .Run();
+    s.Prepare("DELETE FROM request_replays WHERE avatar_id = ? AND created_at < ?").Bind(1, avatarId).Bind(2, now - RETENTION_SECONDS).Run();
+    s.Prepare("DELETE FROM request_replays WHERE avatar_id = ? AND created_at < (SELECT created_at FROM request_replays "
+              "WHERE avatar_id = ? ORDER BY created_at DESC LIMIT 1 OFFSET ?)")
         .Bind(1, avatarId)
-        .Bind(2, key)
-        .Bind(3, ToJson(reply).dump(-1, ' ', false, json::error_handler_t::replace))
+        .Bind(2, avatarId)
+        .Bind(3, std::int64_t(MAX_KEYS_PER_AVATAR - 1))
         .Run();
+    return ok;
 }
 
 } // namespace quillora::server::game

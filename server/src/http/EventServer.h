@@ -1,0 +1,104 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "http/RequestParser.h"
+#include "http/Router.h"
+#include "http/WorkerPool.h"
+
+namespace quillora::server::http {
+
+struct EventServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 8080; // 0 picks a free port
+    int backlog = 1024;
+    int workers = 32;
+    // Requests that may wait on something slow (password hashing) run on their own few
+    // threads so they never hold the workers every other player needs.
+    int slowWorkers = 4;
+    std::function<bool(const httplib::Request&)> slowLane;
+    size_t maxQueued = 4096;
+    size_t maxSlowQueued = 256;
+    size_t maxConnections = 10000;
+    size_t maxConnectionsPerAddress = 256;
+    // Above this many open connections, kept-alive idle ones get the short time-out.
+    size_t busyConnections = 512;
+    int idleTimeoutMs = 5000;
+    int busyIdleTimeoutMs = 1000;
+    int requestDeadlineMs = 10000; // from a request's first byte to its last
+    int stallTimeoutMs = 3000;     // no byte at all in the middle of a request
+    int writeTimeoutMs = 10000;
+    RequestParser::Limits limits;
+    RequestParser::BodyLimit bodyLimit;
+};
+
+// The connections' side of the server: one thread with epoll reads requests from every
+// socket as bytes arrive, so a slow or idle client holds only a file descriptor, never a
+// thread. Complete requests go to the worker pools, which run the router; the answer is
+// written back by the loop. Every request has a deadline, idle connections a time-out that
+// shortens under load, and each client address a connection cap.
+class EventServer {
+public:
+    EventServer(const Router& router, EventServerOptions options);
+    ~EventServer();
+    EventServer(const EventServer&) = delete;
+    EventServer& operator=(const EventServer&) = delete;
+
+    // Binds and listens; returns the port, or -1 with `error` saying why (a busy port is
+    // refused: the socket never shares its port with another process).
+    int Bind(std::string& error);
+    // Serves until Stop(); false when it could not serve.
+    bool Run();
+    // Safe from any thread, before or during Run.
+    void Stop();
+    size_t OpenConnections() const { return open_.load(); }
+
+private:
+    struct Connection;
+    struct Done {
+        int fd;
+        std::uint64_t id;
+        std::string bytes;
+        bool keepAlive;
+    };
+
+    void Accept();
+    void OnReadable(Connection& c);
+    void OnWritable(Connection& c);
+    void Process(Connection& c, std::string_view data);
+    void StartRequest(Connection& c);
+    void Answer(Connection& c, std::string bytes, bool keepAlive);
+    void Refuse(Connection& c, int status);
+    void Write(Connection& c);
+    void Drain(Connection& c);
+    void Close(int fd);
+    void Sweep(std::int64_t now);
+    bool EvictIdle();
+    void Watch(Connection& c, std::uint32_t events);
+    void DrainDone();
+
+    const Router& router_;
+    EventServerOptions options_;
+    int listenFd_ = -1;
+    int epollFd_ = -1;
+    int wakeFd_ = -1;
+    int spareFd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<size_t> open_{0};
+    std::uint64_t nextId_ = 1;
+    std::unordered_map<int, std::unique_ptr<Connection>> connections_;
+    std::unordered_map<std::string, size_t> perAddress_;
+    std::unique_ptr<WorkerPool> workers_;
+    std::unique_ptr<WorkerPool> slowWorkers_;
+    std::mutex doneMutex_;
+    std::vector<Done> done_;
+};
+
+} // namespace quillora::server::http
