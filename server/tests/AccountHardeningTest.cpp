@@ -95,6 +95,8 @@ TEST_F(AccountHardeningTest, TokensExpireAndTheDatabaseIsPrivate)
     EXPECT_EQ(server.Call("GET", server.Base() + "chapters/current/assets", token).body["failback"]["logout"], true);
     EXPECT_EQ(server.Call("GET", server.Base() + "chapters/current/assets", server.NewGuest("old-phone")).body["failback"]["logout"], false);
 
+    if (PgTestDatabase::Selected())
+        return;  // the file check is about SQLite's files; PostgreSQL keeps its own
     for (const char* suffix : {"", "-wal", "-shm"}) {
         struct stat st {};
         ASSERT_EQ(stat((server.DatabasePath() + suffix).c_str(), &st), 0) << suffix;
