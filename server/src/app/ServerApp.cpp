@@ -22,6 +22,7 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
         return nullptr;
     }
     std::unique_ptr<ServerApp> app(new ServerApp());
+    app->contentDir_ = options.contentDir;
     const fs::path dir(options.contentDir);
     if (!fs::is_directory(dir)) {
         error = "content folder " + options.contentDir + " does not exist";
