@@ -39,7 +39,7 @@ void ButtonCloth::SetPrice(bool itemOwned, int price) {
     if (auto* icon = Quillora::UI::FindPart<Platform::Image>(gameObject(), "Price/CurrencyIcon")) {
         const bool coins = UsesCoins(item_);
         icon->sprite = Platform::PackedSprites::Load(coins ? "Icons/coin" : "Icons/bolt");
-        icon->color = coins ? Platform::Color::White() : Platform::Color{1.f, 0.78f, 0.16f, 1.f};
+        icon->color = coins ? Platform::Color{0.95f, 0.66f, 0.11f, 1.f} : Platform::Color{1.f, 0.78f, 0.16f, 1.f};
     }
 }
 

@@ -316,7 +316,9 @@ def main():
         render(svg(drawing), f"worn/item_{iid}.png")
         view = view or cats[cid][7]
         # Face items are shown on a plain face; everything else on its own.
-        base = face_base if cid in (2, 3) or (cid == 14 and iid in (801, 803)) else ""
+        base = face_base if cid == 2 or (cid == 14 and iid in (801, 803)) else ""
+        if cid == 3:
+            base = face_base + eyes("#7A5230")
         render(svg(base + drawing, view, (256, 256)), f"thumbs/item_{iid}.png")
         item = {"id": iid, "category": cid, "name": name, "price": price, "currency": currency,
                 "image": f"art/dressup/worn/item_{iid}.png", "icon": f"art/dressup/thumbs/item_{iid}.png"}
