@@ -128,8 +128,8 @@ TEST_F(DressUpTest, TapsWaitForTheOutfitAndTheArrowsWalkTheBar) {
     screen->OnCategoryBodyClick(0);
     screen->OnButtonNextCategory();
     EXPECT_EQ(screen->current_category_id, -1);
-    // Closed before the outfit arrived: nothing is saved.
-    Open();
+    ASSERT_TRUE(PumpUntil([&] { return screen->isDataLoaded; }, 20));
+    Settle();
     screen->OnButtonPrevCategory();
     EXPECT_EQ(screen->current_category_type, DressUpScreen::CAT_TYPE_SPECIAL);
     std::vector<std::pair<int, int>> walk;
