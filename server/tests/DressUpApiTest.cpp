@@ -105,7 +105,7 @@ TEST_F(DressUpApiTest, BuyingWithCoinsAndEnergyIsRefusedWithoutEnoughAndNeverTwi
     EXPECT_FALSE(r.body["errors"].empty());
     EXPECT_EQ(r.body["session"]["avatar"]["coins"], 15);
     EXPECT_EQ(Buy(101).status, 409); // a starter item is owned from the start
-    EXPECT_EQ(Buy(99999).status, 404);
+    EXPECT_EQ(Buy(99999).status, 400);
 
     r = Buy(703); // 4 energy, daily first
     ASSERT_EQ(r.status, 200) << r.raw;
@@ -130,7 +130,7 @@ TEST_F(DressUpApiTest, TheVideoDiscountNeedsOneConfirmedGrantPerPurchase)
 {
     const int avatar = AvatarId();
     auto r = Buy(305, /*video=*/true);
-    EXPECT_EQ(r.status, 403) << r.raw;
+    EXPECT_EQ(r.status, 400) << r.raw;
     EXPECT_EQ(r.body["session"]["avatar"]["coins"], 50);
 
     // Forged, unsigned or replayed confirmations grant nothing.
@@ -139,7 +139,7 @@ TEST_F(DressUpApiTest, TheVideoDiscountNeedsOneConfirmedGrantPerPurchase)
                                       "&placement=dressup&transaction_id=txn-unsigned-01")
                   .status,
               403);
-    EXPECT_EQ(Buy(305, true).status, 403);
+    EXPECT_EQ(Buy(305, true).status, 400);
 
     ASSERT_EQ(Grant(avatar, "txn-video-00001"), 200);
     ASSERT_EQ(Grant(avatar, "txn-video-00001"), 200); // the network repeats itself; still one grant
@@ -147,7 +147,7 @@ TEST_F(DressUpApiTest, TheVideoDiscountNeedsOneConfirmedGrantPerPurchase)
     ASSERT_EQ(r.status, 200) << r.raw;
     EXPECT_EQ(r.body["session"]["avatar"]["coins"], 35);
     r = Buy(702, true); // the grant is spent
-    EXPECT_EQ(r.status, 403);
+    EXPECT_EQ(r.status, 400);
     EXPECT_EQ(r.body["session"]["avatar"]["coins"], 35);
 
     // A refused purchase keeps the grant for the next one; an old grant expires.
@@ -158,7 +158,7 @@ TEST_F(DressUpApiTest, TheVideoDiscountNeedsOneConfirmedGrantPerPurchase)
     EXPECT_EQ(r.body["session"]["avatar"]["coins"], 29);
     ASSERT_EQ(Grant(avatar, "txn-video-00003"), 200);
     ASSERT_EQ(server->Call("POST", "/__test/clock", "", json{{"advance", 2 * 3600}}.dump()).status, 200);
-    EXPECT_EQ(Buy(403, true).status, 403);
+    EXPECT_EQ(Buy(403, true).status, 400);
 }
 
 TEST_F(DressUpApiTest, SavingKeepsOnlyOwnedItemsOnePerSlotWithTheBodyComplete)
@@ -168,7 +168,7 @@ TEST_F(DressUpApiTest, SavingKeepsOnlyOwnedItemsOnePerSlotWithTheBodyComplete)
         json body;
         int status;
     };
-    for (const Case& c : {Case{"an item not owned", {{"bodies", {101, 201}}, {"dressup", {702}}}, 403},
+    for (const Case& c : {Case{"an item not owned", {{"bodies", {101, 201}}, {"dressup", {702}}}, 400},
                           Case{"no skin", {{"bodies", {201, 301}}, {"dressup", {401}}}, 400},
                           Case{"no eyes", {{"bodies", {101}}, {"dressup", json::array()}}, 400},
                           Case{"one slot twice", {{"bodies", {101, 201, 101}}, {"dressup", json::array()}}, 400},

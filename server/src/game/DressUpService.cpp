@@ -166,7 +166,7 @@ Reply DressUpService::Buy(const RequestInfo& req, int itemId, bool rewardVideo)
     Avatar avatar = player->avatar;
     const auto* item = catalogue_.FindItem(itemId);
     if (!item) {
-        Refuse(reply, req, 404, "ITEM_NOT_FOUND");
+        Refuse(reply, req, 400, "ITEM_NOT_FOUND");
         return reply;
     }
     if (item->starter || DressUpStore::Owns(s, avatar.id, item->id)) {
@@ -177,7 +177,7 @@ Reply DressUpService::Buy(const RequestInfo& req, int itemId, bool rewardVideo)
     int price = item->price;
     if (rewardVideo) {
         if (!RewardedGrantStore::Consume(s, avatar.id, VIDEO_PLACEMENT, now, catalogue_.GrantLifetimeSeconds())) {
-            Refuse(reply, req, 403, "VIDEO_NOT_GRANTED");
+            Refuse(reply, req, 400, "VIDEO_NOT_GRANTED");
             return reply;
         }
         price = catalogue_.DiscountedPrice(price);
@@ -231,7 +231,7 @@ Reply DressUpService::Save(const RequestInfo& req, const std::vector<int>& bodie
                 return false;
             }
             if (!owned.count(id)) {
-                Refuse(reply, req, 403, "ITEM_NOT_OWNED");
+                Refuse(reply, req, 400, "ITEM_NOT_OWNED");
                 return false;
             }
             if (!worn.emplace(category->key, id).second) {

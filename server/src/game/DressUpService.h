@@ -12,7 +12,8 @@ namespace quillora::server::game {
 
 // The dress-up shop: catalogue, categories, owned items, the worn outfit, purchases in
 // coins or energy (with the rewarded-video discount) and saving the outfit. The server's
-// catalogue alone decides prices; each purchase and each save is one transaction.
+// catalogue alone decides prices; each purchase and each save is one transaction. Refusals
+// are answered 400 or 409: the client resends 403, 404 and 5xx answers as transient.
 class DressUpService {
 public:
     static constexpr const char* VIDEO_PLACEMENT = "dressup";
