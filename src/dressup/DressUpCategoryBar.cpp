@@ -7,6 +7,7 @@
 #include "platform/engine/PackedSprites.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
 namespace Assets::Scripts::DressUp {
@@ -75,6 +76,12 @@ void DressUpCategoryBar::MarkCategoryAsCurrent(int type, int index, bool isCurre
     if (auto* label = FindPart<Platform::Text>(button, "Label"))
         label->color = isCurrent ? CURRENT_COLOR : Platform::Color{0.29f, 0.27f, 0.33f, 1.f};
     Quillora::UI::SetPartActive(button, "Underline", isCurrent);
+    // The selected category is brought into view, so the arrows never select an unseen one.
+    if (isCurrent && spawnCategoriesObjects.size() > 1 && panelItemTypeScrollRect)
+        if (auto* viewport = panelItemTypeScrollRect->parent())
+            if (auto* scroll = viewport->parent() ? viewport->parent()->GetComponent<Platform::ScrollRect>() : nullptr)
+                scroll->SetHorizontalNormalizedPosition(static_cast<float>(position) /
+                                                        static_cast<float>(spawnCategoriesObjects.size() - 1));
 }
 
 void DressUpCategoryBar::EnableArrows(bool left, bool right) {

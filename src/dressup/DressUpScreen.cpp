@@ -618,6 +618,12 @@ void DressUpScreen::ApplyOrientation() {
         if (zoomButtons) zoomButtons->transform.anchorMin = zoomButtons->transform.anchorMax = {1.f, 0.7f};
         itemGrid.FitCells(size.x, 3);
     }
+    // The full view centres the avatar in the part of the stage the item panel leaves free;
+    // it moves with the layout, so it is worked out again whenever the canvas changes.
+    const float freeBottom = landscape ? 0.f : size.y * 0.44f;
+    const Platform::Vector2 fullView{0.f, (freeBottom + size.y - topBar) / 2.f - size.y / 2.f};
+    if (DressUpAvatarView::zoomPositionsRecorded) DressUpAvatarView::zoomOutPos = fullView;
+    if (auto* a = avatar.avatarRectTransform.Get(); a && !avatar.isZoomIn) a->transform.anchoredPosition = fullView;
     landscape_ = landscape;
     orientationKnown_ = true;
     lastCanvasSize_ = size;
