@@ -155,6 +155,7 @@ void DressUpScreen::OnScreenInit(const std::vector<std::string>& parameters) {
     outfit.currentBodies.clear();
     outfit.currentClothes.clear();
     ++visit_;
+    buying_.clear();
     RefreshBalances();
     Platform::Scheduler::Instance().CancelInvoke(this, LOAD_INVOKE);
     Platform::Handle<DressUpScreen> self(this);
@@ -281,7 +282,8 @@ void DressUpScreen::OnItemClick(int index) {
     if (index < 0 || static_cast<size_t>(index) >= items.size()) return;
     Quillora::ButtonSound::Play();
     const auto item = items[static_cast<size_t>(index)];
-    if (outfit.IsWorn(item.id)) return;
+    // A second tap while the item's purchase is on its way would be refused as bought twice.
+    if (outfit.IsWorn(item.id) || buying_.count(item.id)) return;
     const bool isBody = !outfit.IsClothById(item.id);
     if (outfit.IsOwned(item.id)) {
         AddOrRemoveItemToAvatar(item.id, isBody, 0);
@@ -400,9 +402,11 @@ void DressUpScreen::OnRewardedVideoClosed() {
 
 void DressUpScreen::BuyItem(int item_id, bool isBody, bool isVideoWatched) {
     ShowLoading(true);
+    buying_.insert(item_id);
     Call<DressUpBuyingItems::RootObject>(this, visit_, Api::RestApi::getAPI_DressUp_BuyingItems(item_id, isVideoWatched), "POST",
                                          "", "getAPI_DressUp_BuyingItems",
                                          [item_id, isBody](DressUpScreen& s, const auto& root) {
+                                             s.buying_.erase(item_id);
                                              ShowLoading(false);
                                              CopySession(root);
                                              s.RefreshBalances();

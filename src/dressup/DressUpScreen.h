@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,7 @@ private:
     std::optional<Quillora::AppEvent::Id> watchedSub_;
     std::optional<Quillora::AppEvent::Id> closedSub_;
     int visit_ = 0;  // answers of an earlier visit are dropped
+    std::set<int> buying_;  // purchases sent and not yet answered
     bool landscape_ = false;
     Platform::Vector2 lastCanvasSize_{0, 0};
     bool orientationKnown_ = false;

@@ -97,8 +97,11 @@ TEST_F(DressUpTest, BuyingWithCoinsAsksThePriceWearsTheItemAndTheNextVisitShowsI
 TEST_F(DressUpTest, AFreeItemIsBoughtWithoutAQuestionAndReplacesItsSlotInPlace) {
     Open();
     screen->OnCategoryClothClick(ClothCategoryIndex("CLOTHES_TOP"));
-    TapCard(405);  // free, not owned yet
+    // Free and not owned yet: bought without a question; a quick second tap sends nothing more.
+    Card(405)->gameObject()->GetComponent<Platform::Button>()->Press();
+    TapCard(405);
     EXPECT_FALSE(DressUpPopupScreen::instance->PopupState());
+    EXPECT_FALSE(popup->PopupState());
     ASSERT_TRUE(PumpUntil([&] { return screen->outfit.IsOwned(405); }, 10));
     EXPECT_EQ(screen->outfit.currentClothes, (std::vector<int>{601, 501, 405}));
     EXPECT_EQ(root->gameData->Coins, 50);
