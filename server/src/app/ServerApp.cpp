@@ -22,6 +22,7 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
         return nullptr;
     }
     std::unique_ptr<ServerApp> app(new ServerApp());
+    app->contentDir_ = options.contentDir;
     const fs::path dir(options.contentDir);
     if (!fs::is_directory(dir)) {
         error = "content folder " + options.contentDir + " does not exist";
@@ -29,7 +30,6 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
     }
     if (!app->config_.Load((dir / "config.json").string(), error) || !app->messages_.Load((dir / "messages.json").string(), error))
         return nullptr;
-    app->contentDir_ = options.contentDir;
     {
         std::ifstream in(dir / "config.json");
         std::stringstream ss;

@@ -122,6 +122,32 @@ CREATE TABLE request_replays (
 );
 CREATE INDEX request_replays_age ON request_replays(avatar_id, created_at);
 )SQL",
+    // Dress-up: items bought, the outfit worn (one item per slot) and the rewarded videos
+    // the advert network confirmed, each good for one discount.
+    R"SQL(
+CREATE TABLE dressup_owned (
+    avatar_id INTEGER NOT NULL REFERENCES avatars(id),
+    item_id INTEGER NOT NULL,
+    price_paid INTEGER NOT NULL,
+    currency TEXT NOT NULL,
+    bought_at INTEGER NOT NULL,
+    PRIMARY KEY (avatar_id, item_id)
+);
+CREATE TABLE dressup_worn (
+    avatar_id INTEGER NOT NULL REFERENCES avatars(id),
+    category_key TEXT NOT NULL,
+    item_id INTEGER NOT NULL,
+    PRIMARY KEY (avatar_id, category_key)
+);
+CREATE TABLE rewarded_grants (
+    transaction_id TEXT PRIMARY KEY,
+    avatar_id INTEGER NOT NULL REFERENCES avatars(id),
+    placement TEXT NOT NULL,
+    granted_at INTEGER NOT NULL,
+    used_at INTEGER
+);
+CREATE INDEX rewarded_grants_avatar ON rewarded_grants(avatar_id, placement, granted_at);
+)SQL",
 };
 
 } // namespace

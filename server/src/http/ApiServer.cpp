@@ -6,6 +6,7 @@
 
 #include "game/ReplayStore.h"
 #include "game/ReportStore.h"
+#include "http/DressUpRoutes.h"
 #include "http/Envelope.h"
 #include "http/OpsRoutes.h"
 #include "http/RequestObserver.h"
@@ -307,6 +308,8 @@ void ApiServer::Routes()
     s.Get(Route("rewards/current/chapter"), api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) {
               Send(res, chapters_.ChapterReward(info));
           }));
+
+    DressUpRoutes::Register(s, app_, [this](const httplib::Request& r) { return Info(r); }, [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); });
 
     s.Post(Route("analytics/error/report"), api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
                Send(res, reports_.Submit(info, req.body));

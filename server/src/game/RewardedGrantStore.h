@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "db/Connection.h"
+
+namespace quillora::server::game {
+
+// Rewarded videos the advert network confirmed to this server, each usable once. A
+// discount asked for "because a video was watched" is given only against one of these,
+// never on the client's word alone.
+class RewardedGrantStore {
+public:
+    using Session = db::Connection::Session;
+
+    // False when the transaction was recorded before (a replayed callback).
+    static bool Record(Session& s, const std::string& transactionId, std::int64_t avatarId, const std::string& placement,
+                       std::int64_t now);
+    // Marks the oldest unused grant of the placement that is younger than `lifetime`
+    // seconds as used; false when there is none.
+    static bool Consume(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t now,
+                        std::int64_t lifetime);
+};
+
+} // namespace quillora::server::game
