@@ -13,7 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackServer.h"
+#include "app/ScreenCanvas.h"
+#include "app/CustomScreen.h"
 #include "app/Utils.h"
+#include "shell/AppShell.h"
 #include "story/BaseGameWrapper.h"
 
 namespace QuilloraTest {
@@ -52,32 +56,25 @@ public:
 };
 
 // A game server on 127.0.0.1 that answers each path (without query) with a scripted JSON
-// body and records the requests; every answer closes its connection.
+// body, matched against the end of the path, and records the requests.
 class ScriptedServer {
 public:
     struct Seen {
         std::string method, target, authorization;
     };
 
-    ScriptedServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        ::listen(fd_, 16);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~ScriptedServer() {
-        stopping_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
+    ScriptedServer() : server_(/*reportsApart=*/false) {
+        server_.SetAnswer([this](const httplib::Request& req, httplib::Response& res, int) {
+            std::string body = R"({"errors":["no such route"],"status":"error"})";
+            {
+                std::lock_guard lock(mutex_);
+                for (const auto& [suffix, answer] : answers_)
+                    if (req.path.size() >= suffix.size() &&
+                        req.path.compare(req.path.size() - suffix.size(), suffix.size(), suffix) == 0)
+                        body = answer;
+            }
+            res.set_content(body, "application/json");
+        });
     }
 
     // `pathSuffix` is matched against the end of the request path.
@@ -85,68 +82,20 @@ public:
         std::lock_guard lock(mutex_);
         answers_[pathSuffix] = std::move(body);
     }
-    std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string Address() const { return server_.Address(); }
     std::vector<Seen> Requests() const {
-        std::lock_guard lock(mutex_);
-        return seen_;
+        std::vector<Seen> out;
+        for (const auto& r : server_.Requests())
+            out.push_back({r.method, r.query.empty() ? r.path : r.path + "?" + r.query, r.Header("Authorization")});
+        return out;
     }
 
 private:
-    void Serve() {
-        while (!stopping_) {
-            int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            std::string got;
-            char buf[4096];
-            while (got.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                got.append(buf, static_cast<size_t>(n));
-            }
-            Seen s;
-            const auto sp1 = got.find(' '), sp2 = got.find(' ', sp1 + 1);
-            if (sp1 != std::string::npos && sp2 != std::string::npos) {
-                s.method = got.substr(0, sp1);
-                s.target = got.substr(sp1 + 1, sp2 - sp1 - 1);
-            }
-            for (const char* h : {"Authorization: ", "authorization: "})
-                if (auto p = got.find(h); p != std::string::npos)
-                    s.authorization = got.substr(p + 15, got.find("\r\n", p) - p - 15);
-            std::string path = s.target.substr(0, s.target.find('?'));
-            std::string body = R"({"errors":["no such route"],"status":"error"})";
-            {
-                std::lock_guard lock(mutex_);
-                seen_.push_back(s);
-                for (const auto& [suffix, answer] : answers_)
-                    if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
-                        body = answer;
-            }
-            std::string response = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
-                                   std::to_string(body.size()) + "\r\n\r\n" + body;
-            ::send(c, response.data(), response.size(), MSG_NOSIGNAL);
-            ::shutdown(c, SHUT_WR);
-            ::close(c);
-        }
-    }
-
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
+    LoopbackServer server_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> answers_;
-    std::vector<Seen> seen_;
 };
 
-}  // namespace QuilloraTest
-
-#include "app/ScreenCanvas.h"
-#include "shell/AppShell.h"
-#include "app/CustomScreen.h"
-
-namespace QuilloraTest {
-
-// A screen that only remembers how it was opened.
 class RecordingScreen : public Platform::ComponentT<RecordingScreen, Quillora::CustomScreen> {
 public:
     std::vector<std::vector<std::string>> opened;
