@@ -43,7 +43,9 @@ LocalizationManager::LocalizationManager(const LocalizationManager& other)
 
 void LocalizationManager::Awake() {
     if (!instanceHandle()) instanceHandle() = this;
-    languageSubscription_ = ActionEvents::OnLanguageChanged.Subscribe([this] { DropDictionary(); });
+    // The new language's dictionary is read at once (packed, or a newer one already downloaded)
+    // so the labels on screen change with it; start-up then downloads and chooses again.
+    languageSubscription_ = ActionEvents::OnLanguageChanged.Subscribe([this] { LoadDictionary(); });
 }
 
 void LocalizationManager::OnDestroy() {
@@ -88,6 +90,12 @@ void LocalizationManager::LoadDictionary() {
         localTextDictionary = std::move(packed);
     }
     if (!localTextDictionary) Platform::LogWarning("no dictionary for language " + code);
+    OnDictionaryChanged.Raise();
+}
+
+void LocalizationManager::DropDictionary() {
+    localTextDictionary.reset();
+    OnDictionaryChanged.Raise();
 }
 
 std::optional<LocalizationManager::Dictionary> LocalizationManager::ReadPackedDictionary(std::string_view code) {
