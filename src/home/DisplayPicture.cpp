@@ -12,9 +12,9 @@ namespace Quillora::Home {
 void DisplayPicture::Awake() {
     auto* root = gameObject();
     txtName = UI::FindPart<Platform::Text>(root, "Name");
-    imgGameBg = UI::FindPart<Platform::Image>(root, "Picture");
+    imgGameBg = UI::FindPart<Platform::Image>(root, "Frame/Picture");
     imgLock = UI::FindPart<Platform::Image>(root, "Lock");
-    aspectRatio = UI::FindPart<Platform::AspectRatioFitter>(root, "Picture");
+    aspectRatio = UI::FindPart<Platform::AspectRatioFitter>(root, "Frame/Picture");
     Platform::Handle<DisplayPicture> self(this);
     if (auto* b = root->GetComponent<Platform::Button>())
         b->onClick.AddListener([self] { if (self) self->ImageViewClickEvent(); });

@@ -55,21 +55,21 @@ void SettingsScreen::Bind() {
     auto* p = root->Find("Panel");
     panel.rectTransform = p;
     iPhoneXPadding = root->Find("Panel/IPhoneXPadding");
-    quitBtn = root->Find("Panel/Items/BtnQuit");
-    logoutSeparator = root->Find("Panel/Items/LogoutSeparator");
-    menuItemMyAccounts = UI::FindPart<Platform::Text>(root, "Panel/Items/BtnAccount/Label");
-    musicToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/Music/Toggle");
-    backgroundEffectToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/Effects/Toggle");
+    quitBtn = root->Find("Panel/Scroll/Viewport/Items/BtnQuit");
+    logoutSeparator = root->Find("Panel/Scroll/Viewport/Items/LogoutSeparator");
+    menuItemMyAccounts = UI::FindPart<Platform::Text>(root, "Panel/Scroll/Viewport/Items/BtnAccount/Label");
+    musicToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Scroll/Viewport/Items/Music/Toggle");
+    backgroundEffectToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Scroll/Viewport/Items/Effects/Toggle");
     Platform::Handle<SettingsScreen> self(this);
     auto on = [self](void (SettingsScreen::*fn)()) {
         return [self, fn] { if (self) (self.Get()->*fn)(); };
     };
     UI::BindClick(root, "Backdrop", on(&SettingsScreen::SettingsScreenClickEvent));
     UI::BindClick(root, "Panel/Header/BtnClose", on(&SettingsScreen::SettingsScreenClickEvent));
-    UI::BindClick(root, "Panel/Items/BtnAccount", on(&SettingsScreen::MyAccountClickEvent));
-    UI::BindClick(root, "Panel/Items/BtnSupport", on(&SettingsScreen::SupportClickEvent));
-    UI::BindClick(root, "Panel/Items/BtnLogout", on(&SettingsScreen::LogoutClickEvent));
-    UI::BindClick(root, "Panel/Items/BtnQuit", on(&SettingsScreen::QuitClickEvent));
+    UI::BindClick(root, "Panel/Scroll/Viewport/Items/BtnAccount", on(&SettingsScreen::MyAccountClickEvent));
+    UI::BindClick(root, "Panel/Scroll/Viewport/Items/BtnSupport", on(&SettingsScreen::SupportClickEvent));
+    UI::BindClick(root, "Panel/Scroll/Viewport/Items/BtnLogout", on(&SettingsScreen::LogoutClickEvent));
+    UI::BindClick(root, "Panel/Scroll/Viewport/Items/BtnQuit", on(&SettingsScreen::QuitClickEvent));
     if (musicToggle) musicToggle->onValueChanged.AddListener([self](bool) { if (self) self->EnableMusicClickEvent(); });
     if (backgroundEffectToggle)
         backgroundEffectToggle->onValueChanged.AddListener([self](bool) { if (self) self->EnableBackgroundClickEvent(); });

@@ -23,6 +23,7 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
     }
     std::unique_ptr<ServerApp> app(new ServerApp());
     const fs::path dir(options.contentDir);
+    app->contentDir_ = options.contentDir;
     if (!fs::is_directory(dir)) {
         error = "content folder " + options.contentDir + " does not exist";
         return nullptr;

@@ -38,6 +38,7 @@ public:
     security::PasswordHasher& Hasher() { return *hasher_; }
     util::Clock& Clock() { return clock_; }
     const std::string& Domain() const { return domain_; }
+    const std::string& ContentDir() const { return contentDir_; }
     // The language file for `language`, English when there is none.
     const std::string& LanguageFile(const std::string& language) const;
 
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<security::PasswordHasher> hasher_;
     util::Clock clock_;
     std::string domain_ = "quillora";
+    std::string contentDir_;
     std::map<std::string, std::string> languageFiles_;
 };
 

@@ -6,6 +6,7 @@
 #include "game/AnswerReplayStore.h"
 #include "game/ReportStore.h"
 #include "http/Envelope.h"
+#include "http/SupportRoutes.h"
 #include "util/Languages.h"
 
 namespace quillora::server::http {
@@ -265,6 +266,7 @@ void ApiServer::Routes()
                Send(res, r);
            }));
 
+    if (std::string e; !RegisterSupportRoutes(s, app_, {[this](const httplib::Request& q) { return Info(q); }, [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); }}, e)) std::cerr << "support routes are off: " << e << "\n";
     s.Get(R"(/assets/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         const content::Asset* asset = app_.Assets().Find(req.matches[1].str());
         if (!asset) {
