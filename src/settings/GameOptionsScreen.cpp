@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/time/Scheduler.h"
 #include "settings/SettingsServices.h"
+#include "settings/SwitchLook.h"
 
 namespace Quillora::Settings {
 
@@ -35,7 +36,9 @@ void GameOptionsScreen::OnDestroy() {
 void GameOptionsScreen::EnableDisableObject(bool b) {
     if (b) {
         if (musicToggle) musicToggle->SetIsOnWithoutNotify(Audio::AudioManager::IsMusicEnabled());
+        ShowSwitchState(musicToggle.Get());
         if (backgroundEffectToggle) backgroundEffectToggle->SetIsOnWithoutNotify(Audio::AudioManager::IsSfxEnabled());
+        ShowSwitchState(backgroundEffectToggle.Get());
     }
     panel.PlaceHidden();
     gameObject()->SetActive(b);
@@ -67,11 +70,13 @@ void GameOptionsScreen::ExitTheGameClickEvent() {
 }
 
 void GameOptionsScreen::EnableMusicClickEvent() {
+    ShowSwitchState(musicToggle.Get());
     Audio::AudioManager::Instance().ToggleMusicSettings();
     ButtonSound::Play();
 }
 
 void GameOptionsScreen::EnableBackgroundClickEvent() {
+    ShowSwitchState(backgroundEffectToggle.Get());
     Audio::AudioManager::ToggleSfxSettings();
     ButtonSound::Play();
 }

@@ -21,6 +21,7 @@
 #include "platform/time/Scheduler.h"
 #include "settings/GetUserName.h"
 #include "settings/SettingsServices.h"
+#include "settings/SwitchLook.h"
 #include "settings/SupportScreen.h"
 
 namespace Quillora::Settings {
@@ -94,7 +95,9 @@ bool SettingsScreen::IsOpen() const { return gameObject()->activeSelf(); }
 
 void SettingsScreen::RefreshToggles() {
     if (musicToggle) musicToggle->SetIsOnWithoutNotify(Audio::AudioManager::IsMusicEnabled());
+    ShowSwitchState(musicToggle.Get());
     if (backgroundEffectToggle) backgroundEffectToggle->SetIsOnWithoutNotify(Audio::AudioManager::IsSfxEnabled());
+    ShowSwitchState(backgroundEffectToggle.Get());
 }
 
 void SettingsScreen::OnLoadGameData() {
@@ -178,11 +181,13 @@ void SettingsScreen::LogoutClickEvent() {
 }
 
 void SettingsScreen::EnableMusicClickEvent() {
+    ShowSwitchState(musicToggle.Get());
     Audio::AudioManager::Instance().ToggleMusicSettings();
     ButtonSound::Play();
 }
 
 void SettingsScreen::EnableBackgroundClickEvent() {
+    ShowSwitchState(backgroundEffectToggle.Get());
     Audio::AudioManager::ToggleSfxSettings();
     ButtonSound::Play();
 }

@@ -24,23 +24,28 @@
 
 namespace Quillora::Settings {
 
+namespace {
+// Each layout scrolls, so a long answer and the form fit any screen.
+constexpr const char* CONTENT = "/Viewport/Content/";
+}  // namespace
+
 void SupportSubScreen::Awake() {
     if (!instance) instance = this;
     auto* root = gameObject();
     for (int i = 0; i < 2; ++i) {
         const std::string name = "Layout" + std::to_string(i);
         subScreens[i].root = root->Find(name);
-        subScreens[i].txtTitle = UI::FindPart<Platform::Text>(root, name + "/Title");
-        subScreens[i].txtDescription = UI::FindPart<Platform::Text>(root, name + "/Description");
+        subScreens[i].txtTitle = UI::FindPart<Platform::Text>(root, name + CONTENT + "Title");
+        subScreens[i].txtDescription = UI::FindPart<Platform::Text>(root, name + CONTENT + "Description");
         if (subScreens[i].root) subScreens[i].root->SetActive(false);
     }
-    inputFieldEmail = UI::FindPart<Platform::InputField>(root, "Layout0/Form/Email");
-    inputFieldMessage = UI::FindPart<Platform::InputField>(root, "Layout0/Form/Message");
-    errorMessage = UI::FindPart<Platform::Text>(root, "Layout0/Form/Error");
+    inputFieldEmail = UI::FindPart<Platform::InputField>(root, std::string("Layout0") + CONTENT + "Form/Email");
+    inputFieldMessage = UI::FindPart<Platform::InputField>(root, std::string("Layout0") + CONTENT + "Form/Message");
+    errorMessage = UI::FindPart<Platform::Text>(root, std::string("Layout0") + CONTENT + "Form/Error");
     textVersion = UI::FindPart<Platform::Text>(root, "Version");
     Platform::Handle<SupportSubScreen> self(this);
     UI::BindClick(root, "Topbar/BtnBackArrow", [self] { if (self) self->GoToSuportScreenClickEvent(); });
-    UI::BindClick(root, "Layout0/Form/BtnSend", [self] { if (self) self->PostQueryToServerClickEvent(); });
+    UI::BindClick(root, std::string("Layout0") + CONTENT + "Form/BtnSend", [self] { if (self) self->PostQueryToServerClickEvent(); });
     logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] { if (self) self->gameObject()->SetActive(false); });
     root->SetActive(false);
 }
@@ -66,6 +71,8 @@ void SupportSubScreen::OnScreenInit(const std::vector<std::string>& parameters) 
     if (errorMessage) errorMessage->text.clear();
     method = parameters.size() > 3 ? parameters[3] : DisplayFAQQuestion::REPORT_METHOD;
     if (lastIndex != -1 && subScreens[lastIndex].root) subScreens[lastIndex].root->SetActive(false);
+    if (auto* content = subScreens[index].root ? subScreens[index].root->Find("Viewport/Content") : nullptr)
+        content->transform.anchoredPosition.y = 0;
     auto& layout = subScreens[index];
     if (layout.txtTitle) layout.txtTitle->text = parameters.size() > 1 ? parameters[1] : std::string();
     if (layout.txtDescription) layout.txtDescription->text = parameters.size() > 2 ? parameters[2] : std::string();

@@ -23,8 +23,8 @@ struct FAQSubSreen {
 // sent to the server as a contact request or as a report.
 //
 // Layout (assets/layouts/SupportSubScreen.json): Topbar/BtnBackArrow, Logo, Version,
-// Layout0/{Title, Description, Form/{Email, Message, Error, BtnSend}},
-// Layout1/{Title, Description}.
+// Layout0/Viewport/Content/{Title, Description, Form/{Email, Message, Error, BtnSend}},
+// Layout1/Viewport/Content/{Title, Description}; each layout scrolls.
 class SupportSubScreen : public Platform::ComponentT<SupportSubScreen, CustomScreen>, public UI::PopupCallbackReceiver {
 public:
     static inline Platform::Handle<SupportSubScreen> instance;

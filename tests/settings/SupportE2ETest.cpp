@@ -73,10 +73,10 @@ protected:
         Settle();
     }
     void Type(const std::string& field, const std::string& text) {
-        canvas->Find("SupportSubScreen/Layout0/Form/" + field)->GetComponent<Platform::InputField>()->SetText(text);
+        canvas->Find("SupportSubScreen/Layout0/Viewport/Content/Form/" + field)->GetComponent<Platform::InputField>()->SetText(text);
     }
     std::string FieldText(const std::string& field) {
-        return canvas->Find("SupportSubScreen/Layout0/Form/" + field)->GetComponent<Platform::InputField>()->text();
+        return canvas->Find("SupportSubScreen/Layout0/Viewport/Content/Form/" + field)->GetComponent<Platform::InputField>()->text();
     }
     void OpenEntry(int id) {
         if (Top() != "SupportScreen") {
@@ -88,7 +88,7 @@ protected:
         ASSERT_EQ(Top(), "SupportSubScreen");
     }
     std::string Send() {
-        Press("SupportSubScreen/Layout0/Form/BtnSend");
+        Press("SupportSubScreen/Layout0/Viewport/Content/Form/BtnSend");
         PumpUntil([] { return Quillora::UI::PopupScreen::Instance->PopupState(); }, 10);
         EXPECT_FALSE(Quillora::UI::LoadingPanel::instance->IsLoading()) << "no answer leaves the loading panel up";
         auto state = Quillora::AppShell::StateJson()["popup"];
@@ -109,7 +109,7 @@ TEST_F(SupportE2ETest, ContactFormIsCheckedSentAndLimitedByTheServer) {
     OpenEntry(1);
     EXPECT_TRUE(ActiveAt("SupportSubScreen/Layout0"));
     EXPECT_FALSE(ActiveAt("SupportSubScreen/Layout1"));
-    EXPECT_EQ(TextAt("SupportSubScreen/Layout0/Title"), SupportScreen::instance->faqList[0].name);
+    EXPECT_EQ(TextAt("SupportSubScreen/Layout0/Viewport/Content/Title"), SupportScreen::instance->faqList[0].name);
     EXPECT_NE(TextAt("SupportSubScreen/Version").find("<b>"), std::string::npos);
 
     // Checked on the device: nothing is sent.
@@ -120,8 +120,8 @@ TEST_F(SupportE2ETest, ContactFormIsCheckedSentAndLimitedByTheServer) {
     for (const Case& c : {Case{"", "EMAIL_CANT_BE_EMPTY"}, Case{"kim@example.sweden", "ENTER_VALID_EMAIL"},
                           Case{"kim at example.org", "ENTER_VALID_EMAIL"}}) {
         Type("Email", c.email);
-        Press("SupportSubScreen/Layout0/Form/BtnSend");
-        EXPECT_EQ(TextAt("SupportSubScreen/Layout0/Form/Error"), Quillora::Localize(c.key)) << c.email;
+        Press("SupportSubScreen/Layout0/Viewport/Content/Form/BtnSend");
+        EXPECT_EQ(TextAt("SupportSubScreen/Layout0/Viewport/Content/Form/Error"), Quillora::Localize(c.key)) << c.email;
     }
     Settle();
     EXPECT_EQ(contactPosts, 0);
@@ -163,7 +163,7 @@ TEST_F(SupportE2ETest, AnEntryWithoutTheFormShowsOnlyItsAnswer) {
     OpenEntry(3);
     EXPECT_FALSE(ActiveAt("SupportSubScreen/Layout0")) << "the previous entry's layout is hidden";
     EXPECT_TRUE(ActiveAt("SupportSubScreen/Layout1"));
-    EXPECT_EQ(TextAt("SupportSubScreen/Layout1/Description"), SupportScreen::instance->faqList[2].description);
+    EXPECT_EQ(TextAt("SupportSubScreen/Layout1/Viewport/Content/Description"), SupportScreen::instance->faqList[2].description);
 }
 
 // From the home screen: the language popup, Français, and every label and server text in
