@@ -43,9 +43,9 @@ LocalizationManager::LocalizationManager(const LocalizationManager& other)
 
 void LocalizationManager::Awake() {
     if (!instanceHandle()) instanceHandle() = this;
-    // The new language's dictionary is read at once (packed, or a newer one already downloaded)
-    // so the labels on screen change with it; start-up then downloads and chooses again.
-    languageSubscription_ = ActionEvents::OnLanguageChanged.Subscribe([this] { LoadDictionary(); });
+    // Dropping the dictionary tells every label on screen, which reads the new language's
+    // packed texts at once; start-up then downloads the language file and chooses again.
+    languageSubscription_ = ActionEvents::OnLanguageChanged.Subscribe([this] { DropDictionary(); });
 }
 
 void LocalizationManager::OnDestroy() {
