@@ -9,12 +9,19 @@
 
 namespace Quillora::Home {
 
-void DisplayPicture::Awake() {
+void DisplayPicture::Bind() {
+    if (bound_) return;
+    bound_ = true;
     auto* root = gameObject();
     txtName = UI::FindPart<Platform::Text>(root, "Name");
     imgGameBg = UI::FindPart<Platform::Image>(root, "Frame/Picture");
     imgLock = UI::FindPart<Platform::Image>(root, "Lock");
     aspectRatio = UI::FindPart<Platform::AspectRatioFitter>(root, "Frame/Picture");
+}
+
+void DisplayPicture::Awake() {
+    Bind();
+    auto* root = gameObject();
     Platform::Handle<DisplayPicture> self(this);
     if (auto* b = root->GetComponent<Platform::Button>())
         b->onClick.AddListener([self] { if (self) self->ImageViewClickEvent(); });
@@ -34,6 +41,8 @@ std::string DisplayPicture::CacheKey(const std::string& url) {
 }
 
 void DisplayPicture::DisplayPictureData(const PicturePageResponse::Items& item) {
+    // A tile may be filled before it wakes (its grid hidden): find the parts here too.
+    Bind();
     if (txtName) txtName->text = item.name;
     unlocked = item.unlocked;
     if (item.unlocked) {

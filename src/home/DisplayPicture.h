@@ -32,8 +32,10 @@ public:
     void RemapReferences(const Platform::ReferenceRemap& remap) override;
 
 private:
+    void Bind();
     void Download();
     void ShowCached();
+    bool bound_ = false;
 };
 
 }  // namespace Quillora::Home

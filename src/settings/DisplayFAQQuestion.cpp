@@ -19,6 +19,8 @@ void DisplayFAQQuestion::Awake() {
 void DisplayFAQQuestion::RemapReferences(const Platform::ReferenceRemap& remap) { remap.Fix(txtDescription); }
 
 void DisplayFAQQuestion::DisplayFAQData(const GetContactFAQ::Item& data) {
+    // Entries are filled while the list is hidden, before they wake: find the text here.
+    if (!txtDescription) txtDescription = UI::FindPart<Platform::Text>(gameObject(), "Label");
     item = data;
     if (txtDescription) txtDescription->text = item.name;
     index = item.show_button ? 0 : 1;

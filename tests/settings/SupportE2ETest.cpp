@@ -110,6 +110,8 @@ TEST_F(SupportE2ETest, ContactFormIsCheckedSentAndLimitedByTheServer) {
     EXPECT_TRUE(ActiveAt("SupportSubScreen/Layout0"));
     EXPECT_FALSE(ActiveAt("SupportSubScreen/Layout1"));
     EXPECT_EQ(TextAt("SupportSubScreen/Layout0/Viewport/Content/Title"), SupportScreen::instance->faqList[0].name);
+    EXPECT_EQ(TextAt("SupportScreen/Scroll/Viewport/List/FAQ2/Label"), SupportScreen::instance->faqList[1].name)
+        << "entries filled while the list was hidden show their question";
     EXPECT_NE(TextAt("SupportSubScreen/Version").find("<b>"), std::string::npos);
 
     // Checked on the device: nothing is sent.
