@@ -109,8 +109,6 @@ void SupportSubScreen::Send(bool isContact) {
     auto request = std::make_shared<Api::CSRequestHelper>(Api::RestApi::postAPI_PostContactDetails(), "POST");
     request->Headers = gm->gameData->buildAuthDict();
     request->BodyString = ModelsPostMassage::ToJson(body);
-    // A resend after a lost answer must not file the message twice.
-    request->MakeIdempotent();
     if (auto* loading = UI::LoadingPanel::instance.Get()) loading->EnableDisableObject(true, true);
     isSending_ = true;
     Platform::Handle<SupportSubScreen> self(this);

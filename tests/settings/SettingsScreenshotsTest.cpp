@@ -44,6 +44,7 @@ struct Shape {
     int w, h;
     const char* name;
 };
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name << " " << s.w << "x" << s.h; }
 
 class SettingsScreenshots : public ::testing::TestWithParam<std::tuple<Shape, const char*>> {
 protected:
