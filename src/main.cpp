@@ -14,6 +14,7 @@
 #include "shell/Probe.h"
 #include "platform/automation/ControlChannel.h"
 #include "platform/core/Log.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PackedSprites.h"
 #include "platform/storage/Paths.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     }
 
     if (!cmd->dataDir.empty()) Platform::Paths::SetDataDir(cmd->dataDir);
+    if (!cmd->lang.empty()) Platform::DeviceInfo::SetSystemLanguageOverride(cmd->lang);
     const auto assets = AssetsDir();
     Platform::Resources::SetRoot(assets);
     Platform::LayoutLoader::SetLayoutsDir((assets / "layouts").string());

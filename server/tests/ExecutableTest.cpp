@@ -129,7 +129,14 @@ TEST(ExecutableTest, CheckPrintsEveryProblemSortedAndExitsNonZeroOnErrors)
     EXPECT_EQ(clean.second, "0 errors, 0 warnings\n");
 
     // Mistakes in two chapters, written in reverse order of file and line.
-    std::ofstream(dir / "content/story/chapters/s1-02-fog-signals.qs", std::ios::app) << "\nnarrate: dangling\n";
+    const fs::path fog = dir / "content/story/chapters/s1-02-fog-signals.qs";
+    size_t fogLines = 0;
+    {
+        std::ifstream in(fog);
+        for (std::string line; std::getline(in, line);)
+            ++fogLines;
+    }
+    std::ofstream(fog, std::ios::app) << "\nnarrate: dangling\n";
     {
         std::ifstream in(dir / "content/story/chapters/s1-01-keepers-letter.qs");
         std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -142,7 +149,8 @@ TEST(ExecutableTest, CheckPrintsEveryProblemSortedAndExitsNonZeroOnErrors)
     const std::string& out = broken.second;
     auto rain = out.find("s1-01-keepers-letter.qs:13: error: unknown weather 'rian' (did you mean 'rain'?)");
     auto face = out.find("s1-01-keepers-letter.qs:20: error: character 'mara' has no face 'neutrl' (did you mean 'neutral'?)");
-    auto dangling = out.find("s1-02-fog-signals.qs:55: error: this line can never be reached");
+    // The appended line comes after the file's lines and one empty line.
+    auto dangling = out.find("s1-02-fog-signals.qs:" + std::to_string(fogLines + 2) + ": error: this line can never be reached");
     EXPECT_NE(rain, std::string::npos) << out;
     EXPECT_NE(face, std::string::npos) << out;
     EXPECT_NE(dangling, std::string::npos) << out;

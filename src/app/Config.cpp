@@ -7,6 +7,7 @@
 
 #include "app/AppInfo.h"
 #include "app/GameManager.h"
+#include "app/LanguageTables.h"
 #include "platform/core/Log.h"
 #include "platform/core/Strings.h"
 #include "platform/storage/Preferences.h"
@@ -110,7 +111,9 @@ Api::RestApi::Settings Config::RestApiSettings() {
     Api::RestApi::Settings s;
     s.gameApiAddress = GetConfigGameApiURL();
     s.domain = GetConfigDomainApiURL();
-    s.language = Platform::Preferences::Instance().GetString(KEY_LOCALE);
+    // The player's choice, else the device's language: the server answers in the language
+    // the player reads.
+    s.language = Localization::LanguageTables::GetLocaleCode();
     if (s.language.empty()) s.language = DEFAULT_LANGUAGE;
     s.appVersion = AppInfo::Version();
     s.platform = "android";

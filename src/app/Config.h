@@ -26,7 +26,8 @@ public:
     static std::string GetConfigDomainApiURL();
     static bool IS_DEV_MODE() { return GetConfigBool("devMode"); }
 
-    // Used until the player has chosen a language (stored under "_locale").
+    // The addresses' language when no code is known at all (the player's choice, stored under
+    // "_locale", comes first, then the device's language).
     static constexpr const char* DEFAULT_LANGUAGE = "en-US";
     static constexpr const char* KEY_LOCALE = "_locale";
     // What the server addresses are built from: game API address, domain, current language,

@@ -43,6 +43,8 @@ LocalizationManager::LocalizationManager(const LocalizationManager& other)
 
 void LocalizationManager::Awake() {
     if (!instanceHandle()) instanceHandle() = this;
+    // Dropping the dictionary tells every label on screen, which reads the new language's
+    // packed texts at once; start-up then downloads the language file and chooses again.
     languageSubscription_ = ActionEvents::OnLanguageChanged.Subscribe([this] { DropDictionary(); });
 }
 
@@ -88,6 +90,12 @@ void LocalizationManager::LoadDictionary() {
         localTextDictionary = std::move(packed);
     }
     if (!localTextDictionary) Platform::LogWarning("no dictionary for language " + code);
+    OnDictionaryChanged.Raise();
+}
+
+void LocalizationManager::DropDictionary() {
+    localTextDictionary.reset();
+    OnDictionaryChanged.Raise();
 }
 
 std::optional<LocalizationManager::Dictionary> LocalizationManager::ReadPackedDictionary(std::string_view code) {

@@ -27,6 +27,9 @@ public:
     // Reads an asset-cache entry as a flat map of strings; none when missing or unreadable.
     using DictionarySource = std::function<std::optional<std::map<std::string, std::string>>(const std::string& key)>;
 
+    // Raised whenever the dictionary in force is replaced, so every label shown reads the new one.
+    static inline AppEvent OnDictionaryChanged;
+
     // Created on first use under OBJECT_NAME in the current scene, kept for the run.
     static LocalizationManager& Instance();
     static bool Exists();
@@ -56,7 +59,7 @@ public:
     void LoadDictionary();
     bool IsDictionaryLoaded() const { return localTextDictionary.has_value(); }
     // The language changed: the next lookup or LoadDictionary reads the new language.
-    void DropDictionary() { localTextDictionary.reset(); }
+    void DropDictionary();
 
     static std::optional<Dictionary> ReadPackedDictionary(std::string_view code);
     static std::optional<Dictionary> ReadDownloadedDictionary(std::string_view code);

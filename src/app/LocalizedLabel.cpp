@@ -17,12 +17,16 @@ LocalizedLabel::LocalizedLabel(const LocalizedLabel& other)
 
 void LocalizedLabel::Awake() {
     loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([this] { OnLoadGameData(); });
+    // A label on screen follows the dictionary in force; hidden ones refresh when shown.
+    dictionarySubscription_ = LocalizationManager::OnDictionaryChanged.Subscribe([this] { OnLoadGameData(); });
     Bind();
 }
 
 void LocalizedLabel::OnDestroy() {
     if (loadSubscription_) ActionEvents::OnLoadGameData.Unsubscribe(loadSubscription_);
     loadSubscription_ = 0;
+    if (dictionarySubscription_) LocalizationManager::OnDictionaryChanged.Unsubscribe(dictionarySubscription_);
+    dictionarySubscription_ = 0;
 }
 
 void LocalizedLabel::RemapReferences(const Platform::ReferenceRemap& remap) { remap.Fix(textComponent); }

@@ -44,6 +44,7 @@ private:
     Platform::Text* Bind();
     void OnLoadGameData();
     AppEvent::Id loadSubscription_ = 0;
+    AppEvent::Id dictionarySubscription_ = 0;
 };
 
 }  // namespace Quillora::Localization

@@ -1,6 +1,7 @@
 #include "app/NetErrorPopupScreen.h"
 
 #include "app/ButtonSound.h"
+#include "app/LocalizationManager.h"
 #include "app/LocalizeFallback.h"
 #include "app/PopupCallbackReceiver.h"
 #include "platform/core/GameObject.h"
@@ -25,10 +26,13 @@ void NetErrorPopupScreen::RetryItem::Call() const {
 void NetErrorPopupScreen::Awake() {
     if (!Instance) Instance = this;
     Bind();
+    dictionarySubscription_ = Localization::LocalizationManager::OnDictionaryChanged.Subscribe([this] { Relabel(); });
     gameObject()->SetActive(false);
 }
 
 void NetErrorPopupScreen::OnDestroy() {
+    if (dictionarySubscription_) Localization::LocalizationManager::OnDictionaryChanged.Unsubscribe(dictionarySubscription_);
+    dictionarySubscription_ = 0;
     if (Instance == this) Instance.Reset();
 }
 
@@ -38,11 +42,15 @@ void NetErrorPopupScreen::Bind() {
     parts_.Bind(*gameObject(), "NetErrorPopupScreen");
     btnNo = parts_.FindButton("BtnNo");
     btnYes = parts_.FindButton("BtnYes");
-    DialogParts::SetButtonLabel(btnNo.Get(), Localize("POPUP_QUIT"));
-    DialogParts::SetButtonLabel(btnYes.Get(), Localize("POPUP_RETRY"));
+    Relabel();
     Platform::Handle<NetErrorPopupScreen> self(this);
     if (btnNo) btnNo->onClick.AddListener([self] { if (self) self->NoClickEvent(); });
     if (btnYes) btnYes->onClick.AddListener([self] { if (self) self->OkayClickEvent(); });
+}
+
+void NetErrorPopupScreen::Relabel() {
+    DialogParts::SetButtonLabel(btnNo.Get(), Localize("POPUP_QUIT"));
+    DialogParts::SetButtonLabel(btnYes.Get(), Localize(yesIsOk_ ? "POPUP_OK" : "POPUP_RETRY"));
 }
 
 void NetErrorPopupScreen::RemapReferences(const Platform::ReferenceRemap& remap) {
@@ -123,7 +131,8 @@ void NetErrorPopupScreen::Show(std::string title, std::string msg, bool isNoButt
     if (btnNo) btnNo->gameObject()->SetActive(!isNoButtonHide);
     // As in the message box, the flag picks the OK form of the confirming button over its
     // "yes" form (here: Retry); the confirming button itself is always offered.
-    DialogParts::SetButtonLabel(btnYes.Get(), Localize(isYesButtonHide ? "POPUP_OK" : "POPUP_RETRY"));
+    yesIsOk_ = isYesButtonHide;
+    Relabel();
     if (btnYes) btnYes->gameObject()->SetActive(true);
     gameObject()->SetActive(true);
     parts_.PlayOpen();

@@ -73,6 +73,10 @@ private:
 
     DialogParts parts_;
     bool bound_ = false;
+    // The labels from the dictionary in force; the confirming one reads OK or Retry.
+    void Relabel();
+    bool yesIsOk_ = false;
+    uint64_t dictionarySubscription_ = 0;
 };
 
 }  // namespace Quillora::UI

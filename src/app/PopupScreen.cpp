@@ -1,6 +1,7 @@
 #include "app/PopupScreen.h"
 
 #include "app/ButtonSound.h"
+#include "app/LocalizationManager.h"
 #include "app/LocalizeFallback.h"
 #include "app/PopupCallbackReceiver.h"
 #include "platform/core/GameObject.h"
@@ -15,10 +16,14 @@ namespace Quillora::UI {
 void PopupScreen::Awake() {
     if (!Instance) Instance = this;
     Bind();
+    // Labels follow the dictionary in force, including while a box is shown.
+    dictionarySubscription_ = Localization::LocalizationManager::OnDictionaryChanged.Subscribe([this] { Relabel(); });
     gameObject()->SetActive(false);
 }
 
 void PopupScreen::OnDestroy() {
+    if (dictionarySubscription_) Localization::LocalizationManager::OnDictionaryChanged.Unsubscribe(dictionarySubscription_);
+    dictionarySubscription_ = 0;
     if (Instance == this) Instance.Reset();
 }
 
@@ -29,13 +34,17 @@ void PopupScreen::Bind() {
     btnNo = parts_.FindButton("BtnNo");
     btnYesOkay[0] = parts_.FindButton("BtnYes");
     btnYesOkay[1] = parts_.FindButton("BtnOk");
-    DialogParts::SetButtonLabel(btnNo.Get(), Localize("POPUP_NO"));
-    DialogParts::SetButtonLabel(btnYesOkay[0].Get(), Localize("POPUP_YES"));
-    DialogParts::SetButtonLabel(btnYesOkay[1].Get(), Localize("POPUP_OK"));
+    Relabel();
     Platform::Handle<PopupScreen> self(this);
     if (btnNo) btnNo->onClick.AddListener([self] { if (self) self->NoClickEvent(); });
     for (auto& b : btnYesOkay)
         if (b) b->onClick.AddListener([self] { if (self) self->OkayClickEvent(); });
+}
+
+void PopupScreen::Relabel() {
+    DialogParts::SetButtonLabel(btnNo.Get(), Localize("POPUP_NO"));
+    DialogParts::SetButtonLabel(btnYesOkay[0].Get(), Localize("POPUP_YES"));
+    DialogParts::SetButtonLabel(btnYesOkay[1].Get(), Localize("POPUP_OK"));
 }
 
 void PopupScreen::RemapReferences(const Platform::ReferenceRemap& remap) {
@@ -84,6 +93,7 @@ void PopupScreen::ShowNext() {
     scriptName = d.scriptName;
     optionEvent = std::move(d.optionEvent);
     parts_.SetTexts(d.title, d.msg);
+    Relabel();
     if (btnNo) btnNo->gameObject()->SetActive(!d.isNoButtonHide);
     if (btnYesOkay[0]) btnYesOkay[0]->gameObject()->SetActive(!d.isYesButtonHide);
     if (btnYesOkay[1]) btnYesOkay[1]->gameObject()->SetActive(d.isYesButtonHide);

@@ -69,8 +69,11 @@ private:
     void Enqueue(PopupData data);
     void ShowNext();
     void Hide();
+    // The button labels from the dictionary in force.
+    void Relabel();
 
     DialogParts parts_;
+    uint64_t dictionarySubscription_ = 0;
     bool bound_ = false;
 };
 

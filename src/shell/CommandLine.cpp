@@ -96,7 +96,7 @@ const char* CommandLine::Usage() {
            "  --server URL          game API address\n"
            "  --data-dir DIR        persistent data and preferences folder\n"
            "  --size WxH            frame size in pixels (default 720x1280)\n"
-           "  --lang CODE           language, e.g. en-US, fr-FR\n"
+           "  --lang CODE           the device language, e.g. fr-FR (a language chosen in the game wins)\n"
            "  --screenshot FILE     headless: write the settled first screen as PNG and quit\n"
            "  --play-through DIR    headless: play on our own, keep screenshots in DIR\n"
            "  --inspect-step FILE   print how a step document is read, as JSON\n"

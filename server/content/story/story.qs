@@ -38,6 +38,9 @@ face ines worried art/characters/ines_worried.png
 picture letter art/pictures/letter.png
 picture photo art/pictures/photo.png
 picture bell art/pictures/bell.png
+picture fog art/pictures/fog.png
+picture tide art/pictures/tide.png
+picture storm art/pictures/storm.png
 
 sound bell sounds/bell.mp3
 sound knock sounds/knock.mp3

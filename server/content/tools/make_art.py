@@ -220,6 +220,20 @@ def pictures():
                     '<path d="M300 620 Q300 330 450 300 Q600 330 600 620 L650 680 L250 680 Z" fill="#B08D57"/>'
                     '<rect x="430" y="250" width="40" height="60" fill="#8C6E3F"/><circle cx="450" cy="700" r="34" fill="#8C6E3F"/>'
                     + "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="#9CC3E6" opacity="0.5"/>' for x, y, r in ((250, 260, 16), (680, 220, 22), (620, 380, 10), (300, 420, 12))))
+    p["fog"] = svg(900, 900, '<rect width="900" height="900" fill="#3B4654"/>'
+                   '<rect y="520" width="900" height="380" fill="#2A3340"/>'
+                   '<polygon points="420,520 480,520 470,250 430,250" fill="#1E2630"/><rect x="415" y="220" width="70" height="40" fill="#1E2630"/>'
+                   + "".join(f'<rect x="{x}" y="{y}" width="{w}" height="46" rx="23" fill="#C9D1DE" opacity="0.35"/>' for x, y, w in ((60, 300, 420), (380, 380, 460), (120, 460, 520), (20, 560, 380), (450, 640, 400)))
+                   + '<circle cx="450" cy="240" r="14" fill="#FFD98A" opacity="0.5"/>')
+    p["tide"] = svg(900, 900, '<rect width="900" height="900" fill="#1C2A3A"/>'
+                    '<rect y="560" width="900" height="340" fill="#C2A878"/><rect y="470" width="900" height="100" fill="#2F5573"/>'
+                    + "".join(f'<polygon points="{x-40},700 {x+40},700 {x},{600 - (x % 3) * 30}" fill="#E07A3A"/><polygon points="{x-22},700 {x+22},700 {x},{640 - (x % 3) * 20}" fill="#FFD98A"/>' for x in (170, 450, 730))
+                    + "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="#FFD98A" opacity="0.8"/>' for x, y in ((200, 420), (260, 360), (480, 330), (520, 400), (700, 380), (760, 300))))
+    p["storm"] = svg(900, 900, '<rect width="900" height="900" fill="#141C26"/>'
+                     '<polygon points="0,900 0,560 450,380 900,560 900,900" fill="#3D2F2A"/>'
+                     '<rect x="380" y="600" width="140" height="300" fill="#22303D"/>'
+                     '<polygon points="520,80 430,330 500,330 420,560 610,260 530,260 600,80" fill="#FFD98A"/>'
+                     + "".join(f'<rect x="{x}" y="{y}" width="4" height="60" fill="#9CC3E6" opacity="0.5" transform="rotate(15 {x} {y})"/>' for x in range(40, 900, 90) for y in (120, 420, 700)))
     return p
 
 

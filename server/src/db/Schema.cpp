@@ -148,6 +148,23 @@ CREATE TABLE rewarded_grants (
 );
 CREATE INDEX rewarded_grants_avatar ON rewarded_grants(avatar_id, placement, granted_at);
 )SQL",
+    // Contact requests and reports of the support screen.
+    R"SQL(
+CREATE TABLE contact_messages (
+    id INTEGER PRIMARY KEY,
+    avatar_id INTEGER NOT NULL REFERENCES avatars(id),
+    kind TEXT NOT NULL,
+    email TEXT NOT NULL,
+    message TEXT NOT NULL,
+    client_version TEXT NOT NULL,
+    platform TEXT NOT NULL,
+    device TEXT NOT NULL,
+    os TEXT NOT NULL,
+    language TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX contact_messages_avatar ON contact_messages(avatar_id, created_at);
+)SQL",
 };
 
 } // namespace

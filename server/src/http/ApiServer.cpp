@@ -10,6 +10,7 @@
 #include "http/Envelope.h"
 #include "http/OpsRoutes.h"
 #include "http/RequestObserver.h"
+#include "http/SupportRoutes.h"
 #include "util/Languages.h"
 
 namespace quillora::server::http {
@@ -315,6 +316,7 @@ void ApiServer::Routes()
                Send(res, reports_.Submit(info, req.body));
            }));
 
+    if (std::string e; !RegisterSupportRoutes(s, app_, {[this](const httplib::Request& q) { return Info(q); }, [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); }}, e)) std::cerr << "support routes are off: " << e << "\n";
     s.Get(R"(/assets/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         const content::Asset* asset = app_.Assets().Find(req.matches[1].str());
         if (!asset) {

@@ -1,5 +1,7 @@
 #include "platform/automation/AutomationServer.h"
 
+#include <map>
+
 namespace Platform {
 
 using nlohmann::json;
@@ -14,6 +16,15 @@ double NumberOr(const json& cmd, const char* key, double fallback) {
 
 bool IsVisible(const json& d) { return d.is_object() && d.value("visible", false); }
 }  // namespace
+
+namespace {
+std::map<std::string, AutomationServer::Command>& ExtraCommands() {
+    static std::map<std::string, AutomationServer::Command> commands;
+    return commands;
+}
+}  // namespace
+
+void AutomationServer::AddCommand(const std::string& name, Command handler) { ExtraCommands()[name] = std::move(handler); }
 
 json AutomationServer::Handle(const std::string& line) {
     json cmd = json::parse(line, nullptr, false);
@@ -83,6 +94,7 @@ json AutomationServer::Dispatch(const json& cmd) {
         host_.Quit();
         return {{"ok", true}};
     }
+    if (auto it = ExtraCommands().find(name); it != ExtraCommands().end() && it->second) return it->second(cmd);
     return Fail("unknown command: " + name);
 }
 

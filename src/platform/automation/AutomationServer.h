@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,10 @@ class AutomationServer {
 public:
     explicit AutomationServer(AutomationHost& host) : host_(host) {}
     nlohmann::json Handle(const std::string& line);
+    // Commands of other platform facilities (an SDK stand-in's "push"); the program's
+    // composition root registers them. A built-in command cannot be replaced.
+    using Command = std::function<nlohmann::json(const nlohmann::json& cmd)>;
+    static void AddCommand(const std::string& name, Command handler);
     bool quitRequested() const { return quit_; }
 
 private:

@@ -132,7 +132,27 @@ std::string DeviceInfo::OperatingSystem() {
     return pretty.empty() ? kernel : pretty + " (" + kernel + ")";
 }
 
+namespace {
+std::mutex& LanguageOverrideMutex() {
+    static std::mutex m;
+    return m;
+}
+std::string& LanguageOverride() {
+    static std::string value;
+    return value;
+}
+}  // namespace
+
+void DeviceInfo::SetSystemLanguageOverride(std::string language) {
+    std::lock_guard lock(LanguageOverrideMutex());
+    LanguageOverride() = std::move(language);
+}
+
 std::string DeviceInfo::SystemLanguage() {
+    {
+        std::lock_guard lock(LanguageOverrideMutex());
+        if (!LanguageOverride().empty()) return LanguageOverride();
+    }
     std::string value;
     for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* v = std::getenv(var); v && *v) {

@@ -19,6 +19,9 @@ public:
     // From LC_ALL, LC_MESSAGES, then LANG: "fr_FR.UTF-8" gives "fr-FR"; unset, "C" or "POSIX"
     // gives "en-US".
     static std::string SystemLanguage();
+    // The language the device reports instead of the environment's (the --lang switch, tests);
+    // empty restores the environment's.
+    static void SetSystemLanguageOverride(std::string language);
     // Stable per device and application, 64 hex digits; derived from the machine id by a
     // salted hash so the machine id itself never leaves the device. Without a machine id,
     // a random id stored in the preferences.

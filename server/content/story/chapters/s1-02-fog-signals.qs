@@ -11,6 +11,7 @@ length 200
 
 place lighthouse
 weather snow
+image fog
 narrate: Snow on the sea, which never happens here. The lighthouse stands dark.
   fr: De la neige sur la mer, ce qui n'arrive jamais ici. Le phare se dresse, éteint.
 sound ring

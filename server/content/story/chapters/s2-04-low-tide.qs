@@ -11,6 +11,7 @@ length 200
 
 place cliffs
 weather fire
+image tide
 narrate: The whole village is on the beach for the Tide Festival. Bonfires crackle along the sand.
   fr: Tout le village est sur la plage pour la fête de la Marée. Des feux crépitent le long du sable.
 enter mara smile

@@ -13,6 +13,7 @@ place boathouse
 weather rain
 sound thunder
 vibrate 600
+image storm
 narrate: Thunder shakes the boathouse. Inside, a lantern swings.
   fr: Le tonnerre secoue le hangar. À l'intérieur, une lanterne se balance.
 enter theo worried

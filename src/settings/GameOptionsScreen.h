@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/ui/Toggle.h"
+#include "settings/SlidingPanel.h"
+
+namespace Quillora::Settings {
+
+// The options panel of a chapter in play: music, sound effects, and leaving the chapter.
+// It slides down over the gameplay screen from 500 units above.
+//
+// Layout (assets/layouts/GameOptionsScreen.json): Backdrop, Panel/{BtnClose,
+// Items/{Music/Toggle, Effects/Toggle, BtnExit}}.
+class GameOptionsScreen : public Platform::ComponentT<GameOptionsScreen> {
+public:
+    static inline Platform::Handle<GameOptionsScreen> instance;
+
+    Platform::Handle<Platform::Toggle> musicToggle;
+    Platform::Handle<Platform::Toggle> backgroundEffectToggle;
+    SlidingPanel panel;  // hiddenPosition (0, 500)
+
+    void EnableDisableObject(bool b);
+    // Called by the gameplay screen's options button.
+    void OpenSettingsScreen();
+    void CloseTheScreenClickEvent();
+    void ExitTheGameClickEvent();
+    void EnableMusicClickEvent();
+    void EnableBackgroundClickEvent();
+    bool IsOpen() const;
+
+    void Awake() override;
+    void Update(float deltaTime) override;
+    void OnDestroy() override;
+
+private:
+    void Close();
+};
+
+}  // namespace Quillora::Settings
