@@ -6,6 +6,7 @@
 #include "game/AnswerReplayStore.h"
 #include "game/ReportStore.h"
 #include "http/Envelope.h"
+#include "http/RewardRoutes.h"
 #include "util/Languages.h"
 
 namespace quillora::server::http {
@@ -252,6 +253,7 @@ void ApiServer::Routes()
               Send(res, chapters_.ChapterReward(info));
           }));
 
+    RegisterRewardRoutes(s, app_, [this](const httplib::Request& q) { return Info(q); }, [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); });
     s.Post(Route("analytics/error/report"), api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
                game::Reply r;
                if (req.body.size() > game::ReportStore::MAX_REPORT_BYTES) {
