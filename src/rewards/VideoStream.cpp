@@ -94,8 +94,9 @@ void VideoStream::LoadAd() {
                         inner->iconURL = inner->fallbackIcon_;
                         if (inner->gameObject()->activeInHierarchy()) inner->StartIcon();
                     };
+                    // Prepared only after the routine's wait: the picture follows as soon as it exists.
                     me.videoPlayer->prepareCompleted = [inner] {
-                        if (inner) inner->ShowPlayer();
+                        if (inner && inner->showWhenPrepared_) inner->ShowPlayer();
                     };
                 }
                 if (active) me.StartVideo();
@@ -112,8 +113,10 @@ void VideoStream::LoadAd() {
 void VideoStream::StartVideo() {
     if (!videoPlayer) return;
     Platform::Scheduler::Instance().CancelInvoke(this, INVOKE_PLAY);
+    showWhenPrepared_ = false;
     videoPlayer->Prepare();
     if (videoPlayer->isPrepared()) {
+        showWhenPrepared_ = true;
         ShowPlayer();
         videoPlayer->Play();
         return;
@@ -121,6 +124,7 @@ void VideoStream::StartVideo() {
     Platform::Handle<VideoStream> self(this);
     Platform::Scheduler::Instance().Invoke(this, INVOKE_PLAY, PREPARE_WAIT, [self] {
         if (!self || !self->videoPlayer) return;
+        self->showWhenPrepared_ = true;
         self->ShowPlayer();
         self->videoPlayer->Play();
     });

@@ -58,6 +58,7 @@ private:
     bool loadedOnce_ = false;
     bool answered_ = false;
     bool showsIcon_ = false;
+    bool showWhenPrepared_ = false;
     std::string fallbackIcon_;
     uint64_t iconRequest_ = 0;
 };
