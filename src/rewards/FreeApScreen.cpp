@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ActionEvents.h"
 #include "app/AppComponents.h"
 #include "app/ButtonSound.h"
 #include "app/BackStackManager.h"
@@ -93,12 +94,17 @@ std::string FreeApScreen::TimeText(float seconds) {
 void FreeApScreen::Awake() {
     instance = this;
     Bind();
+    Platform::Handle<FreeApScreen> self(this);
+    gameDataLoadedId_ = ActionEvents::OnLoadGameData.Subscribe([self] {
+        if (self) self->OnLoadGameData();
+    });
     if (panelDays) panelDays->SetActive(false);
     gameObject()->SetActive(false);
 }
 
 void FreeApScreen::OnDestroy() {
     video_.Detach();
+    if (gameDataLoadedId_) ActionEvents::OnLoadGameData.Unsubscribe(gameDataLoadedId_);
     if (instance == this) instance.Reset();
 }
 

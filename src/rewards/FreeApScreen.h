@@ -84,7 +84,7 @@ public:
 
     // Loads the calendar (unless loaded) and the free-energy packs.
     void LoadChestRewards();
-    // On every game-data load: the calendar picture.
+    // On every game-data load (subscribed at creation): the calendar picture.
     void OnLoadGameData();
 
     void ClaimCalendarChestClickEvent();
@@ -116,6 +116,7 @@ private:
 
     RewardedVideoOffer video_;
     bool bannerWaiting_ = false;
+    AppEvent::Id gameDataLoadedId_ = 0;
 };
 
 }  // namespace Quillora::UI

@@ -77,7 +77,10 @@ protected:
         ASSERT_TRUE(r && r->status == 200);
     }
 
-    void SignInAsGuest() {
+    // `pump` runs frames until its condition holds (default: this test's own frames).
+    using Pump = std::function<bool(const std::function<bool()>&)>;
+    void SignInAsGuest(Pump pump = nullptr) {
+        if (!pump) pump = [this](const std::function<bool()>& done) { return PumpUntil(done, 20); };
         static int n = 0;
         const std::string udid = "rewards-" + std::to_string(::getpid()) + "-" + std::to_string(++n);
         auto request = std::make_shared<Quillora::Api::CSRequestHelper>(
@@ -91,7 +94,7 @@ protected:
                 done = true;
             }),
             true, false);
-        ASSERT_TRUE(PumpUntil([&] { return done; }, 20));
+        ASSERT_TRUE(pump([&] { return done; }));
         // The texts of the current language and the remote configuration, as start-up loads them.
         Quillora::Localization::LocalizationManager::Instance().LoadDictionary();
         bool configured = false;
@@ -104,7 +107,7 @@ protected:
                 configured = true;
             }),
             true, false);
-        ASSERT_TRUE(PumpUntil([&] { return configured; }, 20));
+        ASSERT_TRUE(pump([&] { return configured; }));
     }
 
     // Rewarded videos: with `fill` the stand-in loads one; without, none is ever available.

@@ -53,6 +53,21 @@ TEST(VideoDecoderTest, DecodesThePromotionalClipFrameByFrame) {
     EXPECT_LT(frame.seconds, 0.05);
 }
 
+TEST(VideoDecoderTest, NoiseInThePicturesDecodesWithoutCrashing) {
+    std::string bytes = ReadAll(PROMO);
+    for (size_t i = 3000; i < bytes.size(); i += 5) bytes[i] = static_cast<char>(bytes[i] ^ 0xA5);
+    VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(TempFile("noise.mp4", bytes)));
+    VideoDecoder::Frame frame;
+    int frames = 0;
+    VideoDecoder::Result r;
+    while ((r = decoder.DecodeNext(frame)) == VideoDecoder::Result::Frame && frames < 500) ++frames;
+    EXPECT_LT(frames, 500);
+    if (frames > 0) {
+        EXPECT_EQ(frame.rgba.size(), 360u * 640u * 4u);
+    }
+}
+
 TEST(VideoDecoderTest, RefusesBrokenFilesAndForeignProtocols) {
     const std::string whole = ReadAll(PROMO);
     struct Case {
