@@ -105,6 +105,7 @@ void FreeApScreen::Awake() {
 void FreeApScreen::OnDestroy() {
     video_.Detach();
     if (gameDataLoadedId_) ActionEvents::OnLoadGameData.Unsubscribe(gameDataLoadedId_);
+    if (bannerLoadedId_) CrossPromoBanner::OnAdLoaded.Unsubscribe(bannerLoadedId_);
     if (instance == this) instance.Reset();
 }
 
@@ -168,13 +169,13 @@ void FreeApScreen::OnLoadGameData() {
 void FreeApScreen::OnScreenInit(const std::vector<std::string>& parameters) {
     CustomScreen::OnScreenInit(parameters);
     Track("free_pa", "");
-    bannerWaiting_ = true;
     Platform::Handle<FreeApScreen> self(this);
-    CrossPromoBanner::OnAdLoaded.Clear();
-    CrossPromoBanner::OnAdLoaded.Subscribe([self] {
-        // Once: the banner shows the first time it reports its icon.
-        if (!self || !self->bannerWaiting_) return;
-        self->bannerWaiting_ = false;
+    if (bannerLoadedId_) CrossPromoBanner::OnAdLoaded.Unsubscribe(bannerLoadedId_);
+    // Once: the banner shows the first time it reports its icon, then the screen lets go.
+    bannerLoadedId_ = CrossPromoBanner::OnAdLoaded.Subscribe([self] {
+        if (!self) return;
+        CrossPromoBanner::OnAdLoaded.Unsubscribe(self->bannerLoadedId_);
+        self->bannerLoadedId_ = 0;
         CrossPromoBanner::ShowAd();
     });
     CrossPromoBanner::LoadAd(bannerAdParent.Get(), BANNER_SIBLING_INDEX);
@@ -184,7 +185,8 @@ void FreeApScreen::OnScreenInit(const std::vector<std::string>& parameters) {
 
 void FreeApScreen::OnScreenClose() {
     CustomScreen::OnScreenClose();
-    bannerWaiting_ = false;
+    if (bannerLoadedId_) CrossPromoBanner::OnAdLoaded.Unsubscribe(bannerLoadedId_);
+    bannerLoadedId_ = 0;
     CrossPromoBanner::DisposeAd();
     GameManager* gm = GameManager::Instance.Get();
     if (gm && gm->GetSessionAdsData() && gm->GetSessionAdsData()->interstitials.freepa &&

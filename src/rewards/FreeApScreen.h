@@ -115,7 +115,7 @@ private:
     void Track(const std::string& name, const std::string& detail);
 
     RewardedVideoOffer video_;
-    bool bannerWaiting_ = false;
+    AppEvent::Id bannerLoadedId_ = 0;
     AppEvent::Id gameDataLoadedId_ = 0;
 };
 

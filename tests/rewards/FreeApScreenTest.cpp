@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "rewards/CrossPromoBanner.h"
 #include "rewards/NewFreePAView.h"
+#include "rewards/RewardsServices.h"
 
 namespace QuilloraTest {
 namespace {
@@ -221,6 +222,45 @@ TEST_F(FreeApScreenTest, BannerComesWithTheScreenAndItsInstallRewardIsGivenOnce)
     Advance(0.5);
     Settle();
     EXPECT_FALSE(Quillora::UI::CrossPromoBanner::instance) << "the banner goes with the screen";
+}
+
+// Analytics as the screen reports them.
+struct RecordedEvents : Quillora::RewardsServices {
+    std::vector<std::string> events;
+    void TrackContentEvent(const std::string& name, const std::string& detail) override {
+        events.push_back(name + "|" + detail);
+    }
+};
+
+TEST_F(FreeApScreenTest, ClosingOffersAnInterstitialWhenTheSessionAllowsIt) {
+    RecordedEvents recorded;
+    Quillora::RewardsServices::Install(&recorded);
+    Platform::AdvertSdk::Instance().SetBehaviourOverride(Platform::AdvertSdk::Behaviour{});
+    Quillora::ConfigBig::Mediation m;
+    m.admob.android.appId = "app";
+    m.admob.android.interstitial_top = "interstitial-top";
+    Quillora::MediationManager::Instance().Init(&m);
+    SettleAdverts();
+    ASSERT_TRUE(Quillora::MediationManager::Instance().IsInterstitialLoaded());
+    Open();
+    EXPECT_NE(std::find(recorded.events.begin(), recorded.events.end(), "free_pa|"), recorded.events.end());
+
+    struct Case {
+        bool master, freepa, shown;
+    };
+    for (const Case c : {Case{true, false, false}, Case{false, true, false}, Case{true, true, true}}) {
+        Quillora::Api::poco::Ads ads;
+        ads.intertistial = c.master;
+        ads.interstitials.freepa = c.freepa;
+        root->UpdateSessionAdsData(ads);
+        recorded.events.clear();
+        screen->OnScreenClose();
+        const bool tracked = std::find(recorded.events.begin(), recorded.events.end(), "interstitial|At Free PA Screen") !=
+                             recorded.events.end();
+        EXPECT_EQ(tracked, c.shown) << c.master << c.freepa;
+        EXPECT_EQ(Platform::AdvertPanel::Current() != nullptr, c.shown);
+    }
+    Quillora::RewardsServices::Install(nullptr);
 }
 
 }  // namespace
