@@ -74,13 +74,15 @@ TEST_F(RateUsTest, ScheduleGrowsThenAsksAtEveryOpening) {
 }
 
 TEST_F(RateUsTest, RatingOrRefusingStopsItForGoodButTheScheduleStillMovesOn) {
-    for (auto answer : {&RateUs::OnRateClickEvent, &RateUs::OnCancelClickEvent}) {
+    for (const bool rate : {true, false}) {
+        SCOPED_TRACE(rate ? "rate" : "cancel");
         prefs().DeleteAll();
         HomeOpensAfter(0);
         now += std::chrono::hours(30);
         prompt->ShowRateUsOnDayBasis();
         ASSERT_TRUE(prompt->PopupState());
-        (prompt->*answer)();
+        if (rate) prompt->OnRateClickEvent();
+        else prompt->OnCancelClickEvent();
         EXPECT_FALSE(prompt->PopupState());
         EXPECT_EQ(prefs().GetInt(RateUs::IS_RATED_PLAYER_PREFS_KEY, 0), 1);
         EXPECT_FALSE(HomeOpensAfter(8)) << "never again";
