@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth
   librsvg2-bin sox libsox-fmt-mp3
   clang libclang-rt-14-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
 )
 
 missing=()

@@ -22,6 +22,8 @@ std::string AssetLibrary::ContentTypeFor(const std::string& path)
         return "audio/ogg";
     if (ext == ".wav")
         return "audio/wav";
+    if (ext == ".mp4")
+        return "video/mp4";
     return {};
 }
 

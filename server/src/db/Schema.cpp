@@ -165,6 +165,40 @@ CREATE TABLE contact_messages (
 );
 CREATE INDEX contact_messages_avatar ON contact_messages(avatar_id, created_at);
 )SQL",
+    // Free-energy rewards: the daily calendar, the day's packs, the coins chest, recorded
+    // rewarded-video grants and the once-only install rewards of promoted games.
+    R"SQL(
+CREATE TABLE reward_calendar (
+    avatar_id INTEGER PRIMARY KEY REFERENCES avatars(id),
+    streak INTEGER NOT NULL,
+    last_day INTEGER NOT NULL,
+    claimed_at INTEGER NOT NULL
+);
+CREATE TABLE reward_free_pa (
+    avatar_id INTEGER PRIMARY KEY REFERENCES avatars(id),
+    day INTEGER NOT NULL,
+    opened INTEGER NOT NULL
+);
+CREATE TABLE reward_coins_chest (
+    avatar_id INTEGER PRIMARY KEY REFERENCES avatars(id),
+    next_at INTEGER NOT NULL
+);
+CREATE TABLE reward_video_grants (
+    avatar_id INTEGER NOT NULL REFERENCES avatars(id),
+    day INTEGER NOT NULL,
+    number INTEGER NOT NULL,
+    placement TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    used_at INTEGER,
+    PRIMARY KEY (avatar_id, day, number)
+);
+CREATE TABLE incentive_claims (
+    avatar_id INTEGER NOT NULL REFERENCES avatars(id),
+    game_id INTEGER NOT NULL,
+    claimed_at INTEGER NOT NULL,
+    PRIMARY KEY (avatar_id, game_id)
+);
+)SQL",
 };
 
 } // namespace

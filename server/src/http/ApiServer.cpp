@@ -11,6 +11,7 @@
 #include "http/OpsRoutes.h"
 #include "http/RequestObserver.h"
 #include "http/SupportRoutes.h"
+#include "http/RewardRoutes.h"
 #include "util/Languages.h"
 
 namespace quillora::server::http {
@@ -312,6 +313,7 @@ void ApiServer::Routes()
 
     DressUpRoutes::Register(s, app_, [this](const httplib::Request& r) { return Info(r); }, [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); });
 
+    RegisterRewardRoutes(s, app_, [this](const httplib::Request& q) { return Info(q); }, [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); });
     s.Post(Route("analytics/error/report"), api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
                Send(res, reports_.Submit(info, req.body));
            }));

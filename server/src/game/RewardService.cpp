@@ -1,0 +1,253 @@
+#include "game/RewardService.h"
+
+#include "game/AccountStore.h"
+#include "game/RewardRules.h"
+#include "game/RewardStore.h"
+#include "game/SessionGuard.h"
+
+namespace quillora::server::game {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* PLACEMENT_CALENDAR = "calendar";
+constexpr const char* PLACEMENT_FREE_PA = "freepa";
+constexpr const char* PLACEMENT_COINS = "coins";
+
+json AvatarJson(const Avatar& a)
+{
+    return {{"id", a.id}, {"energy_daily", a.energyDaily}, {"energy_premium", a.energyPremium}, {"coins", a.coins},
+            {"chapter_id", a.chapterId}};
+}
+
+// Days already claimed in the running cycle: a claim yesterday keeps the streak, an older one
+// (a missed day) or a finished cycle starts again from day 1.
+int ClaimedInCycle(const RewardStore::Calendar& c, std::int64_t today)
+{
+    if (c.lastDay == today)
+        return c.streak;
+    if (c.lastDay == today - 1 && c.streak < RewardRules::CALENDAR_DAYS)
+        return c.streak;
+    return 0;
+}
+
+} // namespace
+
+bool RewardService::ValidPlacement(const std::string& placement)
+{
+    return placement == PLACEMENT_CALENDAR || placement == PLACEMENT_FREE_PA || placement == PLACEMENT_COINS;
+}
+
+void RewardService::Refuse(Reply& reply, const RequestInfo& req, int status, const char* key) const
+{
+    reply.status = status;
+    reply.errors.push_back(app_.Messages().Get(key, req.language));
+}
+
+json RewardService::OpenPayload(int energy, int reward, const Avatar& avatar)
+{
+    return {{"opened", "true"}, {"energy", energy}, {"reward", reward}, {"items", json::array()}, {"avatar", AvatarJson(avatar)}};
+}
+
+Reply RewardService::Calendar(const RequestInfo& req, std::int64_t avatarId)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    if (player->avatar.id != avatarId) {
+        Refuse(reply, req, 403, "NOT_YOUR_AVATAR");
+        return reply;
+    }
+    const std::int64_t now = app_.Clock().Now();
+    const std::int64_t today = RewardRules::DayOf(now);
+    const auto stored = RewardStore::CalendarOf(s, avatarId);
+    const int claimed = ClaimedInCycle(stored, today);
+    const bool claimedToday = stored.lastDay == today;
+    // Today's entry, or tomorrow's once today is claimed.
+    const int currentIndex = claimed % RewardRules::CALENDAR_DAYS;
+
+    json days = json::array();
+    for (int i = 0; i < RewardRules::CALENDAR_DAYS; ++i) {
+        const bool completed = i < claimed;
+        days.push_back({{"days", i + 1},
+                        {"name", app_.Messages().Get("CALENDAR_DAY", req.language) + " " + std::to_string(i + 1)},
+                        {"reward", RewardRules::CALENDAR_ENERGY[static_cast<size_t>(i)]},
+                        {"bonus", 0},
+                        {"completed", completed}});
+    }
+    json current = days[static_cast<size_t>(currentIndex)];
+    current["completed"] = false;
+    const std::int64_t chestAt = RewardStore::CoinsChestNextAt(s, avatarId);
+    s.Commit();
+    reply.payload = {{"current", current},
+                     {"calendar", days},
+                     {"rewardVideo", RewardRules::CALENDAR_ENERGY[static_cast<size_t>(currentIndex)] * RewardRules::CALENDAR_VIDEO_FACTOR},
+                     {"timer", claimedToday ? RewardRules::SecondsToNextDay(now) : 0},
+                     {"coins_chest", {{"timer", chestAt > now ? chestAt - now : 0}, {"reward", RewardRules::COINS_CHEST_REWARD}}}};
+    return reply;
+}
+
+Reply RewardService::ClaimCalendar(const RequestInfo& req, std::int64_t avatarId, bool withVideo)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    Avatar& avatar = player->avatar;
+    if (avatar.id != avatarId) {
+        Refuse(reply, req, 403, "NOT_YOUR_AVATAR");
+        return reply;
+    }
+    const std::int64_t now = app_.Clock().Now();
+    const std::int64_t today = RewardRules::DayOf(now);
+    auto calendar = RewardStore::CalendarOf(s, avatar.id);
+    if (calendar.lastDay == today) {
+        Refuse(reply, req, 400, "DAILY_REWARD_ALREADY_CLAIMED");
+        return reply;
+    }
+    if (withVideo && !RewardStore::UseGrant(s, avatar.id, PLACEMENT_CALENDAR, now - RewardRules::GRANT_LIFETIME, now)) {
+        Refuse(reply, req, 400, "NO_VIDEO_WATCHED");
+        return reply;
+    }
+    const int index = ClaimedInCycle(calendar, today) % RewardRules::CALENDAR_DAYS;
+    int energy = RewardRules::CALENDAR_ENERGY[static_cast<size_t>(index)];
+    if (withVideo)
+        energy *= RewardRules::CALENDAR_VIDEO_FACTOR;
+    calendar.streak = index + 1;
+    calendar.lastDay = today;
+    avatar.energyDaily += energy; // may go above the ceiling: the ceiling only limits the daily refill
+    RewardStore::SaveCalendar(s, avatar.id, calendar, now);
+    AccountStore::SaveAvatar(s, avatar);
+    if (!s.Commit()) {
+        reply.avatar.reset();
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        return reply;
+    }
+    reply.avatar = avatar;
+    reply.payload = OpenPayload(energy, 0, avatar);
+    return reply;
+}
+
+Reply RewardService::FreePaList(const RequestInfo& req)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    const int opened = RewardStore::FreePaOpened(s, player->avatar.id, RewardRules::DayOf(app_.Clock().Now()));
+    s.Commit();
+    json packs = json::array();
+    for (size_t i = 0; i < RewardRules::FREE_PA_PACKS.size(); ++i)
+        packs.push_back({{"amount", RewardRules::FREE_PA_PACKS[i]},
+                         {"opened", static_cast<int>(i) < opened},
+                         {"locked", static_cast<int>(i) > opened}});
+    reply.payload = packs;
+    return reply;
+}
+
+Reply RewardService::CollectFreePa(const RequestInfo& req)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    Avatar& avatar = player->avatar;
+    const std::int64_t now = app_.Clock().Now();
+    const std::int64_t today = RewardRules::DayOf(now);
+    const int opened = RewardStore::FreePaOpened(s, avatar.id, today);
+    if (opened >= static_cast<int>(RewardRules::FREE_PA_PACKS.size())) {
+        Refuse(reply, req, 400, "NO_FREE_PA_LEFT");
+        return reply;
+    }
+    if (!RewardStore::UseGrant(s, avatar.id, PLACEMENT_FREE_PA, now - RewardRules::GRANT_LIFETIME, now)) {
+        Refuse(reply, req, 400, "NO_VIDEO_WATCHED");
+        return reply;
+    }
+    const int reward = RewardRules::FREE_PA_PACKS[static_cast<size_t>(opened)];
+    avatar.energyDaily += reward;
+    RewardStore::SaveFreePaOpened(s, avatar.id, today, opened + 1);
+    AccountStore::SaveAvatar(s, avatar);
+    if (!s.Commit()) {
+        reply.avatar.reset();
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        return reply;
+    }
+    reply.avatar = avatar;
+    reply.payload = OpenPayload(0, reward, avatar);
+    return reply;
+}
+
+Reply RewardService::OpenCoinsChest(const RequestInfo& req, std::int64_t avatarId)
+{
+    Reply reply;
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    Avatar& avatar = player->avatar;
+    if (avatar.id != avatarId) {
+        Refuse(reply, req, 403, "NOT_YOUR_AVATAR");
+        return reply;
+    }
+    const std::int64_t now = app_.Clock().Now();
+    if (RewardStore::CoinsChestNextAt(s, avatar.id) > now) {
+        Refuse(reply, req, 400, "COINS_CHEST_NOT_READY");
+        return reply;
+    }
+    if (!RewardStore::UseGrant(s, avatar.id, PLACEMENT_COINS, now - RewardRules::GRANT_LIFETIME, now)) {
+        Refuse(reply, req, 400, "NO_VIDEO_WATCHED");
+        return reply;
+    }
+    avatar.coins += RewardRules::COINS_CHEST_REWARD;
+    RewardStore::SaveCoinsChestNextAt(s, avatar.id, now + RewardRules::COINS_CHEST_COOLDOWN);
+    AccountStore::SaveAvatar(s, avatar);
+    if (!s.Commit()) {
+        reply.avatar.reset();
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        return reply;
+    }
+    reply.avatar = avatar;
+    reply.payload = {{"reward", RewardRules::COINS_CHEST_REWARD}, {"timer", RewardRules::COINS_CHEST_COOLDOWN}, {"coins", avatar.coins}};
+    return reply;
+}
+
+Reply RewardService::RecordVideoGrant(const RequestInfo& req, const std::string& placement)
+{
+    Reply reply;
+    if (!ValidPlacement(placement)) {
+        Refuse(reply, req, 400, "BAD_REQUEST");
+        return reply;
+    }
+    auto s = app_.Database().Lock();
+    s.Begin();
+    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    if (!player)
+        return reply;
+    const std::int64_t now = app_.Clock().Now();
+    const std::int64_t today = RewardRules::DayOf(now);
+    const int count = RewardStore::GrantsOnDay(s, player->avatar.id, today);
+    if (count >= RewardRules::DAILY_VIDEO_CAP) {
+        Refuse(reply, req, 429, "VIDEO_LIMIT_REACHED");
+        return reply;
+    }
+    RewardStore::AddGrant(s, player->avatar.id, placement, today, count + 1, now);
+    if (!s.Commit()) {
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        return reply;
+    }
+    reply.payload = {{"placement", placement}, {"left_today", RewardRules::DAILY_VIDEO_CAP - count - 1}};
+    return reply;
+}
+
+} // namespace quillora::server::game

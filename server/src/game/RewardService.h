@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "app/ServerApp.h"
+#include "game/Reply.h"
+
+namespace quillora::server::game {
+
+// The free-energy screen's rewards: the daily calendar chest, the day's energy packs, the
+// coins chest and the rewarded-video grants that the video rewards need. Each call is one
+// transaction: the player's counters and the reward's state change together or not at all.
+class RewardService {
+public:
+    explicit RewardService(app::ServerApp& app) : app_(app) {}
+
+    // The placements a grant may be recorded for.
+    static bool ValidPlacement(const std::string& placement);
+
+    Reply Calendar(const RequestInfo& req, std::int64_t avatarId);
+    Reply ClaimCalendar(const RequestInfo& req, std::int64_t avatarId, bool withVideo);
+    Reply FreePaList(const RequestInfo& req);
+    Reply CollectFreePa(const RequestInfo& req);
+    Reply OpenCoinsChest(const RequestInfo& req, std::int64_t avatarId);
+    // A rewarded video watched to its end, to be used by the next claim of `placement`.
+    Reply RecordVideoGrant(const RequestInfo& req, const std::string& placement);
+
+private:
+    void Refuse(Reply& reply, const RequestInfo& req, int status, const char* key) const;
+    static nlohmann::json OpenPayload(int energy, int reward, const Avatar& avatar);
+
+    app::ServerApp& app_;
+};
+
+} // namespace quillora::server::game
