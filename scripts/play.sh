@@ -4,7 +4,13 @@
 # that prints the story as it is played and keeps screenshots in play-output/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+# Only the package step needs root (setup.sh calls sudo for it when needed). Started with
+# sudo, everything after it runs as the user who asked, so no build file ends up root's.
+[ -z "${QUILLORA_SETUP_DONE:-}" ] && bash scripts/setup.sh
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+  exec sudo -u "$SUDO_USER" --preserve-env=DISPLAY,WAYLAND_DISPLAY,XAUTHORITY QUILLORA_SETUP_DONE=1 \
+    bash "scripts/play.sh" "$@"
+fi
 JOBS=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j"$JOBS" --target quillora quillora-server

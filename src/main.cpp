@@ -22,6 +22,7 @@
 #include "platform/ui/LayoutLoader.h"
 #include "shell/StepPreview.h"
 #include "shell/StepDump.h"
+#include "shell/StoredDataCheck.h"
 
 namespace {
 
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
         std::printf("%s %s\n", Quillora::AppInfo::Name(), Quillora::AppInfo::Version());
         return 0;
     }
+
+    Platform::SetLogLevel(cmd->verbosity >= 2   ? Platform::LogLevel::Debug
+                          : cmd->verbosity == 1 ? Platform::LogLevel::Info
+                                                : Platform::LogLevel::Warning);
 
     if (!cmd->inspectStep.empty()) {
         std::ifstream in(cmd->inspectStep, std::ios::binary);
@@ -91,12 +96,15 @@ int main(int argc, char** argv) {
 
     Quillora::AppShellOptions shell;
     shell.serverOverride = cmd->server;
-    shell.runStartup = true;
+    // Unreadable stored data: no start-up (it would sign in a new guest), only the message.
+    const std::string storedDataProblem = Quillora::StoredDataCheck::Problem();
+    shell.runStartup = storedDataProblem.empty();
     auto built = Quillora::AppShell::Build(engine.scene(), shell);
     if (!built.ok) {
         std::fprintf(stderr, "quillora: %s\n", built.error.c_str());
         return 1;
     }
+    if (!storedDataProblem.empty()) Quillora::StoredDataCheck::ShowProblem(storedDataProblem);
     engine.SetStateProvider([] { return Quillora::AppShell::StateJson(); });
 
     if (!cmd->screenshot.empty()) {

@@ -47,6 +47,8 @@ bool AudioManager::Exists() { return static_cast<bool>(instanceHandle()); }
 
 void AudioManager::SetCachedSoundPlayer(CachedSoundPlayer player) { cachedSoundPlayer() = std::move(player); }
 
+bool AudioManager::HasCachedSoundPlayer() { return static_cast<bool>(cachedSoundPlayer()); }
+
 AudioManager::AudioManager(const AudioManager& other)
     : Platform::ComponentT<AudioManager>(),
       buttonClip(other.buttonClip),

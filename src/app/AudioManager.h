@@ -33,6 +33,7 @@ public:
     static AudioManager& Instance();
     static bool Exists();
     static void SetCachedSoundPlayer(CachedSoundPlayer player);
+    static bool HasCachedSoundPlayer();
 
     AudioManager() = default;
     // A copy takes the clips, never the channels or running fades.

@@ -13,7 +13,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Strings.h"
 #include "platform/gfx/ImageCodec.h"
+#include "platform/gfx/ImageDecoder.h"
 #include "platform/http/HttpClient.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileBytes.h"
@@ -55,6 +57,17 @@ std::string SafeReadableName(std::string_view name) {
 std::string StripBom(std::string s) {
     if (s.size() >= 3 && s.compare(0, 3, "\xEF\xBB\xBF") == 0) s.erase(0, 3);
     return s;
+}
+
+// What a download holds, from its file name: pictures and sounds have their own ceilings.
+Platform::HttpRequest::BodyKind DownloadKind(std::string_view fileName) {
+    auto dot = fileName.rfind('.');
+    std::string ext = Platform::Strings::ToLower(std::string(dot == std::string_view::npos ? "" : fileName.substr(dot + 1)));
+    for (const char* e : {"png", "jpg", "jpeg", "webp", "gif", "bmp"})
+        if (ext == e) return Platform::HttpRequest::BodyKind::Picture;
+    for (const char* e : {"mp3", "ogg", "wav", "flac"})
+        if (ext == e) return Platform::HttpRequest::BodyKind::Sound;
+    return Platform::HttpRequest::BodyKind::Document;
 }
 
 }  // namespace
@@ -268,6 +281,10 @@ void AssetCache::LoadResourceRemote(int batchId, const std::string& key, const s
     Platform::HttpRequest request;
     request.method = "GET";
     request.url = url;
+    request.bodyKind = DownloadKind(fileName);
+    request.lowSpeedBytesPerSecond = downloadLowSpeedBytesPerSecond;
+    request.lowSpeedSeconds = downloadLowSpeedSeconds;
+    request.timeoutMs = downloadTimeoutMs;
     Platform::Handle<AssetCache> self(this);
     uint64_t id = Platform::HttpClient::Instance().Send(
         std::move(request), [self, batchId, key, url, fileName, isExpirable](const Platform::HttpResponse& r) {
@@ -288,12 +305,47 @@ void AssetCache::OnDownloaded(int batchId, const std::string& key, const std::st
         return;
     }
 
+    if (DownloadKind(fileName) == Platform::HttpRequest::BodyKind::Picture) {
+        StorePicture(batchId, key, url, fileName, isExpirable, response.body);
+        return;
+    }
+    Store(batchId, key, url, fileName, isExpirable, response.body);
+}
+
+void AssetCache::StorePicture(int batchId, const std::string& key, const std::string& url,
+                              const std::string& fileName, bool isExpirable, std::string body) {
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    if (auto refused = Platform::ImageCodec::CheckSize(bytes)) {
+        Platform::LogError("picture of key " + key + " from " + url + " refused: " + *refused);
+        FailOne(batchId);
+        return;
+    }
+    Platform::Handle<AssetCache> self(this);
+    auto kept = std::make_shared<std::string>(std::move(body));
+    Platform::ImageDecoder::Instance().Decode(
+        *kept, [self, batchId, key, url, fileName, isExpirable, kept](std::optional<Platform::Bitmap> bitmap,
+                                                                    const std::string& error) {
+            if (!self) return;
+            if (!bitmap) {
+                Platform::LogError("picture of key " + key + " from " + url + " cannot be decoded: " + error);
+                self->FailOne(batchId);
+                return;
+            }
+            self->sprites[key] = SpriteElement{
+                Platform::Sprite::Create(Platform::Texture::FromImage(std::move(*bitmap)), 100.f, {0.5f, 0.5f}),
+                Now()};
+            self->Store(batchId, key, url, fileName, isExpirable, *kept);
+        });
+}
+
+void AssetCache::Store(int batchId, const std::string& key, const std::string& url, const std::string& fileName,
+                       bool isExpirable, const std::string& body) {
     // The write is attempted even when space is low; the message ends the game anyway.
     Platform::DiskSpaceWatch::CheckDiskIfLow();
     std::filesystem::path folder = CacheFolder();
     Platform::Paths::EnsureDir(folder);
     // Atomic as well: a half-written picture must never pass for a cached one.
-    if (!Platform::AtomicFile::Write(folder / fileName, response.body)) {
+    if (!Platform::AtomicFile::Write(folder / fileName, body)) {
         // Recording it would serve a file that is not there; the caller gets false and can retry.
         Platform::LogError("Error writing downloaded file " + fileName + " for key: " + key);
         Platform::DiskSpaceWatch::ShowDiskFullErrorMessage();
@@ -374,6 +426,9 @@ Platform::TexturePtr AssetCache::LoadImage(const std::string& key) {
 }
 
 Platform::SpritePtr AssetCache::LoadSprite(const std::string& key) {
+    // Sprites unasked for too long go first (decoded at download, perhaps never shown),
+    // so an old one is never handed out for a file that has gone since.
+    ClearOldSprites();
     if (auto it = sprites.find(key); it != sprites.end()) {
         it->second.dt = Now();
         Platform::SpritePtr sprite = it->second.sprite;

@@ -38,6 +38,11 @@ public:
     static constexpr int SPRITE_KEEP_MINUTES = 5;
     static inline const std::string CACHE_FOLDER = "res2";
     static inline const std::string itemsDictFileName = "cached_files";
+    // A download slower than this many bytes a second for this many seconds, or longer than
+    // the overall limit, fails like a dropped one and takes the batch's retry path.
+    static inline long downloadLowSpeedBytesPerSecond = 1024;
+    static inline long downloadLowSpeedSeconds = 15;
+    static inline long downloadTimeoutMs = 120000;
 
     static inline Platform::Handle<AssetCache> Instance;
     // Batch ids; the first batch of a run has id 1.
@@ -109,6 +114,12 @@ private:
                             const std::string& fileName, bool isExpirable);
     void OnDownloaded(int batchId, const std::string& key, const std::string& url, const std::string& fileName,
                       bool isExpirable, const Platform::HttpResponse& response);
+    // A downloaded picture is checked and decoded off the main thread, then kept in memory
+    // as a sprite, before the batch hears it arrived; a refused one fails the download.
+    void StorePicture(int batchId, const std::string& key, const std::string& url, const std::string& fileName,
+                      bool isExpirable, std::string body);
+    void Store(int batchId, const std::string& key, const std::string& url, const std::string& fileName,
+               bool isExpirable, const std::string& body);
     void FailOne(int batchId);
     void CompleteIfDone(int batchId);
     // Writes the index on the next drain of the main-thread queue, or when a batch finishes.

@@ -39,7 +39,7 @@ std::string LocalDateTime::Format(DateTime t) {
     long offsetMinutes = local.tm_gmtoff / 60;
     char sign = offsetMinutes < 0 ? '-' : '+';
     if (offsetMinutes < 0) offsetMinutes = -offsetMinutes;
-    char buf[64];
+    char buf[128];  // room for every value the fields can hold, so nothing is cut
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld%c%02ld:%02ld", local.tm_year + 1900,
                   local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, fraction, sign,
                   offsetMinutes / 60, offsetMinutes % 60);

@@ -48,7 +48,7 @@ void HomeEnergyPanel::Refresh(int daily, int premium, int coins) {
     // The server's counters are shown as they are: a reward may lift daily energy above the
     // ceiling (7/6), and that is what the player owns.
     if (txtEnergy) txtEnergy->text = std::to_string(daily) + "/" + std::to_string(FeatureSwitches::MaxDailyEnergy());
-    if (txtEnergyPremium) txtEnergyPremium->text = "+" + std::to_string(premium);
+    if (txtEnergyPremium) txtEnergyPremium->text = std::string("+").append(std::to_string(premium));
     if (txtCoins) {
         txtCoins->text = std::to_string(coins);
         if (auto* coinsView = gameObject()->Find("Coins")) coinsView->SetActive(FeatureSwitches::IsCoinsEnabled());

@@ -54,7 +54,7 @@ void FromJson(const nlohmann::json& j, TextItem& out) {
 }
 
 void FromJson(const nlohmann::json& j, Texts& out) {
-    for (int n = 0; n <= 10; ++n) *out.Slot(n) = Object<TextItem>(j, "a" + std::to_string(n));
+    for (int n = 0; n <= 10; ++n) *out.Slot(n) = Object<TextItem>(j, std::string("a").append(std::to_string(n)));
 }
 
 void FromJson(const nlohmann::json& j, InputLabel& out) {

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/AppComponents.h"
+#include "app/AudioManager.h"
 #include "app/BackStackManager.h"
 #include "app/Config.h"
 #include "app/CustomScreen.h"
@@ -98,6 +99,16 @@ std::string ReadConfigDocument() {
         return "{}";
     }
     return *bytes;
+}
+
+nlohmann::json ChannelJson(const Platform::AudioSource* source) {
+    if (!source) return nullptr;
+    nlohmann::json clip = nullptr;
+    if (source->clip) clip = source->clip->name();
+    else if (!source->lastOneShotName().empty()) clip = source->lastOneShotName();
+    return {{"clip", clip},
+            {"playing", source->isPlaying()},
+            {"volume", source->volume}};
 }
 
 // Builds one layout under `parent`; records the first failure.
@@ -218,6 +229,12 @@ nlohmann::json AppShell::StateJson() {
         }
     }
     state["popup"] = popup;
+    if (Audio::AudioManager::Exists()) {
+        auto& audio = Audio::AudioManager::Instance();
+        state["audio"] = {{"music", ChannelJson(audio.musicSource.Get())},
+                          {"effects", ChannelJson(audio.sfxSource.Get())},
+                          {"sceneSound", ChannelJson(audio.musicExtraSource.Get())}};
+    }
     if (auto* n = UI::NetErrorPopupScreen::Instance.Get())
         state["netErrorPopup"] = {{"shown", n->PopupState()}, {"retries", n->retryItems.size()}};
     if (auto* l = UI::LoadingPanel::instance.Get()) state["loading"] = l->IsLoading();

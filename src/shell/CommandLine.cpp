@@ -35,6 +35,8 @@ std::optional<CommandLine> ParseArguments(const std::vector<std::string>& args, 
         else if (a == "--virtual-time") c.virtualTime = true;
         else if (a == "--help" || a == "-h") c.help = true;
         else if (a == "--version") c.version = true;
+        else if (a == "-v" || a == "--verbose") ++c.verbosity;
+        else if (a == "-vv") c.verbosity += 2;
         else if (a == "--control") {
             if (!value(c.control)) return std::nullopt;
             if (c.control != "stdio") { error = "--control supports only \"stdio\""; return std::nullopt; }
@@ -103,6 +105,7 @@ const char* CommandLine::Usage() {
            "  --preview-step FILE --assets DIR --screenshot OUT.png [--after S] [--previous FILE]\n"
            "  --probe METHOD URL [--body TEXT] [--header \"Name: value\"]...\n"
            "                        send one request as the game does; print how each attempt is judged\n"
+           "  -v, --verbose         more log lines on standard error (-v: progress, -vv: debug)\n"
            "  --help, --version\n";
 }
 

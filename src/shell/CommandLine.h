@@ -27,6 +27,8 @@ struct CommandLine {
     std::string probeMethod, probeUrl, probeBody;
     std::vector<std::string> probeHeaders;  // "Name: value"
     double after = 0;
+    // Log lines on standard error: warnings and errors only, then progress (1), then debug (2).
+    int verbosity = 0;
     bool help = false;
     bool version = false;
 

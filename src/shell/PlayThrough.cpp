@@ -101,6 +101,7 @@ private:
     }
 
     void Step(const Snapshot& s) {
+        PrintSceneSound();
         // The first picture of a chapter once its first text shows (not the transition).
         if (PrintNewTexts(s) && firstStep_) {
             Shot("chapter" + std::to_string(completed_ + 1) + "-first-step");
@@ -204,6 +205,16 @@ private:
         return any;
     }
 
+    // A step's sound shows as the clip on the scene channel; each new one is told once.
+    void PrintSceneSound() {
+        json scene = host_.State().value("audio", json::object()).value("sceneSound", json::object());
+        if (!scene.value("playing", false) || !scene["clip"].is_string()) return;
+        std::string clip = scene["clip"];
+        if (clip == lastSound_) return;
+        lastSound_ = clip;
+        Say("  (sound: " + clip + ")");
+    }
+
     static std::string Join(const Snapshot& s, const std::string& under) {
         std::string out;
         std::set<std::string> seen;  // shadows repeat their text
@@ -244,6 +255,7 @@ private:
     bool curtainShown_ = false;
     bool firstStep_ = true;
     std::set<std::string> printed_;
+    std::string lastSound_;
 };
 
 }  // namespace

@@ -108,3 +108,24 @@ TEST(ClientE2E, RealWindowUnderXvfbTapsAButtonAndReadsTheFrameBack) {
     xvfb.Stop();
     fs::remove_all(dir);
 }
+
+// Stored preferences that exist but cannot be read are the player's progress: the game does
+// not start as a new guest over them, it says why and leaves them untouched.
+TEST(ClientE2E, UnreadableStoredPreferencesAreKeptAndExplained) {
+    fs::path dir = e2e::TempDir("unreadable");
+    const fs::path prefs = dir / "data" / "preferences.json";
+    fs::create_directories(prefs / "kept");
+    ChildProcess p;
+    ASSERT_TRUE(p.Start({QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio", "--server",
+                         "http://127.0.0.1:1", "--data-dir", (dir / "data").string()}));
+    json w = Ask(p, {{"cmd", "wait"}, {"path", "/UICanvas/PopupScreen/Panel"}, {"visible", true}, {"timeout", 5}});
+    ASSERT_TRUE(w["ok"].get<bool>()) << w.dump();
+    json st = Ask(p, {{"cmd", "state"}})["state"];
+    EXPECT_EQ(st["popup"]["title"], "Saved game cannot be read");
+    EXPECT_NE(st["popup"]["message"].get<std::string>().find(prefs.string()), std::string::npos);
+    EXPECT_NE(st["topScreen"], "TitleScreen");
+    EXPECT_EQ(st.value("loggedIn", false), false);
+    Ask(p, {{"cmd", "quit"}});
+    EXPECT_TRUE(fs::is_directory(prefs / "kept"));
+    fs::remove_all(dir);
+}

@@ -37,6 +37,7 @@ TEST(GameE2E, PlaysTwoChaptersThenResumesAtHome) {
     EXPECT_TRUE(has("> types: Pepper"));
     EXPECT_TRUE(has("Mara: Pepper."));  // the typed name comes back in the story
     EXPECT_TRUE(has("End of Chapter 1"));
+    EXPECT_TRUE(has("(sound: ")) << "no step sound reached the scene channel";
     EXPECT_TRUE(has("> watches the rewarded video"));
     EXPECT_TRUE(has("End of Chapter 2"));
     EXPECT_TRUE(has("Home: Chapter 3"));

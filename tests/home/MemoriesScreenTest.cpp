@@ -94,7 +94,10 @@ TEST_F(MemoriesScreenTest, UnlockedPicturesShowAndOpenLockedOnesAreBlackTilesWit
     EXPECT_FALSE(ActiveAt("PicturePageScreen/Viewer")) << "a locked tile does not open";
     Press(grid + "Picture1");
     EXPECT_TRUE(ActiveAt("PicturePageScreen/Viewer"));
-    EXPECT_EQ(canvas->Find("PicturePageScreen/Viewer/Image")->GetComponent<Platform::Image>()->sprite, open->imgGameBg->sprite);
+    // The viewer shows the cache's picture of the tile's key (the latest download of that name).
+    EXPECT_EQ(canvas->Find("PicturePageScreen/Viewer/Image")->GetComponent<Platform::Image>()->sprite,
+              Quillora::Helpers::AssetCache::Instance->LoadSprite(DisplayPicture::CacheKey(Url("/pics/a/letter.png"))));
+    EXPECT_NE(open->imgGameBg->sprite, nullptr);
     Press("PicturePageScreen/Viewer");
     EXPECT_FALSE(ActiveAt("PicturePageScreen/Viewer"));
 

@@ -190,7 +190,8 @@ protected:
     }
     void Settle() {
         PumpUntil([] {
-            return Platform::HttpClient::Instance().InFlight() == 0 && Platform::MainThreadQueue::Instance().Pending() == 0;
+            auto& queue = Platform::MainThreadQueue::Instance();
+            return Platform::HttpClient::Instance().InFlight() == 0 && queue.Pending() == 0 && queue.BackgroundWork() == 0;
         });
     }
     // Runs game time forward while answers keep arriving.

@@ -146,10 +146,12 @@ protected:
         return true;
     }
 
-    // Waits until the HTTP client has nothing in flight and its completions have run.
+    // Waits until the HTTP client and the picture decoder have nothing in hand and their
+    // completions have run.
     void Settle() {
         PumpUntil([] {
-            return Platform::HttpClient::Instance().InFlight() == 0 && Platform::MainThreadQueue::Instance().Pending() == 0;
+            auto& queue = Platform::MainThreadQueue::Instance();
+            return Platform::HttpClient::Instance().InFlight() == 0 && queue.Pending() == 0 && queue.BackgroundWork() == 0;
         });
     }
 

@@ -16,6 +16,7 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!oneShot) return;
+    lastOneShot_ = oneShot->name();
     AudioSystem::Start(this, std::move(oneShot), false, volumeScale, false);
 }
 

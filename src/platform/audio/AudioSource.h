@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
@@ -37,6 +38,8 @@ public:
     bool isPaused() const { return paused_; }
     // Seconds into the current clip (0 when stopped).
     double time() const;
+    // The name of the last clip played as a one-shot (empty before the first), for reports.
+    const std::string& lastOneShotName() const { return lastOneShot_; }
 
     void OnDisable() override { Stop(); }
     void OnDestroy() override { Stop(); }
@@ -44,6 +47,7 @@ public:
 private:
     friend class AudioSystem;
     bool paused_ = false;
+    std::string lastOneShot_;
 };
 
 }  // namespace Platform

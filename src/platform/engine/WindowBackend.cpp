@@ -2,12 +2,38 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/render/SdlRenderer.h"
 
 namespace Platform {
 
+namespace {
+
+void ToggleFullScreen(SDL_Window* window) {
+    if (!window) return;
+    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+}  // namespace
+
 std::unique_ptr<Renderer> WindowBackend::CreateWindowRenderer(const std::string& title, int width, int height,
                                                               std::string& error) {
+    // The first window fits the display's usable area (a 720×1280 window is taller than a
+    // 1080-line screen with its panels): shrink it, keeping its shape.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            // Room for the window's title bar and borders.
+            const double scale = std::min({1.0, (usable.h - 48) / double(height), (usable.w - 16) / double(width)});
+            if (scale < 1.0 && scale > 0.0) {
+                width = std::max(1, static_cast<int>(width * scale));
+                height = std::max(1, static_cast<int>(height * scale));
+            }
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     auto r = SdlRenderer::Create(title, width, height, &error);
     if (!r) return nullptr;
     SDL_StartTextInput();
@@ -48,6 +74,13 @@ WindowBackend::Events WindowBackend::Poll(Vector2 frameSize) {
                 break;
             }
             case SDL_KEYDOWN:
+                // F11 and Alt+Enter switch between the window and the whole screen.
+                if (e.key.keysym.sym == SDLK_F11 ||
+                    ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                     (e.key.keysym.mod & KMOD_ALT))) {
+                    if (e.key.repeat == 0) ToggleFullScreen(SDL_GetWindowFromID(e.key.windowID));
+                    break;
+                }
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) ev.back = true;
                 else if (e.key.keysym.sym == SDLK_BACKSPACE) ++ev.backspaces;
                 else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) ev.submit = true;

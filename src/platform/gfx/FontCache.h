@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct _TTF_Font;
 
@@ -19,6 +20,13 @@ public:
     static void SetAssetsDir(std::string dir);
     static std::string AssetsDir();
     static void SetSystemFontDir(std::string dir);
+    // Folders searched after the system font folder, for the fallback faces.
+    static void SetFallbackFontDirs(std::vector<std::string> dirs);
+
+    // A face that has the glyph `c` which `primary` lacks, at the same size and weight: the
+    // fallback chain (Noto CJK for Japanese, Chinese and Korean) is opened only when a text
+    // first needs it. Null when no face has the glyph (it is drawn with `primary`).
+    static _TTF_Font* FallbackFor(_TTF_Font* primary, char32_t c, bool bold, int sizePx);
     // Path of a font file by name, or empty when neither folder has it.
     static std::string FindFontFile(const std::string& fileName);
     static void Clear();

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -119,11 +121,94 @@ bool WriteFile(const std::vector<uint8_t>& bytes, const std::string& path, std::
     return true;
 }
 
+uint32_t Be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t Be32(const uint8_t* p) { return Be16(p) << 16 | Be16(p + 2); }
+uint32_t Le16(const uint8_t* p) { return uint32_t(p[1]) << 8 | p[0]; }
+uint32_t Le32(const uint8_t* p) { return Le16(p + 2) << 16 | Le16(p); }
+
+bool Starts(std::span<const uint8_t> b, const char* magic, size_t n, size_t at = 0) {
+    return b.size() >= at + n && std::memcmp(b.data() + at, magic, n) == 0;
+}
+
+// The first start-of-frame segment of a JPEG holds its size.
+std::optional<ImageCodec::Size> JpegSize(std::span<const uint8_t> b) {
+    size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF) return std::nullopt;
+        uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            i += 2;
+            continue;
+        }
+        size_t len = Be16(&b[i + 2]);
+        bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof) {
+            if (i + 9 > b.size()) return std::nullopt;
+            return ImageCodec::Size{int(Be16(&b[i + 7])), int(Be16(&b[i + 5]))};
+        }
+        if (len < 2) return std::nullopt;
+        i += 2 + len;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<ImageCodec::Size> ImageCodec::ReadSize(std::span<const uint8_t> b) {
+    if (Starts(b, "\x89PNG\r\n\x1a\n", 8)) {
+        if (b.size() < 24 || !Starts(b, "IHDR", 4, 12)) return std::nullopt;
+        uint32_t w = Be32(&b[16]), h = Be32(&b[20]);
+        if (w > INT32_MAX || h > INT32_MAX) return Size{INT32_MAX, INT32_MAX};
+        return Size{int(w), int(h)};
+    }
+    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return JpegSize(b);
+    if (Starts(b, "GIF87a", 6) || Starts(b, "GIF89a", 6)) {
+        if (b.size() < 10) return std::nullopt;
+        return Size{int(Le16(&b[6])), int(Le16(&b[8]))};
+    }
+    if (Starts(b, "BM", 2)) {
+        if (b.size() < 26) return std::nullopt;
+        auto w = static_cast<int32_t>(Le32(&b[18])), h = static_cast<int32_t>(Le32(&b[22]));
+        auto mag = [](int32_t v) { return v == INT32_MIN ? INT32_MAX : v < 0 ? -v : v; };
+        return Size{mag(w), mag(h)};
+    }
+    if (Starts(b, "RIFF", 4) && Starts(b, "WEBP", 4, 8)) {
+        if (b.size() < 30) return std::nullopt;
+        if (Starts(b, "VP8 ", 4, 12)) return Size{int(Le16(&b[26]) & 0x3FFF), int(Le16(&b[28]) & 0x3FFF)};
+        if (Starts(b, "VP8L", 4, 12)) {
+            uint32_t bits = Le32(&b[21]);
+            return Size{int((bits & 0x3FFF) + 1), int(((bits >> 14) & 0x3FFF) + 1)};
+        }
+        if (Starts(b, "VP8X", 4, 12)) {
+            auto le24 = [&](size_t at) { return int(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16); };
+            return Size{le24(24) + 1, le24(27) + 1};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ImageCodec::CheckSize(std::span<const uint8_t> bytes) {
+    auto size = ReadSize(bytes);
+    if (!size) return std::string("not a PNG, JPEG, GIF, BMP or WebP picture, or its header is cut short");
+    if (size->width <= 0 || size->height <= 0) return std::string("the picture declares no pixels");
+    if (size->width > MAX_SIDE || size->height > MAX_SIDE ||
+        int64_t(size->width) * size->height > MAX_PIXELS)
+        return "the picture is " + std::to_string(size->width) + "x" + std::to_string(size->height) +
+               " pixels, over the limit of " + std::to_string(MAX_PIXELS) + " pixels";
+    return std::nullopt;
+}
 
 std::optional<Bitmap> ImageCodec::Decode(std::span<const uint8_t> bytes, std::string* error) {
     if (bytes.empty()) {
         SetError(error, "no picture data");
+        return std::nullopt;
+    }
+    if (auto refused = CheckSize(bytes)) {
+        SetError(error, "picture refused: " + *refused);
         return std::nullopt;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -140,6 +140,32 @@ private:
     std::vector<TextLayout::Line> lines_;
 };
 
+// Cuts a run into pieces drawn with one face each: the span's font where it has the glyph,
+// else the first fallback face that has it. Runs stay as long as possible so that shaping
+// (joined Arabic letters) sees whole words.
+std::vector<TextLayout::Piece> SplitByFont(const std::string& text, TTF_Font* font, const TextStyle& style) {
+    const int sizePx = static_cast<int>(std::lround(style.sizePx));
+    std::vector<TextLayout::Piece> out;
+    auto start = [&](TTF_Font* f) {
+        TextLayout::Piece p;
+        p.font = f;
+        p.color = style.color;
+        p.ascent = TTF_FontAscent(f);
+        out.push_back(std::move(p));
+    };
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t from = pos;
+        char32_t c = DecodeUtf8(text, pos);
+        TTF_Font* f = FontCache::FallbackFor(font, c, style.bold, sizePx);
+        if (!f) f = font;
+        if (out.empty() || out.back().font != f) start(f);
+        out.back().text.append(text, from, pos - from);
+    }
+    for (auto& p : out) p.width = TextWidth(p.font, p.text);
+    return out;
+}
+
 std::vector<Token> Tokenize(const std::vector<TextSpan>& spans, const std::string& family) {
     std::vector<Token> tokens;
     for (const auto& span : spans) {
@@ -161,21 +187,19 @@ std::vector<Token> Tokenize(const std::vector<TextSpan>& spans, const std::strin
                     break;
                 }
             }
-            TextLayout::Piece piece;
-            piece.text = span.text.substr(start, pos - start);
-            piece.font = font;
-            piece.color = span.style.color;
-            piece.width = TextWidth(font, piece.text);
-            piece.ascent = TTF_FontAscent(font);
-            piece.space = space;
+            auto pieces = SplitByFont(span.text.substr(start, pos - start), font, span.style);
+            int w = 0;
+            for (auto& piece : pieces) {
+                piece.space = space;
+                w += piece.width;
+            }
             auto kind = space ? Token::Kind::Space : Token::Kind::Word;
             // A word continues across a style change when no space separates the two runs.
             if (!space && !tokens.empty() && tokens.back().kind == Token::Kind::Word && start == 0) {
-                tokens.back().width += piece.width;
-                tokens.back().pieces.push_back(std::move(piece));
+                tokens.back().width += w;
+                for (auto& piece : pieces) tokens.back().pieces.push_back(std::move(piece));
             } else {
-                int w = piece.width;
-                tokens.push_back({kind, {std::move(piece)}, w, nullptr});
+                tokens.push_back({kind, std::move(pieces), w, nullptr});
             }
         }
     }

@@ -35,6 +35,8 @@ struct HttpClient::Transfer {
     curl_slist* headerList = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::chrono::steady_clock::time_point started;
+    size_t bodyLimit = 0;
+    bool bodyTooLarge = false;
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -42,8 +44,15 @@ struct HttpClient::Transfer {
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<Transfer*>(self)->response.body.append(data, size * count);
-        return size * count;
+        auto* t = static_cast<Transfer*>(self);
+        const size_t n = size * count;
+        if (t->response.body.size() + n > t->bodyLimit) {
+            // Returning short makes libcurl abort the transfer with a write error.
+            t->bodyTooLarge = true;
+            return 0;
+        }
+        t->response.body.append(data, n);
+        return n;
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
@@ -77,6 +86,13 @@ struct HttpClient::Transfer {
         curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
         if (r.connectTimeoutMs > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
         if (r.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.timeoutMs);
+        if (r.lowSpeedBytesPerSecond > 0 && r.lowSpeedSeconds > 0) {
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, r.lowSpeedBytesPerSecond);
+            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, r.lowSpeedSeconds);
+        }
+        bodyLimit = r.BodyLimit();
+        // A declared length over the ceiling is refused before the body is read.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyLimit));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
@@ -207,7 +223,10 @@ void HttpClient::WorkerLoop() {
         } else {
             r.status = 0;
             r.transportError = true;
-            r.errorMessage = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+            if (t->bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
+                r.errorMessage = "response body larger than " + std::to_string(t->bodyLimit) + " bytes";
+            else
+                r.errorMessage = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
             r.headers.clear();
             r.body.clear();
         }

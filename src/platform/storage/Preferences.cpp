@@ -1,6 +1,8 @@
 #include "platform/storage/Preferences.h"
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 #include <limits>
 #include <sstream>
 
@@ -30,10 +32,27 @@ void Preferences::LoadLocked() const {
     auto& self = const_cast<Preferences&>(*this);
     if (self.file_.empty()) self.file_ = Paths::PreferencesFile();
     AtomicFile::RemoveStaleTemps(file_);
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;  // first run
+    loadError_.clear();
+    std::error_code ec;
+    const auto status = std::filesystem::status(file_, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return;  // first run
+    std::ifstream in;
+    if (!ec && std::filesystem::is_regular_file(status)) in.open(file_, std::ios::binary);
+    if (!in.is_open() || !in) {
+        const int err = ec ? ec.value() : errno;
+        loadError_ = "preferences file " + file_.string() + " cannot be read: " +
+                     (std::filesystem::is_regular_file(status) ? std::generic_category().message(err)
+                                                               : std::string("it is not a regular file"));
+        LogError(loadError_ + "; it is kept as it is and nothing is saved this run");
+        return;
+    }
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        loadError_ = "preferences file " + file_.string() + " cannot be read: " + std::generic_category().message(errno);
+        LogError(loadError_ + "; it is kept as it is and nothing is saved this run");
+        return;
+    }
     Json parsed = Json::parse(text.str(), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         // Keep the damaged file for inspection rather than overwriting it with the next Set.
@@ -67,7 +86,15 @@ bool Preferences::Save() {
     return !dirty_ || SaveLocked();
 }
 
+std::string Preferences::LoadError() const {
+    std::lock_guard lock(mutex_);
+    EnsureLoaded();
+    return loadError_;
+}
+
 bool Preferences::SaveLocked() {
+    // The stored progress is still in the unreadable file: writing would destroy it.
+    if (!loadError_.empty()) return false;
     if (!file_.has_parent_path() || Paths::EnsureDir(file_.parent_path())) {
         if (AtomicFile::Write(file_, values_.dump(1), 0600)) {
             dirty_ = false;

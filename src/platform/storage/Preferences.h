@@ -13,7 +13,10 @@ namespace Platform {
 // Every change is written through at once (atomically, see AtomicFile), so a crash never
 // loses a value that was set; writing an unchanged value costs nothing. The file is read
 // once, on first use. A file that cannot be parsed is moved aside as "<file>.corrupt" and
-// the preferences start empty. Safe to use from any thread.
+// the preferences start empty. A file that exists but cannot be read (permission denied,
+// a folder in its place) is not a first run: it is left as it is, nothing is written over
+// it for the run, and LoadError says why so the game can tell the player. Safe to use from
+// any thread.
 class Preferences {
 public:
     // The game's preferences, stored at Paths::PreferencesFile() (read when first used).
@@ -37,6 +40,9 @@ public:
     // and by tests). Unsaved changes to the previous file are written first.
     void Reload(std::filesystem::path file);
     const std::filesystem::path& file() const { return file_; }
+    // Empty when the file was read or is absent (a first run); otherwise why it could not be
+    // read. While set, changes stay in memory and the file is never overwritten.
+    std::string LoadError() const;
 
 private:
     void EnsureLoaded() const;
@@ -49,6 +55,7 @@ private:
     mutable nlohmann::json values_ = nlohmann::json::object();
     mutable bool loaded_ = false;
     bool dirty_ = false;
+    mutable std::string loadError_;
 };
 
 }  // namespace Platform

@@ -79,5 +79,56 @@ TEST(ImageCodec, FilesRoundTripAndFailuresAreReported) {
     std::filesystem::remove_all(dir);
 }
 
+// A picture's declared size is read from its header; a huge one is refused before any
+// pixel memory is taken (a 937 KB PNG can declare 30000×30000).
+TEST(ImageCodec, HeadersAreReadAndHugePicturesRefusedBeforeDecoding) {
+    auto png = *ImageCodec::EncodePng(Gradient(4, 3));
+    auto jpeg = *ImageCodec::EncodeJpeg(Gradient(5, 6));
+    auto sized = [](std::vector<uint8_t> bytes, int w, int h) {
+        if (bytes[1] == 'P') {
+            for (int i = 0; i < 4; ++i) {
+                bytes[16 + i] = static_cast<uint8_t>(uint32_t(w) >> (24 - 8 * i));
+                bytes[20 + i] = static_cast<uint8_t>(uint32_t(h) >> (24 - 8 * i));
+            }
+            return bytes;
+        }
+        for (size_t i = 2; i + 9 < bytes.size(); i += 2 + (bytes[i + 2] << 8 | bytes[i + 3]))
+            if (bytes[i + 1] >= 0xC0 && bytes[i + 1] <= 0xC2) {
+                bytes[i + 5] = uint8_t(h >> 8), bytes[i + 6] = uint8_t(h);
+                bytes[i + 7] = uint8_t(w >> 8), bytes[i + 8] = uint8_t(w);
+                break;
+            }
+        return bytes;
+    };
+    EXPECT_EQ(ImageCodec::ReadSize(png)->width, 4);
+    EXPECT_EQ(ImageCodec::ReadSize(png)->height, 3);
+    EXPECT_EQ(ImageCodec::ReadSize(jpeg)->width, 5);
+    EXPECT_EQ(ImageCodec::ReadSize(jpeg)->height, 6);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool accepted;
+    };
+    const std::vector<Case> cases{
+        {"png 30000x30000", sized(png, 30000, 30000), false},
+        {"jpeg 30000x30000", sized(jpeg, 30000, 30000), false},
+        {"png 9000x10", sized(png, 9000, 10), false},
+        {"png 4097x4096", sized(png, 4097, 4096), false},
+        {"png 4096x4096", sized(png, 4096, 4096), true},
+        {"png 0x0", sized(png, 0, 0), false},
+        {"png cut in its header", std::vector<uint8_t>(png.begin(), png.begin() + 20), false},
+        {"not a picture", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(!ImageCodec::CheckSize(c.bytes).has_value(), c.accepted);
+        if (c.accepted) continue;
+        std::string err;
+        EXPECT_FALSE(ImageCodec::Decode(c.bytes, &err));
+        EXPECT_NE(err.find("refused"), std::string::npos) << err;
+    }
+}
+
 }  // namespace
 }  // namespace Platform

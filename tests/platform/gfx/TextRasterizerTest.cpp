@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
+#include "platform/gfx/FontCache.h"
 #include "platform/gfx/RichText.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/gfx/TextUnits.h"
 
 namespace Platform {
@@ -154,6 +158,45 @@ TEST(TextRasterizer, ColourSpansTintTheirGlyphs) {
     EXPECT_GT(red, 20);
     EXPECT_GT(green, 20);
     EXPECT_EQ(other, 0);
+}
+
+// Each piece is drawn with a face that has its glyphs: Japanese, Chinese and Korean come
+// from the fallback chain, Latin, Cyrillic and Arabic stay whole in the packed family (so
+// joined Arabic letters are shaped as one run).
+TEST(TextRasterizer, MissingGlyphsComeFromTheFallbackChain) {
+    if (FontCache::FindFontFile("NotoSansCJK-Regular.ttc").empty()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    struct Case {
+        const char* text;
+        size_t pieces;       // faces the word is cut into
+        bool fallbackFirst;  // the first piece comes from the fallback chain
+    };
+    const Case cases[] = {
+        {"\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF", 1, true},  // こんにちは
+        {"\xE4\xBD\xA0\xE5\xA5\xBD", 1, true},                                              // 你好
+        {"\xEC\x95\x88\xEB\x85\x95", 1, true},                                              // 안녕
+        {"Tom\xE3\x81\x95\xE3\x82\x93", 2, false},                                          // Tomさん
+        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", 1, false},              // Привет
+        {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", 1, false},                        // مرحبا
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (bool bold : {false, true}) {
+            TextRequest r = Req(c.text, 24);
+            r.bold = bold;
+            TextLayout layout = TextLayout::Build(r);
+            ASSERT_EQ(layout.lines.size(), 1u);
+            const auto& pieces = layout.lines[0].pieces;
+            ASSERT_EQ(pieces.size(), c.pieces);
+            TTF_Font* primary = FontCache::Get("Regular", bold, false, 24);
+            EXPECT_EQ(pieces[0].font != primary, c.fallbackFirst);
+            for (const auto& p : pieces) {
+                size_t pos = 0;
+                while (pos < p.text.size()) EXPECT_TRUE(TTF_GlyphIsProvided32(p.font, DecodeUtf8(p.text, pos)));
+                EXPECT_GT(p.width, 0);
+            }
+        }
+    }
+    EXPECT_GT(TextRasterizer::Measure(Req("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 24)).x, 40.f);  // 日本語
 }
 
 }  // namespace

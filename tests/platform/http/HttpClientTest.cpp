@@ -58,6 +58,26 @@ public:
             bool all = cv_.wait_for(lock, 5s, [this] { return arrived_ >= barrierSize || stopping; });
             res.set_content(all ? "together" : "alone", "text/plain");
         });
+        // Hostile answers: a body that never ends, one that declares more than any ceiling,
+        // and one that drips a byte every 100 ms.
+        server_.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [this](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                return !stopping && sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server_.Get("/huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(size_t(1) << 40, "image/png", [](size_t, size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server_.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("image/png", [this](size_t, httplib::DataSink& sink) {
+                for (int i = 0; i < 10 && !stopping; ++i) std::this_thread::sleep_for(10ms);
+                return !stopping && sink.write("x", 1);
+            });
+        });
         port = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running()) std::this_thread::sleep_for(1ms);
@@ -199,6 +219,46 @@ TEST_F(HttpClientTest, ClosedPortAndSlowAnswerAreTransportErrors) {
     EXPECT_EQ(res->status, 0);
     EXPECT_NE(res->errorMessage.find("timed out"), std::string::npos) << res->errorMessage;
     EXPECT_TRUE(res->body.empty());
+}
+
+TEST_F(HttpClientTest, OversizedEndlessAndDrippingBodiesFailCleanly) {
+    struct Case {
+        const char* path;
+        HttpRequest::BodyKind kind;
+        size_t maxBodyBytes;
+        long lowSpeedBytesPerSecond, lowSpeedSeconds;
+        const char* error;
+    };
+    const Case cases[] = {
+        // Chunked without end: cut at the kind's ceiling while reading.
+        {"/endless", HttpRequest::BodyKind::Document, 0, 0, 0, "larger than 8388608 bytes"},
+        {"/endless", HttpRequest::BodyKind::Sound, 256 * 1024, 0, 0, "larger than 262144 bytes"},
+        // A declared terabyte is refused before its body is read.
+        {"/huge", HttpRequest::BodyKind::Picture, 0, 0, 0, "larger than 33554432 bytes"},
+        // Ten bytes a second against a floor of 1000 per second over one second.
+        {"/drip", HttpRequest::BodyKind::Picture, 0, 1000, 1, "Operation too slow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        HttpRequest req;
+        req.url = server.Url(c.path);
+        req.bodyKind = c.kind;
+        req.maxBodyBytes = c.maxBodyBytes;
+        req.lowSpeedBytesPerSecond = c.lowSpeedBytesPerSecond;
+        req.lowSpeedSeconds = c.lowSpeedSeconds;
+        auto res = SendAndWait(req);
+        ASSERT_TRUE(res.has_value());
+        EXPECT_TRUE(res->transportError);
+        EXPECT_EQ(res->status, 0);
+        EXPECT_TRUE(res->body.empty());
+        EXPECT_NE(res->errorMessage.find(c.error), std::string::npos) << res->errorMessage;
+    }
+    // The client goes on serving normal answers.
+    HttpRequest ok;
+    ok.url = server.Url("/echo");
+    auto res = SendAndWait(ok);
+    ASSERT_TRUE(res.has_value());
+    EXPECT_EQ(res->status, 200);
 }
 
 TEST_F(HttpClientTest, UnsupportedMethodsAndMalformedHeadersAreRefusedWithoutSending) {

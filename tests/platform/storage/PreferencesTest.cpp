@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <vector>
 #include <sstream>
 
 #include "platform/storage/FileBytes.h"
@@ -127,4 +129,47 @@ TEST(Preferences, SurvivesAProcessKilledMidWrite) {
     // Temp files of the killed writers are cleaned up when the file is next loaded.
     for (auto& entry : std::filesystem::directory_iterator(dir.path))
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// A stored file that cannot be read is the player's progress, not a first run: it is kept
+// byte for byte, the reason is given, and nothing is written over it.
+TEST(Preferences, UnreadableFileIsKeptAndReported) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"permission denied",
+         [](const std::filesystem::path& f) {
+             std::ofstream(f) << R"({"_userToken":"keep"})";
+             chmod(f.c_str(), 0);
+         },
+         "Permission denied"},
+        {"a folder in its place", [](const std::filesystem::path& f) { std::filesystem::create_directories(f / "x"); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.reason) == "Permission denied" && geteuid() == 0) continue;  // root reads anything
+        TempDir dir;
+        auto file = dir.path / "preferences.json";
+        c.make(file);
+        Preferences prefs(file);
+        EXPECT_NE(prefs.LoadError().find(c.reason), std::string::npos) << prefs.LoadError();
+        EXPECT_NE(prefs.LoadError().find(file.string()), std::string::npos);
+        EXPECT_FALSE(prefs.HasKey("_userToken"));
+        prefs.SetString("_userToken", "new-guest");
+        EXPECT_EQ(prefs.GetString("_userToken"), "new-guest");  // the run goes on in memory
+        EXPECT_FALSE(prefs.Save());
+        if (std::filesystem::is_regular_file(file)) {
+            chmod(file.c_str(), 0600);
+            EXPECT_EQ(ReadFileBytes(file), std::optional<std::string>(R"({"_userToken":"keep"})"));
+        } else {
+            EXPECT_TRUE(std::filesystem::is_directory(file / "x"));
+        }
+    }
+    TempDir dir;
+    Preferences absent(dir.path / "none.json");
+    EXPECT_EQ(absent.LoadError(), "");  // a first run
 }

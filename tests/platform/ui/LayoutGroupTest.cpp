@@ -68,7 +68,7 @@ TEST(HorizontalLayoutGroupTest, PaddingSpacingAlignmentAndExpansion) {
         g->childForceExpandHeight = c.expandHeight;
         GameObject* kids[3];
         for (int i = 0; i < 3; ++i) {
-            kids[i] = ui.Box(row, "C" + std::to_string(i), {50, 30});
+            kids[i] = ui.Box(row, std::string("C").append(std::to_string(i)), {50, 30});
             auto* e = kids[i]->AddComponent<LayoutElement>();
             e->preferredWidth = 50;
             e->preferredHeight = 30;
