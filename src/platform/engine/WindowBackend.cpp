@@ -2,13 +2,28 @@
 
 #include <SDL.h>
 
+#include "platform/core/Log.h"
+#include "platform/render/AccelerationTable.h"
+#include "platform/render/GlProbe.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/WindowSurfaceRenderer.h"
 
 namespace Platform {
 
 std::unique_ptr<Renderer> WindowBackend::CreateWindowRenderer(const std::string& title, int width, int height,
                                                               std::string& error) {
-    auto r = SdlRenderer::Create(title, width, height, &error);
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // A GL driver that rasterises on the CPU costs several times our own renderer per frame.
+    const AccelerationTable::Probe probe = GlProbe::Run();
+    const AccelerationTable::Choice choice = AccelerationTable::Decide(probe);
+    LogInfo(std::string("renderer: ") + AccelerationTable::Name(choice) + " (GL: " +
+            (probe.glAvailable ? probe.glRenderer : probe.forced.empty() ? "none" : "not probed, forced") + ")");
+    std::unique_ptr<Renderer> r;
+    if (choice == AccelerationTable::Choice::Gl) r = SdlRenderer::Create(title, width, height, &error);
+    if (!r) r = WindowSurfaceRenderer::Create(title, width, height, {}, &error);
     if (!r) return nullptr;
     SDL_StartTextInput();
     return r;
