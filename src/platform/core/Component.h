@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -54,11 +55,19 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void RemapReferences(const ReferenceRemap& /*remap*/) {}
 
+    // What the tree walks look for, read without a cast per component.
+    enum Role : uint8_t { kRoleNone = 0, kRoleGroup = 1, kRoleMask = 2 };
+    uint8_t roles() const { return roles_; }
+
+protected:
+    void AddRole(Role r) { roles_ = static_cast<uint8_t>(roles_ | r); }
+
 private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
+    uint8_t roles_ = kRoleNone;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;

@@ -22,6 +22,10 @@ struct RectTransform {
     // canvas scale and every local scale applied; lossyScale is the product of local scales.
     Rect screenRect{};
     Vector2 lossyScale{1, 1};
+    // Bounds of this rectangle and every active descendant's, from the same pass, so a walk
+    // can pass over a subtree a clip hides (unknown until the object was laid out once).
+    Rect subtreeRect{};
+    bool subtreeKnown = false;
 
     void SetAnchors(Vector2 min, Vector2 max) { anchorMin = min; anchorMax = max; }
     // Stretch to fill the parent with no margins.

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
+#include "platform/render/AccelerationTable.h"
+#include "platform/render/GlProbe.h"
 #include "platform/render/SdlRenderer.h"
+#include "platform/render/WindowSurfaceRenderer.h"
 
 namespace Platform {
 
@@ -20,9 +24,13 @@ void ToggleFullScreen(SDL_Window* window) {
 
 std::unique_ptr<Renderer> WindowBackend::CreateWindowRenderer(const std::string& title, int width, int height,
                                                               std::string& error) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
     // The first window fits the display's usable area (a 720×1280 window is taller than a
     // 1080-line screen with its panels): shrink it, keeping its shape.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
             // Room for the window's title bar and borders.
@@ -32,9 +40,15 @@ std::unique_ptr<Renderer> WindowBackend::CreateWindowRenderer(const std::string&
                 height = std::max(1, static_cast<int>(height * scale));
             }
         }
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    auto r = SdlRenderer::Create(title, width, height, &error);
+    // A GL driver that rasterises on the CPU costs several times our own renderer per frame.
+    const AccelerationTable::Probe probe = GlProbe::Run();
+    const AccelerationTable::Choice choice = AccelerationTable::Decide(probe);
+    LogInfo(std::string("renderer: ") + AccelerationTable::Name(choice) + " (GL: " +
+            (probe.glAvailable ? probe.glRenderer : probe.forced.empty() ? "none" : "not probed, forced") + ")");
+    std::unique_ptr<Renderer> r;
+    if (choice == AccelerationTable::Choice::Gl) r = SdlRenderer::Create(title, width, height, &error);
+    if (!r) r = WindowSurfaceRenderer::Create(title, width, height, {}, &error);
     if (!r) return nullptr;
     SDL_StartTextInput();
     return r;

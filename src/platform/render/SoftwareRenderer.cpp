@@ -81,6 +81,7 @@ void SoftwareRenderer::Render(const DrawList& list) {
     const int w = frame_.width, h = frame_.height;
     const RectInt screen{0, 0, w, h};
     DamageTracker::Damage damage = DamageTracker::Compute(hasPrev_ && damageTracking_ ? &prev_ : nullptr, list, w, h);
+    lastRegions_.clear();
     if (damageTracking_ && damage.empty()) return;
     std::vector<RectInt> regions = damage.full ? std::vector<RectInt>{screen} : damage.rects;
 
@@ -111,6 +112,7 @@ void SoftwareRenderer::Render(const DrawList& list) {
         RedrawRegion(list, r, bounds);
         lastRedrawn_ += static_cast<int64_t>(r.width) * r.height;
     }
+    lastRegions_ = std::move(regions);
     prev_ = list;
     hasPrev_ = true;
     ++framesRendered_;

@@ -26,6 +26,10 @@ public:
     void SetDamageTracking(bool on) { damageTracking_ = on; }
     // Pixels redrawn by the last Render call that drew anything.
     int64_t LastRedrawnPixels() const { return lastRedrawn_; }
+    // Screen regions the last Render call redrew (none when the list was unchanged).
+    const std::vector<RectInt>& LastRegions() const { return lastRegions_; }
+    // The kept picture, premultiplied RGBA.
+    const Bitmap& Frame() const { return frame_; }
 
 private:
     void RedrawRegion(const DrawList& list, RectInt region, const std::vector<std::vector<RectInt>>& bounds);
@@ -37,6 +41,7 @@ private:
     bool hasPrev_ = false;
     bool damageTracking_ = true;
     int64_t lastRedrawn_ = 0;
+    std::vector<RectInt> lastRegions_;
     SoftwareTextureCache cache_;
     QuadRasterizer raster_{cache_};
 };

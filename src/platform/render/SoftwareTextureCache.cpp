@@ -61,15 +61,26 @@ const SoftwareTextureCache::Entry& SoftwareTextureCache::Get(const TexturePtr& t
 const SoftwareTextureCache::Entry& SoftwareTextureCache::GetScaled(const TexturePtr& tex, const ScaledKey& key) {
     auto it = scaled_.find(key);
     if (it == scaled_.end()) {
-        const Entry& base = Get(tex);
         Entry e;
-        Bitmap src = (key.sx == 0 && key.sy == 0 && key.sw == base.premul.width && key.sh == base.premul.height)
-                        ? base.premul
-                        : ImageOps::Crop(base.premul, {key.sx, key.sy, key.sw, key.sh});
+        const RectInt region{key.sx, key.sy, key.sw, key.sh};
+        auto base = textures_.find(tex->id());
+        if (base != textures_.end() && base->second.version == tex->version()) {
+            const Bitmap& premul = base->second.entry.premul;
+            e.premul = ImageOps::Resize(region == RectInt{0, 0, premul.width, premul.height}
+                                            ? premul
+                                            : ImageOps::Crop(premul, region),
+                                        std::abs(key.dw), std::abs(key.dh));
+        } else {
+            // A picture only ever drawn resized needs no full-size copy kept beside the scaled one.
+            Bitmap src = region == RectInt{0, 0, tex->width(), tex->height()} ? tex->pixels()
+                                                                            : ImageOps::Crop(tex->pixels(), region);
+            PixelRows::Premultiply(src);
+            e.premul = ImageOps::Resize(src, std::abs(key.dw), std::abs(key.dh));
+        }
         // Bilinear on premultiplied pixels keeps transparent edges free of dark fringes.
-        e.premul = ImageOps::Resize(src, std::abs(key.dw), std::abs(key.dh));
         Mirror(e.premul, key.dw < 0, key.dh < 0);
         Analyse(e);
+        scaledBytes_ += e.premul.rgba.size();
         it = scaled_.emplace(key, ScaledSlot{tex, std::move(e)}).first;
     }
     it->second.entry.lastUsed = frame_;
@@ -81,15 +92,33 @@ void SoftwareTextureCache::EndFrame() {
         it = (it->second.owner.expired() || frame_ - it->second.entry.lastUsed > 120) ? textures_.erase(it)
                                                                                        : std::next(it);
     // Resampled copies change size while a picture zooms; keep only those of the last frames.
-    for (auto it = scaled_.begin(); it != scaled_.end();)
-        it = (it->second.owner.expired() || frame_ - it->second.entry.lastUsed > 2) ? scaled_.erase(it)
-                                                                                     : std::next(it);
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.owner.expired() || frame_ - it->second.entry.lastUsed > 2) {
+            scaledBytes_ -= it->second.entry.premul.rgba.size();
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Past the budget, the least recently used copies go first (made again if drawn again).
+    if (scaledBytes_ > scaledBudget_) {
+        std::vector<std::map<ScaledKey, ScaledSlot>::iterator> order;
+        for (auto i = scaled_.begin(); i != scaled_.end(); ++i) order.push_back(i);
+        std::sort(order.begin(), order.end(),
+                  [](const auto& a, const auto& b) { return a->second.entry.lastUsed < b->second.entry.lastUsed; });
+        for (auto& i : order) {
+            if (scaledBytes_ <= scaledBudget_) break;
+            scaledBytes_ -= i->second.entry.premul.rgba.size();
+            scaled_.erase(i);
+        }
+    }
     ++frame_;
 }
 
 void SoftwareTextureCache::Clear() {
     textures_.clear();
     scaled_.clear();
+    scaledBytes_ = 0;
 }
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 #include <unordered_map>
 
 #include "platform/gfx/Bitmap.h"
@@ -40,6 +41,10 @@ public:
     // Drops copies that were not used in the last frames (call once per rendered frame).
     void EndFrame();
     void Clear();
+    // Bytes the resampled copies may hold after a frame; 0 keeps only what the next frame needs.
+    void SetScaledBudget(size_t bytes) { scaledBudget_ = bytes; }
+    size_t ScaledBytes() const { return scaledBytes_; }
+    size_t Copies() const { return textures_.size() + scaled_.size(); }
 
 private:
     struct Slot {
@@ -54,6 +59,8 @@ private:
         Entry entry;
     };
     std::map<ScaledKey, ScaledSlot> scaled_;
+    size_t scaledBytes_ = 0;
+    size_t scaledBudget_ = 48u << 20;
 };
 
 }  // namespace Platform

@@ -11,6 +11,17 @@
 
 namespace Platform {
 
+namespace {
+
+// A subtree wholly beyond its clip is not walked. The margin of one clip size on every side
+// keeps whatever a component draws past its own rectangle (overflowing text) as it was.
+bool FarOutside(const Rect& bounds, const Rect& clip) {
+    return bounds.x + bounds.width < clip.x - clip.width || bounds.x > clip.x + 2 * clip.width ||
+           bounds.y + bounds.height < clip.y - clip.height || bounds.y > clip.y + 2 * clip.height;
+}
+
+}  // namespace
+
 void Canvas::Layout(Vector2 screenSizePx) {
     GameObject* go = gameObject();
     if (!go) return;
@@ -36,10 +47,11 @@ void Canvas::DrawTree(GameObject& go, DrawContext& ctx) {
     float savedAlpha = ctx.alpha();
     bool masked = false;
     for (auto& c : go.components()) {
-        if (!c->IsAlive() || !c->enabled()) continue;
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()))
+        if (c->roles() == Component::kRoleNone || !c->IsAlive() || !c->enabled()) continue;
+        if (c->roles() & Component::kRoleGroup) {
+            auto* g = static_cast<CanvasGroup*>(c.get());
             ctx.SetAlpha(g->ignoreParentGroups ? g->alpha : ctx.alpha() * g->alpha);
-        else if (!masked && dynamic_cast<RectMask2D*>(c.get())) {
+        } else if (!masked && (c->roles() & Component::kRoleMask)) {
             ctx.PushClip(go.transform.screenRect);
             masked = true;
         }
@@ -52,7 +64,10 @@ void Canvas::DrawTree(GameObject& go, DrawContext& ctx) {
         }
         for (size_t i = 0; i < go.childCount(); ++i) {
             GameObject* ch = go.GetChild(i);
-            if (ch->IsAlive() && ch->activeSelf()) DrawTree(*ch, ctx);
+            if (!ch->IsAlive() || !ch->activeSelf()) continue;
+            if (ctx.hasClip() && ch->transform.subtreeKnown && FarOutside(ch->transform.subtreeRect, ctx.clip()))
+                continue;
+            DrawTree(*ch, ctx);
         }
     }
     if (masked) ctx.PopClip();

@@ -9,6 +9,7 @@ namespace Platform {
 // pass through the subtree. ignoreParentGroups starts a fresh accumulation here.
 class CanvasGroup : public ComponentT<CanvasGroup> {
 public:
+    CanvasGroup() { AddRole(kRoleGroup); }
     float alpha = 1.f;
     bool interactable = true;
     bool blocksRaycasts = true;

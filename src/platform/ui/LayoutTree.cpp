@@ -228,6 +228,20 @@ void LayoutTree::ResolveScreen(Vector2 screenSizePx) {
         for (ILayoutSource* s : n.sources)
             if (s) s->OnLayoutResolved({n.size[0], n.size[1]}, canvasScale_);
     }
+    // Subtree bounds bottom-up; a rotated object may reach anywhere, so its bounds are open.
+    constexpr float kOpen = 1e30f;
+    for (auto& n : nodes_) {
+        RectTransform& t = n.go->transform;
+        t.subtreeRect = t.localRotation != 0.f ? Rect{-kOpen, -kOpen, 2 * kOpen, 2 * kOpen} : t.screenRect;
+        t.subtreeKnown = true;
+    }
+    for (int i = static_cast<int>(nodes_.size()) - 1; i > 0; --i) {
+        Rect& p = nodes_[nodes_[i].parent].go->transform.subtreeRect;
+        const Rect& c = nodes_[i].go->transform.subtreeRect;
+        const float x0 = std::min(p.x, c.x), y0 = std::min(p.y, c.y);
+        const float x1 = std::max(p.x + p.width, c.x + c.width), y1 = std::max(p.y + p.height, c.y + c.height);
+        p = {x0, y0, x1 - x0, y1 - y0};
+    }
 }
 
 }  // namespace Platform

@@ -27,12 +27,12 @@ void Collect(const GameObject& obj, std::vector<Entry>& out) {
     for (auto& ch : obj.children()) Collect(*ch, out);
 }
 
-template <class Fn>
-void ForEachCamera(const GameObject& obj, Fn&& fn) {
-    if (!obj.IsAlive() || !obj.activeSelf()) return;
-    for (auto& c : obj.components())
-        if (auto* cam = dynamic_cast<Camera*>(c.get()); cam && cam->IsAlive() && cam->enabled()) fn(cam);
-    for (auto& ch : obj.children()) ForEachCamera(*ch, fn);
+// Position of an object in the hierarchy: root index, then sibling indices down to it.
+std::vector<int> HierarchyKey(const GameObject& obj) {
+    std::vector<int> key;
+    for (const GameObject* g = &obj; g; g = g->parent()) key.push_back(g->GetSiblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
 }
 
 }  // namespace
@@ -122,8 +122,24 @@ std::vector<Camera*> Camera::AllCameras(Scene* scene) {
     if (!scene) scene = Scene::Current();
     std::vector<Camera*> cams;
     if (!scene) return cams;
-    for (auto& root : scene->roots()) ForEachCamera(*root, [&](Camera* c) { cams.push_back(c); });
-    std::stable_sort(cams.begin(), cams.end(), [](const Camera* x, const Camera* y) { return x->depth < y->depth; });
+    for (CameraRegistry* entry : CameraRegistry::All()) {
+        // Only cameras derive from the registry's base.
+        auto* cam = static_cast<Camera*>(entry);
+        const GameObject* go = cam->gameObject();
+        if (!go || !cam->IsAlive() || !cam->enabled() || go->scene() != scene) continue;
+        bool active = true;
+        for (const GameObject* g = go; g && active; g = g->parent()) active = g->IsAlive() && g->activeSelf();
+        if (active) cams.push_back(cam);
+    }
+    if (cams.size() < 2) return cams;
+    // Equal depths keep their hierarchy order, as a search of the tree would give them.
+    std::vector<std::pair<Camera*, std::vector<int>>> keyed;
+    for (Camera* c : cams) keyed.emplace_back(c, HierarchyKey(*c->gameObject()));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& x, const auto& y) {
+        if (x.first->depth != y.first->depth) return x.first->depth < y.first->depth;
+        return x.second < y.second;
+    });
+    for (size_t i = 0; i < cams.size(); ++i) cams[i] = keyed[i].first;
     return cams;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/render/DrawList.h"
+#include "platform/world/CameraRegistry.h"
 #include "platform/world/WorldRenderer.h"
 
 namespace Platform {
@@ -16,7 +17,7 @@ class Scene;
 // 2 × orthographicSize world units vertically and as many horizontally as the screen's aspect
 // gives, and turns everything it sees into one DrawLayer with its image effects.
 // Screen coordinates are pixels with y down from the top-left corner, as in DrawCmd.
-class Camera : public ComponentT<Camera> {
+class Camera : public ComponentT<Camera, CameraRegistry> {
 public:
     enum class ClearFlags { SolidColor, Nothing };
 
