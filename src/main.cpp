@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
 
     Quillora::AppShellOptions shell;
     shell.serverOverride = cmd->server;
+    shell.configOverrides = cmd->configOverrides;
     shell.runStartup = true;
     auto built = Quillora::AppShell::Build(engine.scene(), shell);
     if (!built.ok) {
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
         return Quillora::Probe::Run(engine, probe);
     }
 
-    if (!cmd->playThrough.empty()) return Quillora::PlayThrough::Run(engine, cmd->playThrough);
+    if (!cmd->playThrough.empty()) return Quillora::PlayThrough::Run(engine, cmd->playThrough, cmd->from);
 
     if (cmd->control == "stdio") {
         Platform::ControlChannel channel(STDIN_FILENO, stdout);
