@@ -192,7 +192,7 @@ private:
     void Step(const Snapshot& s) {
         // The first picture of a chapter once its first text shows (not the transition).
         if (PrintNewTexts(s) && firstStep_) {
-            Shot("chapter" + std::to_string(completed_ + 1) + "-first-step");
+            Shot("chapter" + std::to_string(ChapterNumber()) + "-first-step");
             firstStep_ = false;
         }
         static const std::regex answer(std::string(GAMEPLAY) + "/AnswersPanel/Answer\\d+");
@@ -221,9 +221,10 @@ private:
 
     void EndOfChapter(const Snapshot& s) {
         const std::string card = std::string(END_PANEL) + "/Card/";
+        const int chapter = ChapterNumber();
         ++completed_;
         Say("End of " + s.Text(card + "ChapterNum") + " \"" + s.Text(card + "ChapName") + "\"");
-        Shot("chapter" + std::to_string(completed_) + "-end");
+        Shot("chapter" + std::to_string(chapter) + "-end");
         if (completed_ < chapters_ && s.Has(card + "Offer/RewardButton")) {
             Say("  > watches the rewarded video: " + s.Text(card + "Offer/RewardText"));
             Tap(s, card + "Offer/RewardButton");
@@ -312,6 +313,9 @@ private:
         auto r = o["rect"];
         host_.Tap({r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2});
     }
+
+    // The chapter being played: counted from the first, or the one started at.
+    int ChapterNumber() const { return from_ ? from_->chapter + completed_ : completed_ + 1; }
 
     void Say(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
