@@ -27,8 +27,14 @@ else
 fi
 mkdir -p "$STATE"
 
+# `--from CHAPTER:LABEL` starts at any chapter through the server's development route.
+SERVER_ARGS=()
+for arg in "$@"; do
+  [ "$arg" = "--from" ] && SERVER_ARGS=(--dev)
+done
+
 SERVER_OUT="$STATE/server.out"
-./build/release/server/quillora-server --port 0 --db "$STATE/server.db" >"$SERVER_OUT" 2>"$STATE/server.log" &
+./build/release/server/quillora-server --port 0 --db "$STATE/server.db" ${SERVER_ARGS[@]+"${SERVER_ARGS[@]}"} >"$SERVER_OUT" 2>"$STATE/server.log" &
 SERVER_PID=$!
 trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do

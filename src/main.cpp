@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
     // Unreadable stored data: no start-up (it would sign in a new guest), only the message.
     const std::string storedDataProblem = Quillora::StoredDataCheck::Problem();
     shell.runStartup = storedDataProblem.empty();
+    shell.configOverrides = cmd->configOverrides;
     auto built = Quillora::AppShell::Build(engine.scene(), shell);
     if (!built.ok) {
         std::fprintf(stderr, "quillora: %s\n", built.error.c_str());
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
         return Quillora::Probe::Run(engine, probe);
     }
 
-    if (!cmd->playThrough.empty()) return Quillora::PlayThrough::Run(engine, cmd->playThrough);
+    if (!cmd->playThrough.empty()) return Quillora::PlayThrough::Run(engine, cmd->playThrough, cmd->from);
 
     if (cmd->control == "stdio") {
         Platform::ControlChannel channel(STDIN_FILENO, stdout);

@@ -21,6 +21,7 @@
 #include "app/SplashScreen.h"
 #include "shell/StartupWiring.h"
 #include "app/TitleScreen.h"
+#include "shell/DressUpWiring.h"
 #include "shell/GamePlayWiring.h"
 #include "app/UpdatePopup.h"
 #include "home/ChaptersListScreen.h"
@@ -158,7 +159,8 @@ AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& op
     } else {
         placeholder = Place(canvas, "PlaceholderScreen", result);
     }
-    if (auto* blocker = Place(canvas, BLOCKER_NAME, result)) blocker->SetActive(false);
+    Platform::GameObject* blocker = Place(canvas, BLOCKER_NAME, result);
+    if (blocker) blocker->SetActive(false);
     if (auto* go = Place(canvas, "LoadingPanel", result)) go->AddComponent<UI::LoadingPanel>();
     Platform::GameObject* interstitial = Place(canvas, "LoadingPanel", result);
     if (interstitial) {
@@ -167,6 +169,11 @@ AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& op
         if (auto* splashBg = interstitial->Find("SplashBackground")) splashBg->SetActive(false);
         interstitial->SetActive(false);
     }
+    // The shop goes under the blocker with the other screens; its price popup over the loading
+    // panels and under the update offer and the message box.
+    if (options.runStartup && blocker && !DressUpWiring::InstallShop(canvas, blocker->GetSiblingIndex(), canvas) &&
+        result.error.empty())
+        result.error = "the dress-up screen could not be built";
     if (options.runStartup)
         if (auto* go = Place(canvas, "UpdatePopup", result)) go->AddComponent<UI::UpdatePopup>();
     if (auto* go = Place(canvas, "PopupScreen", result)) go->AddComponent<UI::PopupScreen>();
@@ -189,6 +196,7 @@ AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& op
     GameManager* root = loader->CreateRoot();
     Platform::GameObject* rootObject = root->gameObject();
     if (!options.serverOverride.empty()) Config::SetOverride("gameApi", options.serverOverride);
+    for (const auto& [key, value] : options.configOverrides) Config::SetOverride(key, value);
     root->interstitialLoadingPanel = interstitial;
     if (options.pushPlaceholder && first) root->firstScreen = first;
     if (title) root->titleScreen = title;

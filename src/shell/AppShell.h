@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +19,8 @@ struct AppShellOptions {
     std::string configJSON;
     // `--server`: replaces the configured game API address.
     std::string serverOverride;
+    // `--config KEY=VALUE`: values of the local configuration replaced for this run.
+    std::vector<std::pair<std::string, std::string>> configOverrides;
     // Push the first screen when the root starts.
     bool pushPlaceholder = true;
     // Build the start-up, title, home and chapter-list screens and open the splash screen

@@ -18,6 +18,18 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     h = static_cast<int>(b);
     return true;
 }
+
+// "CHAPTER:LABEL" with a positive chapter number; the label may be empty.
+bool ParseFrom(const std::string& s, PlayThroughStart& out) {
+    size_t colon = s.find(':');
+    if (colon == std::string::npos || colon == 0 || colon > 9) return false;
+    for (size_t i = 0; i < colon; ++i)
+        if (s[i] < '0' || s[i] > '9') return false;
+    out.chapter = std::atoi(s.substr(0, colon).c_str());
+    out.label = s.substr(colon + 1);
+    return out.chapter > 0;
+}
+
 }  // namespace
 
 namespace {
@@ -45,6 +57,19 @@ std::optional<CommandLine> ParseArguments(const std::vector<std::string>& args, 
         else if (a == "--lang") { if (!value(c.lang)) return std::nullopt; }
         else if (a == "--screenshot") { if (!value(c.screenshot)) return std::nullopt; }
         else if (a == "--play-through") { if (!value(c.playThrough)) return std::nullopt; }
+        else if (a == "--from") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            PlayThroughStart start;
+            if (!ParseFrom(v, start)) { error = "--from needs CHAPTER:LABEL, e.g. 3:tower or 3: for the chapter's start"; return std::nullopt; }
+            c.from = start;
+        } else if (a == "--config") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            size_t eq = v.find('=');
+            if (eq == std::string::npos || eq == 0) { error = "--config needs KEY=VALUE"; return std::nullopt; }
+            c.configOverrides.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+        }
         else if (a == "--inspect-step") { if (!value(c.inspectStep)) return std::nullopt; }
         else if (a == "--preview-step") { if (!value(c.previewStep)) return std::nullopt; }
         else if (a == "--previous") { if (!value(c.previewPrevious)) return std::nullopt; }
@@ -75,6 +100,10 @@ std::optional<CommandLine> ParseArguments(const std::vector<std::string>& args, 
             return std::nullopt;
         }
     }
+    if (c.from && c.playThrough.empty()) {
+        error = "--from needs --play-through DIR";
+        return std::nullopt;
+    }
     // Headless runs (and automation) are deterministic unless asked otherwise by the caller.
     if (!c.screenshot.empty() || !c.playThrough.empty() || !c.previewStep.empty() || !c.probeMethod.empty())
         c.headless = true;
@@ -101,6 +130,8 @@ const char* CommandLine::Usage() {
            "  --lang CODE           the device language, e.g. fr-FR (a language chosen in the game wins)\n"
            "  --screenshot FILE     headless: write the settled first screen as PNG and quit\n"
            "  --play-through DIR    headless: play on our own, keep screenshots in DIR\n"
+           "  --from CHAPTER:LABEL  with --play-through: start at that label (server run with --dev)\n"
+           "  --config KEY=VALUE    replace a value of the local configuration for this run\n"
            "  --inspect-step FILE   print how a step document is read, as JSON\n"
            "  --preview-step FILE --assets DIR --screenshot OUT.png [--after S] [--previous FILE]\n"
            "  --probe METHOD URL [--body TEXT] [--header \"Name: value\"]...\n"

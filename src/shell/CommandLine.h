@@ -2,11 +2,18 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Result.h"
 
 namespace Quillora {
+
+// Where a writer's play-through starts.
+struct PlayThroughStart {
+    int chapter = 0;
+    std::string label;
+};
 
 // Switches of the `quillora` program.
 struct CommandLine {
@@ -20,6 +27,11 @@ struct CommandLine {
     std::string lang;
     std::string screenshot;   // headless: write the first settled frame and quit
     std::string playThrough;  // headless: play on our own, screenshots into this folder
+    // `--from CHAPTER:LABEL`: the play-through starts at that label of that chapter (empty
+    // label: the chapter's start), through the server's development route.
+    std::optional<PlayThroughStart> from;
+    // `--config KEY=VALUE`: replaces a value of the local configuration for this run.
+    std::vector<std::pair<std::string, std::string>> configOverrides;
     std::string inspectStep;  // print how a step document parses, then quit
     std::string previewStep;
     std::string previewPrevious;

@@ -6,6 +6,7 @@
 #include "home/HomeServices.h"
 #include "platform/core/Log.h"
 #include "rewards/MediationManager.h"
+#include "shell/DressUpWiring.h"
 #include "shell/ShellGamePlayServices.h"
 #include "shell/ShellHomeServices.h"
 #include "stage/GameSceneView.h"
@@ -40,6 +41,7 @@ bool GamePlayWiring::Install(Platform::GameObject* canvas) {
     GamePlayPhoneSMS* sms = GamePlayPhoneSMS::Create(play->gameObject(), 0, session);
     EndOfChapter* end = EndOfChapter::Create(play->gameObject());
     play->SetParts(sms, call, end);
+    if (!DressUpWiring::InstallInGameDressing(play, view)) return false;
     if (!ChapterTitleScreen::Create(canvas, session, play)) return false;
 
     EndOfChapter::chaptersListScreen = Home::ChaptersListScreen::instance.Get();

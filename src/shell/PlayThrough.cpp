@@ -9,7 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameManager.h"
+#include "home/HomeScreen.h"
+#include "net/BaseRootObject.h"
+#include "net/ClientServerManager.h"
+#include "net/RestApi.h"
 #include "platform/automation/AutomationHost.h"
+#include "platform/http/HttpClient.h"
 
 namespace Quillora {
 
@@ -53,7 +59,8 @@ struct Snapshot {
 
 class Player {
 public:
-    Player(Platform::AutomationHost& host, std::filesystem::path dir) : host_(host), dir_(std::move(dir)) {}
+    Player(Platform::AutomationHost& host, std::filesystem::path dir, std::optional<PlayThroughStart> from)
+        : host_(host), dir_(std::move(dir)), from_(std::move(from)) {}
 
     int Play(int chapters) {
         chapters_ = chapters;
@@ -66,6 +73,10 @@ public:
                 Shot("title");
                 Tap(s, "/UICanvas/TitleScreen/Bottom/BtnPlayNow");
             } else if (top == "HomeScreen") {
+                if (from_ && !fromDone_) {
+                    if (!StartFrom()) return 1;
+                    continue;
+                }
                 if (completed_ >= chapters) return Finish(s);
                 Home(s);
             } else if (top == "GamePlayScreen") {
@@ -86,6 +97,84 @@ public:
     }
 
 private:
+    // Runs frames until no request is on its way (at most `seconds` of game time).
+    void WaitIdle(double seconds = 30) {
+        for (double t = 0; t < seconds && Platform::HttpClient::Instance().InFlight() > 0; t += 0.25)
+            host_.AdvanceSeconds(0.25);
+    }
+
+    // Puts the player at the requested chapter and label through the server's development
+    // route, then has home show that chapter. False (with the reason printed) when the server
+    // refused or lacks the route.
+    bool StartFrom() {
+        fromDone_ = true;
+        // Home's own chapter request lands first, so that its answer cannot show the old chapter.
+        WaitIdle();
+        auto* gm = GameManager::Instance.Get();
+        if (!gm || !gm->gameData || !gm->gameData->IsUserLoggedIn()) {
+            std::printf("play-through stopped: --from needs a signed-in player\n");
+            return false;
+        }
+        const int chapter = from_->chapter;
+        // The development route sits beside the chapter's start: chapters/{id}/from.
+        std::string url = Api::RestApi::getAPI_ChapterStart(chapter);
+        const std::string start = "chapters/" + std::to_string(chapter) + "/start";
+        url.replace(url.find(start), start.size(), "chapters/" + std::to_string(chapter) + "/from");
+        auto request = std::make_shared<Api::CSRequestHelper>(url, "PUT");
+        request->Headers = gm->gameData->buildAuthDict();
+        request->BodyString = json{{"label", from_->label}}.dump();
+
+        struct Outcome {
+            bool answered = false;
+            long status = 0;
+            std::vector<std::string> errors;
+        };
+        auto outcome = std::make_shared<Outcome>();
+        auto previous = Api::ClientServerManager::attemptObserver;
+        const Api::CSRequestHelper* sent = request.get();
+        Api::ClientServerManager::attemptObserver = [previous, outcome, sent](const Api::CSRequestHelper& r, int attempt,
+                                                                              const Platform::HttpResponse& res,
+                                                                              Api::ClientServerManager::Judgement j) {
+            if (previous) previous(r, attempt, res, j);
+            if (&r == sent && !res.transportError) outcome->status = res.status;
+        };
+        Api::ClientServerManager::SendServerCall(
+            request, Api::ClientServerManager::TextCallback([outcome](const std::string& text) {
+                outcome->answered = true;
+                Api::BaseRootObject root;
+                if (Api::ClientServerManager::ParseResponse(text, root)) outcome->errors = root.errors;
+                else outcome->errors.push_back("the answer is not the server's envelope");
+            }),
+            true, false);
+        for (double t = 0; t < 30 && !outcome->answered && outcome->status != 404; t += 0.25) host_.AdvanceSeconds(0.25);
+        Api::ClientServerManager::attemptObserver = previous;
+
+        const std::string where = "chapter " + std::to_string(chapter) +
+                                  (from_->label.empty() ? " from its start" : " at '" + from_->label + "'");
+        if (outcome->status == 404) {
+            std::printf("play-through stopped: the server cannot start %s: run quillora-server with --dev\n",
+                        where.c_str());
+            return false;
+        }
+        if (!outcome->answered) {
+            std::printf("play-through stopped: no answer from the server to the start at %s\n", where.c_str());
+            return false;
+        }
+        if (!outcome->errors.empty()) {
+            for (const auto& e : outcome->errors) std::printf("play-through stopped: %s\n", e.c_str());
+            return false;
+        }
+        Say("Starting " + where);
+        if (auto* home = Home::HomeScreen::instance.Get()) home->LoadChaptersGroups();
+        WaitIdle();
+        if (Home::HomeScreen::currentChapterId != chapter) {
+            std::printf("play-through stopped: home shows chapter %d, not %d\n", Home::HomeScreen::currentChapterId, chapter);
+            return false;
+        }
+        host_.AdvanceSeconds(1.0);
+        return true;
+    }
+
     void Home(const Snapshot& s) {
         const std::string p = "/UICanvas/HomeScreen/";
         Say("Home: " + s.Text(p + "ChapterCard/Number") + " \"" + s.Text(p + "ChapterCard/Title") + "\"  energy " +
@@ -104,7 +193,7 @@ private:
         PrintSceneSound();
         // The first picture of a chapter once its first text shows (not the transition).
         if (PrintNewTexts(s) && firstStep_) {
-            Shot("chapter" + std::to_string(completed_ + 1) + "-first-step");
+            Shot("chapter" + std::to_string(ChapterNumber()) + "-first-step");
             firstStep_ = false;
         }
         static const std::regex answer(std::string(GAMEPLAY) + "/AnswersPanel/Answer\\d+");
@@ -133,9 +222,10 @@ private:
 
     void EndOfChapter(const Snapshot& s) {
         const std::string card = std::string(END_PANEL) + "/Card/";
+        const int chapter = ChapterNumber();
         ++completed_;
         Say("End of " + s.Text(card + "ChapterNum") + " \"" + s.Text(card + "ChapName") + "\"");
-        Shot("chapter" + std::to_string(completed_) + "-end");
+        Shot("chapter" + std::to_string(chapter) + "-end");
         if (completed_ < chapters_ && s.Has(card + "Offer/RewardButton")) {
             Say("  > watches the rewarded video: " + s.Text(card + "Offer/RewardText"));
             Tap(s, card + "Offer/RewardButton");
@@ -235,6 +325,9 @@ private:
         host_.Tap({r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2});
     }
 
+    // The chapter being played: counted from the first, or the one started at.
+    int ChapterNumber() const { return from_ ? from_->chapter + completed_ : completed_ + 1; }
+
     void Say(const std::string& line) { std::printf("%s\n", line.c_str()); }
 
     void Shot(const std::string& name) {
@@ -247,6 +340,8 @@ private:
 
     Platform::AutomationHost& host_;
     std::filesystem::path dir_;
+    std::optional<PlayThroughStart> from_;
+    bool fromDone_ = false;
     int completed_ = 0;
     int chapters_ = 2;
     int choices_ = 0;
@@ -260,7 +355,7 @@ private:
 
 }  // namespace
 
-int PlayThrough::Run(Platform::AutomationHost& host, const std::string& outDir, int chapters) {
+int PlayThrough::Run(Platform::AutomationHost& host, const std::string& outDir, const std::optional<PlayThroughStart>& from) {
     std::filesystem::path dir(outDir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -271,7 +366,8 @@ int PlayThrough::Run(Platform::AutomationHost& host, const std::string& outDir, 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Start-up: splash, configuration, language file.
     host.AdvanceSeconds(3.0);
-    int rc = Player(host, dir).Play(chapters);
+    // From a chosen chapter a writer replays that one chapter; otherwise the first two.
+    int rc = Player(host, dir, from).Play(from ? 1 : 2);
     host.Quit();
     return rc;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "shell/CommandLine.h"
 
 namespace Platform {
 class AutomationHost;
@@ -11,10 +14,13 @@ namespace Quillora {
 // A headless run that plays the game on its own — title, guest sign-in, home, chapters with
 // their choices, typed answers, end panels and rewarded videos — printing the story as it is
 // played and keeping screenshots in `outDir`. Returns the process exit code (0 when the
-// requested number of chapters was completed).
+// requested number of chapters was completed). With `from`, the signed-in player is first put
+// at that chapter and label through the server's development route, and that one chapter is
+// played from there.
 class PlayThrough {
 public:
-    static int Run(Platform::AutomationHost& host, const std::string& outDir, int chapters = 2);
+    static int Run(Platform::AutomationHost& host, const std::string& outDir,
+                   const std::optional<PlayThroughStart>& from = std::nullopt);
 };
 
 }  // namespace Quillora

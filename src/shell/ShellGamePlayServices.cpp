@@ -1,12 +1,53 @@
 #include "shell/ShellGamePlayServices.h"
 
+#include "app/BackStackManager.h"
+#include "dressup/DressUpScreen.h"
+#include "dressup/GamePlayDressUp.h"
+#include "platform/core/Log.h"
 #include "rewards/MediationManager.h"
 
 namespace Quillora {
 
+using Assets::Scripts::DressUp::DressUpScreen;
+using Assets::Scripts::DressUp::GamePlayDressUp;
+
 ShellGamePlayServices& ShellGamePlayServices::Shared() {
     static ShellGamePlayServices services;
     return services;
+}
+
+bool ShellGamePlayServices::IsInGameDressingEnabled() { return GamePlayDressUp::HasDressUpAvatarEnabled(); }
+bool ShellGamePlayServices::IsFullScreenAvatar() { return GamePlayDressUp::HasFullScreenAvatar(); }
+
+void ShellGamePlayServices::ClearAvatarObjects() {
+    if (auto* dressing = GamePlayDressUp::Instance.Get()) dressing->ClearAvatarObjects();
+}
+
+void ShellGamePlayServices::LoadCurrentDressing() {
+    auto* dressing = GamePlayDressUp::Instance.Get();
+    if (!dressing) return;
+    // One merged sprite on the stage when the avatar fills the screen, else layers by the bubbles.
+    dressing->avatarImageHolderOnScene = GamePlayDressUp::HasFullScreenAvatar() ? avatarStage.Get() : nullptr;
+    dressing->LoadCurrentDressing();
+}
+
+void ShellGamePlayServices::FadeDressedAvatar(float alpha, float duration) {
+    auto* dressing = GamePlayDressUp::Instance.Get();
+    if (!dressing) return;
+    if (alpha > 0.5f) dressing->FadeInAvatar(duration);
+    else dressing->FadeOutAvatar(duration);
+}
+
+bool ShellGamePlayServices::OpenDressUpScreen() {
+    DressUpScreen* shop = DressUpScreen::instance.Get();
+    auto& stack = BackStackManager::Instance();
+    // The shop closes back to the screen it was opened over; without one there is nothing to return to.
+    if (!shop || !stack.PeekScene()) {
+        Platform::LogWarning("the dress-up screen cannot be opened here");
+        return false;
+    }
+    stack.PushScene(shop, true);
+    return true;
 }
 
 bool ShellGamePlayServices::ShowInterstitial() { return MediationManager::Instance().ShowInterstitial(); }

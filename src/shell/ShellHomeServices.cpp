@@ -1,6 +1,7 @@
 #include "shell/ShellHomeServices.h"
 
 #include "app/BackStackManager.h"
+#include "dressup/DressUpScreen.h"
 #include "story/ChapterTitleScreen.h"
 
 namespace Quillora {
@@ -15,6 +16,11 @@ bool ShellHomeServices::OpenChapterTitle(const std::vector<std::string>& paramet
     if (!curtain) return false;
     BackStackManager::Instance().ReplaceScene(curtain, 1, parameters);
     return true;
+}
+
+CustomScreen* ShellHomeServices::DestinationScreen(Home::HomeDestination destination) {
+    if (destination == Home::HomeDestination::DressUp) return Assets::Scripts::DressUp::DressUpScreen::instance.Get();
+    return DefaultHomeServices::DestinationScreen(destination);
 }
 
 }  // namespace Quillora

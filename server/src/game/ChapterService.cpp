@@ -232,14 +232,16 @@ Reply ChapterService::Start(const RequestInfo& req, int chapterId)
         Refuse(reply, req, 400, "CHAPTER_NOT_FOUND");
         return reply;
     }
-    if (const auto* parent = story.PreviousChapter(chapterId)) {
+    auto progress = ProgressStore::Get(s, player->avatar.id, chapterId);
+    // A chapter already under way was unlocked when it began (or by the development route).
+    const auto* parent = story.PreviousChapter(chapterId);
+    if (parent && !(progress && !progress->completed)) {
         auto pp = ProgressStore::Get(s, player->avatar.id, parent->id);
         if (!pp || !pp->everCompleted) {
             Refuse(reply, req, 400, "CHAPTER_LOCKED");
             return reply;
         }
     }
-    auto progress = ProgressStore::Get(s, player->avatar.id, chapterId);
     Avatar& avatar = player->avatar;
     if (progress && progress->completed) {
         Refuse(reply, req, 400, "CHAPTER_ALREADY_COMPLETED");

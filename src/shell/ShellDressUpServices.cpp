@@ -1,0 +1,24 @@
+#include "shell/ShellDressUpServices.h"
+
+#include "home/FeatureSwitches.h"
+#include "home/LeftPanelScreen.h"
+#include "platform/core/Log.h"
+
+namespace Quillora {
+
+ShellDressUpServices& ShellDressUpServices::Shared() {
+    static ShellDressUpServices services;
+    return services;
+}
+
+void ShellDressUpServices::TrackContentEvent(const std::string& name, const std::string& detail) {
+    Platform::LogInfo("content event \"" + name + "\" (" + detail + ")");
+}
+
+void ShellDressUpServices::UpdatePanelState() {
+    if (auto* panel = Home::LeftPanelScreen::Instance.Get()) panel->UpdatePanelState();
+}
+
+bool ShellDressUpServices::IsCoinsEnabled() const { return Home::FeatureSwitches::IsCoinsEnabled(); }
+
+}  // namespace Quillora
