@@ -19,6 +19,9 @@ TEST(RemoveDamnedEmojis, WorksOnUtf16Units) {
         {std::u16string(u"ab") + char16_t(0xD83D), std::u16string(u"ab") + char16_t(0xD83D)},  // last unit never examined
         {std::u16string(1, char16_t(0xD83D)), std::u16string(1, char16_t(0xD83D))},
         {std::u16string(u"a") + char16_t(0xDC00) + u"bc", u"ac"},  // a stray low half takes the next unit with it
+        {u"wave 🌊 goodbye", u"wave goodbye"},             // no doubled blank where the emoji stood
+        {u"I ❤️ 👨‍👩 you", u"I ❤️ you"},  // a joined pair goes whole
+        {u"🌊 🔥 end", u" end"},
     };
     for (const auto& c : cases) EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(c.in), c.out);
 }
