@@ -26,6 +26,14 @@ TEST(RemoveDamnedEmojis, WorksOnUtf16Units) {
     for (const auto& c : cases) EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(c.in), c.out);
 }
 
+TEST(RemoveDamnedEmojis, LeaveNoDoubledBlankWhereTheyStood) {
+    EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(std::string("wave \xF0\x9F\x8C\x8A goodbye")), "wave goodbye");
+    // A joined pair goes whole, with its joiner; a symbol of the basic plane stays with its selector.
+    EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(std::string("I \xE2\x9D\xA4\xEF\xB8\x8F \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9 you")),
+              "I \xE2\x9D\xA4\xEF\xB8\x8F you");
+    EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(std::string("\xF0\x9F\x8C\x8A \xF0\x9F\x94\xA5 end")), " end");
+}
+
 TEST(RemoveDamnedEmojis, Utf8TextsLoseOnlyCharactersOutsideTheBasicPlane) {
     EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(std::string("ok \xF0\x9F\x98\x80")), "ok ");
     EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(std::string("\xC3\xA9t\xC3\xA9 \xE2\x9D\xA4")), "\xC3\xA9t\xC3\xA9 \xE2\x9D\xA4");
