@@ -38,6 +38,8 @@ public:
 
 private:
     void FinishOpening();
+    // Rows for home's current chapter groups, replacing any shown.
+    void BuildList();
 };
 
 }  // namespace Quillora::Home

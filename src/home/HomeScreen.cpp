@@ -161,7 +161,7 @@ void HomeScreen::PlaceBackground() {
     if (rectBgMover) rectBgMover->transform.anchoredPosition = {x, 0};
 }
 
-void HomeScreen::LoadChaptersGroups() {
+void HomeScreen::LoadChaptersGroups(std::function<void()> loaded) {
     auto* gm = GameManager::Instance.Get();
     if (!gm) return;
     if (UI::LoadingPanel::instance) UI::LoadingPanel::instance->EnableDisableObject(true, true);
@@ -170,7 +170,7 @@ void HomeScreen::LoadChaptersGroups() {
     Platform::Handle<HomeScreen> self(this);
     Api::ClientServerManager::SendServerCall<ChaptersGroupResponse::RootObject>(
         request,
-        std::function<void(const ChaptersGroupResponse::RootObject&)>([self](const ChaptersGroupResponse::RootObject& root) {
+        std::function<void(const ChaptersGroupResponse::RootObject&)>([self, loaded](const ChaptersGroupResponse::RootObject& root) {
             auto* gm = GameManager::Instance.Get();
             if (!self || !gm) return;
             if (gm->Response_IsLoggedOut(root)) return;
@@ -188,6 +188,7 @@ void HomeScreen::LoadChaptersGroups() {
             if (root.session && root.session->ads) gm->UpdateSessionAdsData(*root.session->ads);
             self->ShowCurrentChapter();
             HideLoading();
+            if (loaded) loaded();
         }),
         false, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,8 @@ public:
     void ShareClickEvent();
     void PopupCallback();
 
-    void LoadChaptersGroups();
+    // Fetches the chapter groups again; `loaded` runs once they are in (not on an error).
+    void LoadChaptersGroups(std::function<void()> loaded = nullptr);
     void PlaceBackground();
 
     void Awake() override;
