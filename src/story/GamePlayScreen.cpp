@@ -571,7 +571,26 @@ void GamePlayScreen::HideTapHint() {
 }
 
 void GamePlayScreen::ShowTapHint() {
-    if (parts.tapAnimation) parts.tapAnimation->EnableDisableObject(true);
+    // Only where a tap goes on: answer buttons and the input field are their own hint.
+    if (!parts.tapAnimation || !clicksAnywhereEnabled || currState.sceneHasAnswers || currState.sceneHasInputPanel) return;
+    PlaceTapHint();
+    parts.tapAnimation->EnableDisableObject(true);
+}
+
+void GamePlayScreen::PlaceTapHint() {
+    // Above the shown bubble's top edge, so that the hand never covers the end of a line.
+    Platform::GameObject* hand = parts.tapHand.Get();
+    auto* canvas = gameObject()->GetComponentInParent<Platform::Canvas>();
+    if (!hand || !canvas || canvas->scaleFactor() <= 0) return;
+    float top = -1.f;  // screen pixels, y down
+    for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts})
+        if (b->panel && b->panel->activeInHierarchy())
+            if (Platform::GameObject* bubble = b->panel->Find("Bubble"))
+                top = top < 0 ? bubble->transform.screenRect.y : std::min(top, bubble->transform.screenRect.y);
+    if (top < 0) return;
+    const float screenHeight = canvas->size().y * canvas->scaleFactor();
+    const float aboveBubble = (screenHeight - top) / canvas->scaleFactor() + TAP_HINT_GAP;
+    hand->transform.anchoredPosition.y = std::min(aboveBubble, canvas->size().y - TAP_HINT_GAP);
 }
 
 bool GamePlayScreen::LoadingPanelShows() const { return wrapper && wrapper->IsLoadingPanelEnabled(); }

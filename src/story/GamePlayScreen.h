@@ -40,6 +40,8 @@ public:
     static constexpr int GAMEPLAYSTATE_ENTERING = 1;
     static constexpr int GAMEPLAYSTATE_NORMAL = 2;
     static constexpr float TAP_HINT_DELAY = 3.f;
+    // Canvas units between the top of the shown bubble and the centre of the hint's hand.
+    static constexpr float TAP_HINT_GAP = 48.f;
     static constexpr float TOP_PANEL_STAY = 5.f;
     static constexpr float TOP_PANEL_SHOWN_Y = -120.f;
     static constexpr float TOP_PANEL_HIDDEN_Y = 100.f;
@@ -162,6 +164,7 @@ private:
     void HideAllPanels();
     void HideTapHint();
     void ShowTapHint();
+    void PlaceTapHint();
     void HideEventImage();
     void LoadEventImage(int stepSerial);
     void RunEventFrameAnim();

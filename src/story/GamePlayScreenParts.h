@@ -71,6 +71,7 @@ struct GamePlayScreenParts {
     Platform::Handle<Platform::GameObject> bottomDressUpButton;
     Platform::Handle<Platform::GameObject> dressUpButton;
     Platform::Handle<Helpers::TapAnimation> tapAnimation;
+    Platform::Handle<Platform::GameObject> tapHand;  // optional
     // The player's energy, always in sight during play (optional in a layout).
     Platform::Handle<Platform::Text> energyText;
 
