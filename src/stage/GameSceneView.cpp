@@ -75,6 +75,10 @@ bool GameSceneView::Bind(std::string& error) {
     if (!error.empty()) return false;
     sprBackground = imgBackground->GetComponent<SpriteRenderer>();
     sprBackgroundBlurred = imgBackgroundBlurred->GetComponent<SpriteRenderer>();
+    // Optional in a layout: without them the bars stay black.
+    for (int i = 0; i < 2; ++i)
+        if (GameObject* fill = gameObject()->Find(i == 0 ? "Stage/SideFills/Left" : "Stage/SideFills/Right"))
+            sprSideFill[i] = fill->GetComponent<SpriteRenderer>();
     sprBlood = blood->GetComponent<SpriteRenderer>();
     camera = cam->GetComponent<Platform::Camera>();
     if (!sprBackground || !sprBackgroundBlurred || !sprBlood || !camera) {
@@ -145,6 +149,7 @@ void GameSceneView::CustomInit() {
     ClearBackgroundParallax();
     imgBackground->SetActive(false);
     imgBackgroundBlurred->SetActive(false);
+    UpdateSideFills();
     HideAllCharacters();
 }
 
@@ -157,6 +162,8 @@ void GameSceneView::CustomDone() {
 void GameSceneView::CleanForEndOfChapter() {
     currState.spBackground.reset();
     imgBackgroundBlurred->SetActive(false);
+    for (SpriteRenderer* fill : sprSideFill)
+        if (fill) fill->color = Color::Clear();
 }
 
 // ---------------------------------------------------------------- setters
@@ -320,6 +327,7 @@ void GameSceneView::Anim_OpenNewBackground() {
         }
     }
     imgBackground->SetActive(true);
+    UpdateSideFills();
     if (currState.spBackground != prevState.spBackground) {
         currState.isSceneFadeInEffect = true;
         sprBackgroundBlurred->color = Color::Black();
@@ -560,6 +568,48 @@ void GameSceneView::StartPanIn() {
 
 void GameSceneView::OnRotationChanged() {
     if (isLandscapeMode) ClearBackgroundParallax();
+}
+
+void GameSceneView::UpdateSideFills() {
+    const SpritePtr& bg = sprBackground->sprite;
+    const Platform::SpritePtr& blurred = sprBackgroundBlurred->sprite;
+    const bool usable = bg && bg->texture && blurred && blurred->texture && bg->texture->width() > 0;
+    for (SpriteRenderer* fill : sprSideFill)
+        if (fill && !usable) fill->color = Color::Clear();
+    if (!usable) return;
+    // The blurred copy is of the whole texture, the background sprite a region of it: the
+    // part of the picture outside that region is the natural extension into the bars.
+    const float d = static_cast<float>(blurred->texture->width()) / static_cast<float>(bg->texture->width());
+    const Platform::Rect r = bg->rect;
+    const float texW = static_cast<float>(bg->texture->width());
+    const float k = imgBackground->transform.localScale.x;
+    const float halfWidth = r.width * k / bg->pixelsPerUnit / 2.f;
+    const float x0 = imgBackground->transform.localPosition.x;
+    const float room[2] = {r.x, texW - r.x - r.width};
+    for (int i = 0; i < 2; ++i) {
+        SpriteRenderer* fill = sprSideFill[i];
+        if (!fill) continue;
+        auto part = std::make_shared<Platform::Sprite>(*blurred);
+        part->pixelsPerUnit = blurred->pixelsPerUnit;
+        auto& t = fill->gameObject()->transform;
+        t.localScale = imgBackgroundBlurred->transform.localScale;
+        if (room[i] >= r.width / 4.f) {
+            // The picture goes on beside the region: show what lies there.
+            const float x = i == 0 ? 0.f : r.x + r.width;
+            part->rect = {x * d, r.y * d, room[i] * d, r.height * d};
+            part->pivot = {i == 0 ? 1.f : 0.f, 0.5f};
+            fill->flipX = false;
+            t.localPosition = {x0 + (i == 0 ? -halfWidth : halfWidth), 0, 0};
+        } else {
+            // Nothing beyond the region: its mirror image continues the edge instead.
+            part->rect = {r.x * d, r.y * d, r.width * d, r.height * d};
+            part->pivot = {0.5f, 0.5f};
+            fill->flipX = true;
+            t.localPosition = {x0 + (i == 0 ? -2.f * halfWidth : 2.f * halfWidth), 0, 0};
+        }
+        fill->sprite = part;
+        fill->color = Color{SIDE_FILL_BRIGHTNESS, SIDE_FILL_BRIGHTNESS, SIDE_FILL_BRIGHTNESS, 1.f};
+    }
 }
 
 void GameSceneView::ApplyScreenSize(Vector2 size) {

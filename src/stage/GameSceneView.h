@@ -79,6 +79,9 @@ public:
     Platform::Handle<Platform::GameObject> imgBackground, imgBackgroundBlurred;
     Platform::SpriteRenderer* sprBackground = nullptr;
     Platform::SpriteRenderer* sprBackgroundBlurred = nullptr;
+    // Beside the background in landscape: its blurred, dimmed mirror image fills the bars
+    // and, drawn over weather and characters, keeps them inside the stage.
+    Platform::SpriteRenderer* sprSideFill[2] = {nullptr, nullptr};
     Platform::SpriteRenderer* sprBlood = nullptr;
     std::array<Platform::Handle<Platform::GameObject>, MAX_CHARACTERS> imgCharacter{};
     std::array<Platform::SpriteRenderer*, MAX_CHARACTERS> spRenderer{};
@@ -128,6 +131,9 @@ public:
     void StopSpeakAnimation();
     void CleanForEndOfChapter();
     void OnRotationChanged();
+    // Places the side fills next to the current background (hidden without one).
+    void UpdateSideFills();
+    static constexpr float SIDE_FILL_BRIGHTNESS = 0.45f;
 
     // --- steps of a scene change (scheduled by Anim_ApplyNewSceneView, public for tools) ---
     float Anim_CloseOldBackground();
