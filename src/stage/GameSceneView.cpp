@@ -11,6 +11,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "platform/world/Camera.h"
+#include "platform/world/WorldRenderer.h"
 #include "platform/world/SkeletonAnimation.h"
 #include "platform/world/SpriteRenderer.h"
 #include "stage/BlurTextureGen.h"
@@ -423,8 +424,19 @@ void GameSceneView::ZoomCopy(GameObject* obj, int n, bool immediately, float dur
     Tweens::Scale(obj, scale, duration);
 }
 
+void GameSceneView::BringToFront(int n, bool front) {
+    if (n < 0 || n >= MAX_CHARACTERS) return;
+    // A zoomed speaker grows over its neighbours, so it must be drawn over them too.
+    const int order = front ? ZOOMED_SORTING_ORDER : 0;
+    std::vector<Platform::WorldRenderer*> renderers;
+    if (GameObject* g = imgCharacter[n].Get()) g->GetComponentsInChildren(renderers, true);
+    if (GameObject* a = animCharacter[n].Get()) a->GetComponentsInChildren(renderers, true);
+    for (Platform::WorldRenderer* r : renderers) r->sortingOrder = order;
+}
+
 void GameSceneView::ZoomIn(int n) {
     if (n < 0 || n >= MAX_CHARACTERS) return;
+    BringToFront(n, true);
     if (!currState.isAnim[n]) {
         ZoomCopy(imgCharacter[n].Get(), n, false, ANIM_TIME_ZOOM_IN);
     } else if (GameObject* a = animCharacter[n].Get()) {
@@ -436,6 +448,7 @@ void GameSceneView::ZoomIn(int n) {
 
 void GameSceneView::ApplyZoomImmediately(int n) {
     if (n < 0 || n >= MAX_CHARACTERS) return;
+    BringToFront(n, true);
     if (!currState.isAnim[n]) {
         ZoomCopy(imgCharacter[n].Get(), n, true, 0);
     } else if (GameObject* a = animCharacter[n].Get()) {
@@ -446,6 +459,10 @@ void GameSceneView::ApplyZoomImmediately(int n) {
 
 void GameSceneView::ZoomOut(int n) {
     if (n < 0 || n >= MAX_CHARACTERS) return;
+    // Back in line once it has shrunk to its neighbours' size.
+    S().Invoke(this, "ZoomOutToLine" + std::to_string(n), TIME_ZOOM_OUT, [this, n] {
+        if (currState.zoomed != n) BringToFront(n, false);
+    });
     if (!currState.isAnim[n]) {
         GameObject* g = imgCharacter[n].Get();
         Tweens::LocalMoveY(g, baseLocCharacter[n].y, TIME_ZOOM_OUT);

@@ -45,6 +45,7 @@ public:
     static constexpr float ANIMATION_CHARACTER_BASE_SCALE = 0.58f;
 
     static constexpr float TIME_ZOOM_OUT = 0.5f;
+    static constexpr int ZOOMED_SORTING_ORDER = 1;
     static constexpr float ZOOM_SCALE = 1.32f;
     static constexpr float ZOOM_STATIC_Y = -2.32f;
     static constexpr float ZOOM_ANIM_Y_FACTOR = 1.6f;
@@ -142,6 +143,8 @@ public:
     void Anim_SceneAnimNew();
     void DuplicateStaticCharacterToFadeOutPreviousSprite(int x);
     void ZoomIn(int n);
+    // Draws character `n` over the others (zoomed) or in line with them again.
+    void BringToFront(int n, bool front);
     void ApplyZoomImmediately(int n);
     void ZoomOut(int n);
     void ScrollToCharacter(const std::string& name);
