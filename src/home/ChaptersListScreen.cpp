@@ -2,6 +2,7 @@
 
 #include "app/BackStackManager.h"
 #include "app/ButtonSound.h"
+#include "app/FitToParentWidth.h"
 #include "app/LoadingPanel.h"
 #include "app/UiFind.h"
 #include "app/Utils.h"
@@ -22,6 +23,8 @@ void ChaptersListScreen::Awake() {
     auto* root = gameObject();
     if (auto* scene = root->scene()) canvas = scene->Find("/UICanvas");
     seasonContainer = root->Find("Scroll/Viewport/Content");
+    // Rows as wide as designed where there is room, narrower on tall, thin screens.
+    if (seasonContainer) seasonContainer->AddComponent<UI::FitToParentWidth>()->margin = LIST_SIDE_MARGIN;
     seasonTemplate = root->Find("SeasonTemplate");
     if (seasonTemplate) seasonTemplate->SetActive(false);
     if (auto* bar = root->Find("Topbar")) bar->AddComponent<Topbar>();

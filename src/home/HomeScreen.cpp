@@ -7,6 +7,7 @@
 #include "app/ButtonSound.h"
 #include "app/Config.h"
 #include "app/GameManager.h"
+#include "app/FitToParentWidth.h"
 #include "app/LoadingPanel.h"
 #include "app/LocalizeFallback.h"
 #include "app/Placeholders.h"
@@ -60,6 +61,12 @@ float HomeScreen::BackgroundOffset(Platform::Vector2 canvasSize, Platform::Vecto
 
 void HomeScreen::Awake() {
     if (!instance) instance = this;
+    // On screens narrower than 9:16 the read-outs shrink to keep clear of the two buttons.
+    if (auto* energy = gameObject()->Find("TopBar/EnergyPanel")) {
+        auto* fit = energy->AddComponent<UI::FitToParentWidth>();
+        fit->scale = true;
+        fit->reserved = TOP_BAR_BUTTONS_ROOM;
+    }
     Platform::Handle<HomeScreen> self(this);
     loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
         if (self) self->OnLoadGameData();

@@ -18,6 +18,8 @@ namespace Quillora::Home {
 class HomeScreen : public Platform::ComponentT<HomeScreen, CustomScreen> {
 public:
     static constexpr const char* SHARE_TEXT = "Hey, look! I have completed another chapter.";
+    // The menu and gift buttons beside the energy read-outs, with a gap each (canvas units).
+    static constexpr float TOP_BAR_BUTTONS_ROOM = 2.f * (88.f + 12.f);
 
     static inline Platform::Handle<HomeScreen> instance;
     static inline int currentChapterId = 0;

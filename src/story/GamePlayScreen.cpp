@@ -579,9 +579,9 @@ void GamePlayScreen::ShowTapHint() {
 
 void GamePlayScreen::PlaceTapHint() {
     // Above the shown bubble's top edge, so that the hand never covers the end of a line.
-    Platform::GameObject* hand = parts.tapHand.Get();
+    Platform::GameObject* hint = parts.tapHint.Get();
     auto* canvas = gameObject()->GetComponentInParent<Platform::Canvas>();
-    if (!hand || !canvas || canvas->scaleFactor() <= 0) return;
+    if (!hint || !canvas || canvas->scaleFactor() <= 0) return;
     float top = -1.f;  // screen pixels, y down
     for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts})
         if (b->panel && b->panel->activeInHierarchy())
@@ -590,7 +590,9 @@ void GamePlayScreen::PlaceTapHint() {
     if (top < 0) return;
     const float screenHeight = canvas->size().y * canvas->scaleFactor();
     const float aboveBubble = (screenHeight - top) / canvas->scaleFactor() + TAP_HINT_GAP;
-    hand->transform.anchoredPosition.y = std::min(aboveBubble, canvas->size().y - TAP_HINT_GAP);
+    // The hand bobs around its own height inside the layer; the layer carries it above the bubble.
+    const float handY = (Helpers::TapAnimation::HAND_Y_LOW + Helpers::TapAnimation::HAND_Y_HIGH) / 2.f;
+    hint->transform.anchoredPosition.y = std::min(aboveBubble, canvas->size().y - TAP_HINT_GAP) - handY;
 }
 
 bool GamePlayScreen::LoadingPanelShows() const { return wrapper && wrapper->IsLoadingPanelEnabled(); }

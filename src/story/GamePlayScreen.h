@@ -57,6 +57,7 @@ public:
     static constexpr float ANSWER_HEIGHT = 86.f;
     static constexpr float ANSWER_MIN_HEIGHT = 56.f;
     static constexpr float ANSWERS_TOP_RESERVE = 120.f;
+    static constexpr float PANEL_SIDE_MARGIN = 12.f;
     // Width an answer's label leaves free inside its button, half on each side: a free answer,
     // and one with a price mark (which then stays clear of the centred label).
     static constexpr float ANSWER_LABEL_MARGIN = 60.f;

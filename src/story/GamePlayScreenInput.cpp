@@ -3,6 +3,7 @@
 #include "app/BackStackManager.h"
 #include "app/GameManager.h"
 #include "app/AudioManager.h"
+#include "app/FitToParentWidth.h"
 #include "app/LocalizeFallback.h"
 #include "app/PopupScreen.h"
 #include "app/TextTrim.h"
@@ -29,6 +30,14 @@ bool GamePlayScreen::Bind(std::string& error) {
     if (bound_) return true;
     if (!parts.Bind(*gameObject(), error)) return false;
     bound_ = true;
+    // Bubbles, answers and the input panel keep inside screens narrower than 9:16.
+    for (const char* path : {"Bubbles", "InputPanel", "AnswersPanel"})
+        if (auto* go = gameObject()->Find(path)) {
+            auto* fit = go->AddComponent<UI::FitToParentWidth>();
+            fit->margin = PANEL_SIDE_MARGIN;
+            // The answer buttons have fixed widths of their own: the panel shrinks as a whole.
+            fit->scale = std::string(path) == "AnswersPanel";
+        }
     Platform::Handle<GamePlayScreen> self(this);
     auto onClick = [this](const char* path, std::function<void()> fn) {
         if (auto* go = gameObject()->Find(path))

@@ -91,7 +91,7 @@ bool GamePlayScreenParts::Bind(Platform::GameObject& root, std::string& error) {
     bottomDressUpButton = f.Object("BottomPanel");
     dressUpButton = f.Object("BottomPanel/BtnDressUp");
     tapAnimation = f.Get<Helpers::TapAnimation>("TapHint");
-    tapHand = root.Find("TapHint/Hint/Hand");
+    tapHint = root.Find("TapHint/Hint");
     if (auto* energy = root.Find("EnergyBadge/Value")) energyText = energy->GetComponent<Platform::Text>();
     return error.empty();
 }

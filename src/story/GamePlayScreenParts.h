@@ -71,7 +71,8 @@ struct GamePlayScreenParts {
     Platform::Handle<Platform::GameObject> bottomDressUpButton;
     Platform::Handle<Platform::GameObject> dressUpButton;
     Platform::Handle<Helpers::TapAnimation> tapAnimation;
-    Platform::Handle<Platform::GameObject> tapHand;  // optional
+    // The hint's moving layer (the hand bobs inside it); optional.
+    Platform::Handle<Platform::GameObject> tapHint;
     // The player's energy, always in sight during play (optional in a layout).
     Platform::Handle<Platform::Text> energyText;
 
