@@ -143,9 +143,12 @@ void TitleScreen::ArrangeCharacter() {
     auto& t = character->gameObject()->transform;
     const Platform::Vector2 size = c->size();
     if (size.x > size.y) {
-        t.anchorMin = {0.17f, 0.f};
-        t.anchorMax = {0.17f, 0.9f};
+        // Held by its left edge, so that no width of screen cuts it.
+        t.pivot.x = 0.f;
+        t.anchorMin = {0.03f, 0.f};
+        t.anchorMax = {0.03f, 0.9f};
     } else {
+        t.pivot.x = 0.5f;
         t.anchorMin = {0.5f, 0.06f};
         t.anchorMax = {0.5f, 0.6f};
     }
