@@ -162,6 +162,7 @@ private:
     // An input step starts with an empty, focused field that shows what is typed as typed.
     void ResetInputField();
     void RefreshEnergy();
+    void KeepSmsClearOfAnswers();
     void HideAllPanels();
     void HideTapHint();
     void ShowTapHint();

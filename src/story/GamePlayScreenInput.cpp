@@ -22,6 +22,7 @@
 #include "stage/GameSceneWeather.h"
 #include "story/BaseGameWrapper.h"
 #include "story/GameDataWrapper.h"
+#include "story/GamePlayPhoneSMS.h"
 #include "story/TextTypewriterEffect.h"
 
 namespace Quillora::GamePlay {
@@ -258,10 +259,24 @@ void GamePlayScreen::BtnEventImageClicked() {
 
 void GamePlayScreen::UpdateOpenChildObject() { isOpenChildObject = false; }
 
+void GamePlayScreen::KeepSmsClearOfAnswers() {
+    GamePlayPhoneSMS* sms = smsPhone.Get();
+    if (!sms) return;
+    // The message being answered must stay in sight above the answers (landscape leaves the
+    // phone little height).
+    float top = -1.f;
+    if (currState.isSMSMode)
+        for (const auto& panel : {parts.answersPanel, parts.inputPanel})
+            if (panel && panel->activeInHierarchy() && panel->transform.screenRect.height > 0)
+                top = top < 0 ? panel->transform.screenRect.y : std::min(top, panel->transform.screenRect.y);
+    sms->KeepMessagesAbove(top);
+}
+
 // --- leaving --------------------------------------------------------------------------
 
 void GamePlayScreen::Update(float /*deltaTime*/) {
     RefreshEnergy();
+    KeepSmsClearOfAnswers();
     if (!Platform::Input::backKeyPressed() || isOpenChildObject) return;
     // The box above the screen answers the key itself.
     if (UI::PopupScreen::Instance && UI::PopupScreen::Instance->PopupState()) return;
