@@ -120,6 +120,7 @@ void GameSceneView::EnableDisable(bool v) {
 }
 
 void GameSceneView::CustomInit() {
+    chapterEnded_ = false;
     if (isGyroParallaxEnabled) Platform::Input::gyro().enabled = true;
     res = CurrentScreenSize();
     isLandscapeMode = res.x > res.y;
@@ -161,6 +162,7 @@ void GameSceneView::CustomDone() {
 }
 
 void GameSceneView::CleanForEndOfChapter() {
+    chapterEnded_ = true;
     currState.spBackground.reset();
     imgBackgroundBlurred->SetActive(false);
     for (SpriteRenderer* fill : sprSideFill)
@@ -290,7 +292,9 @@ float GameSceneView::Anim_CloseOldBackground() {
         ClearBackgroundParallax();
         return 0;
     }
-    if (auto* kit = ScreenTransition::Ensure()) kit->Cover();
+    // The end-of-chapter panel is already up: a cover over it would hide it for a moment.
+    if (!chapterEnded_)
+        if (auto* kit = ScreenTransition::Ensure()) kit->Cover();
     S().Invoke(this, "HideAllCharacters", TIME_OLD_BACKGROUND_FADEOUT_TIME, [this] { HideAllCharacters(); });
     S().Invoke(this, "RemoveAnimationObjects", TIME_OLD_BACKGROUND_FADEOUT_TIME, [this] { RemoveAnimationObjects(); });
     return TIME_OLD_BACKGROUND_FADEOUT_TIME;
@@ -332,7 +336,8 @@ void GameSceneView::Anim_OpenNewBackground() {
     if (currState.spBackground != prevState.spBackground) {
         currState.isSceneFadeInEffect = true;
         sprBackgroundBlurred->color = Color::Black();
-        if (auto* kit = ScreenTransition::Ensure()) kit->Reveal();
+        if (!chapterEnded_)
+            if (auto* kit = ScreenTransition::Ensure()) kit->Reveal();
     }
 }
 

@@ -83,6 +83,9 @@ public:
     // Beside the background in landscape: its blurred, dimmed mirror image fills the bars
     // and, drawn over weather and characters, keeps them inside the stage.
     Platform::SpriteRenderer* sprSideFill[2] = {nullptr, nullptr};
+    // Set by CleanForEndOfChapter until the next chapter starts: the last picture goes
+    // without the screen-transition cover, which would hide the end panel for a moment.
+    bool chapterEnded_ = false;
     Platform::SpriteRenderer* sprBlood = nullptr;
     std::array<Platform::Handle<Platform::GameObject>, MAX_CHARACTERS> imgCharacter{};
     std::array<Platform::SpriteRenderer*, MAX_CHARACTERS> spRenderer{};
