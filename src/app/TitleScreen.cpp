@@ -143,9 +143,12 @@ void TitleScreen::ArrangeCharacter() {
     auto& t = character->gameObject()->transform;
     const Platform::Vector2 size = c->size();
     if (size.x > size.y) {
-        t.anchorMin = {0.17f, 0.f};
-        t.anchorMax = {0.17f, 0.9f};
+        // Held by its left edge, so that no width of screen cuts it.
+        t.pivot.x = 0.f;
+        t.anchorMin = {0.03f, 0.f};
+        t.anchorMax = {0.03f, 0.9f};
     } else {
+        t.pivot.x = 0.5f;
         t.anchorMin = {0.5f, 0.06f};
         t.anchorMax = {0.5f, 0.6f};
     }
@@ -185,6 +188,8 @@ void TitleScreen::PopupCallback() {
 }
 
 void TitleScreen::PlayNowClickEvent() {
+    // A second press while the first sign-in is on its way is ignored.
+    if (!playNowGate.TryEnter()) return;
     ButtonSound::Play();
     auto request = std::make_shared<Api::CSRequestHelper>(
         Api::RestApi::getAPI_LoginGuest(Api::AdvertisingID::getAdvertisingID(), Platform::DeviceInfo::UniqueIdentifier(),
@@ -194,6 +199,7 @@ void TitleScreen::PlayNowClickEvent() {
     Api::ClientServerManager::SendServerCall(
         request,
         Api::ClientServerManager::TextCallback([self](const std::string& text) {
+            if (self) self->playNowGate.Leave();
             auto* loading = LoadingPanel::instance.Get();
             if (loading) {
                 loading->EnableDisableObject(true, false);
@@ -203,8 +209,17 @@ void TitleScreen::PlayNowClickEvent() {
             Api::ClientServerManager::ParseResponse(text, root);
             auto* gm = GameManager::Instance.Get();
             if (gm && gm->gameData->SetLoggedState(root)) {
-                if (gm->homeScreen && self) BackStackManager::Instance().ReplaceScene(gm->homeScreen.Get(), 1);
-                else Platform::LogError("signed in as a guest but no home screen is registered on the root");
+                auto& stack = BackStackManager::Instance();
+                if (gm->homeScreen && self && stack.PeekScene() != gm->homeScreen.Get()) {
+                    stack.ReplaceScene(gm->homeScreen.Get(), 1);
+                    return;
+                }
+                // Home is already up (or there is none): nothing will take the panel down but us.
+                if (!gm->homeScreen) Platform::LogError("signed in as a guest but no home screen is registered on the root");
+                if (loading) {
+                    loading->EnableSplashBackground(false);
+                    loading->EnableDisableObject(false, false);
+                }
                 return;
             }
             if (loading) loading->EnableDisableObject(false, false);

@@ -6,6 +6,7 @@
 
 #include "app/AppEvent.h"
 #include "app/CustomScreen.h"
+#include "app/RequestGate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 
@@ -33,6 +34,8 @@ public:
     Platform::Vector2 res{0, 0};
     Platform::Vector2 resTmp{0, 0};
     bool hasSplashImage = false;
+    // The guest sign-in of PLAY NOW, one at a time.
+    RequestGate playNowGate;
 
     // The horizontal offset of a splash picture `pictureSize` on a canvas `canvasSize` with
     // the configured percentage `p` (50 centres it); 0 in landscape; never uncovers an edge.

@@ -5,6 +5,7 @@
 #include "app/AudioManager.h"
 #include "app/BackStackManager.h"
 #include "app/GameManager.h"
+#include "app/RequestGate.h"
 #include "app/LocalizeFallback.h"
 #include "app/PopupScreen.h"
 #include "home/HomeServices.h"
@@ -17,9 +18,21 @@
 
 namespace Quillora::Home {
 
-void ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> onStarted) {
+namespace {
+
+// Home's play button and every chapter row start chapters through here.
+UI::RequestGate& StartGate() {
+    static UI::RequestGate gate;
+    return gate;
+}
+
+}  // namespace
+
+bool ChapterLauncher::StartInFlight() { return StartGate().InFlight(); }
+
+bool ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> onStarted) {
     auto* gm = GameManager::Instance.Get();
-    if (!gm) return;
+    if (!gm || !StartGate().TryEnter()) return false;
     auto request = std::make_shared<Api::CSRequestHelper>(
         restart ? Api::RestApi::getAPI_ChapterRestart(chapterId) : Api::RestApi::getAPI_ChapterStart(chapterId), "PUT");
     request->Headers = gm->gameData->buildAuthDict();
@@ -28,6 +41,7 @@ void ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> on
         request,
         std::function<void(const GamePlay::ChapterDataResponse::RootObject&)>(
             [header, onStarted = std::move(onStarted)](const GamePlay::ChapterDataResponse::RootObject& root) {
+                StartGate().Leave();
                 auto* gm = GameManager::Instance.Get();
                 if (!gm) return;
                 if (gm->Response_IsLoggedOut(root)) return;
@@ -44,6 +58,7 @@ void ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> on
                 if (onStarted) onStarted();
             }),
         true, false);
+    return true;
 }
 
 void ChapterLauncher::OpenChapter(const std::vector<std::string>& parameters) {

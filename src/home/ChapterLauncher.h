@@ -15,7 +15,9 @@ public:
     // chapter becomes the answer's `session.avatar.chapter_id`, the energy read-outs take the
     // answer's counters, and `onStarted` runs. A session that ended or server errors (shown
     // under the endpoint's name, back to home on OK) stop here.
-    static void Send(int chapterId, bool restart, std::function<void()> onStarted);
+    // One start at a time: while one is in flight, another Send is ignored and returns false.
+    static bool Send(int chapterId, bool restart, std::function<void()> onStarted);
+    static bool StartInFlight();
     // Replaces the top screen with the chapter title curtain and starts the gameplay music.
     static void OpenChapter(const std::vector<std::string>& parameters);
     // "CHAPTER_RESTART_TITLE" / "CHAPTER_RESTART_TEXT" with Yes and No; `onYes` on Yes only.

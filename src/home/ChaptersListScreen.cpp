@@ -2,6 +2,7 @@
 
 #include "app/BackStackManager.h"
 #include "app/ButtonSound.h"
+#include "app/FitToParentWidth.h"
 #include "app/LoadingPanel.h"
 #include "app/UiFind.h"
 #include "app/Utils.h"
@@ -22,6 +23,8 @@ void ChaptersListScreen::Awake() {
     auto* root = gameObject();
     if (auto* scene = root->scene()) canvas = scene->Find("/UICanvas");
     seasonContainer = root->Find("Scroll/Viewport/Content");
+    // Rows as wide as designed where there is room, narrower on tall, thin screens.
+    if (seasonContainer) seasonContainer->AddComponent<UI::FitToParentWidth>()->margin = LIST_SIDE_MARGIN;
     seasonTemplate = root->Find("SeasonTemplate");
     if (seasonTemplate) seasonTemplate->SetActive(false);
     if (auto* bar = root->Find("Topbar")) bar->AddComponent<Topbar>();
@@ -36,6 +39,23 @@ void ChaptersListScreen::OnDestroy() {
 
 void ChaptersListScreen::OnScreenInit(const std::vector<std::string>& parameters) {
     CustomScreen::OnScreenInit(parameters);
+    BuildList();
+    // The list shown at once is home's copy, which may be older than a chapter just played
+    // (the end-of-chapter panel comes here): ask again and rebuild when the answer is in.
+    if (HomeScreen* home = HomeScreen::instance.Get()) {
+        Platform::Handle<ChaptersListScreen> self(this);
+        home->LoadChaptersGroups([self] {
+            if (self && self->gameObject()->activeInHierarchy()) self->BuildList();
+        });
+    }
+    Platform::Scheduler::Instance().CancelInvoke(this, FINISH_INVOKE);
+    Platform::Handle<ChaptersListScreen> self(this);
+    Platform::Scheduler::Instance().Invoke(this, FINISH_INVOKE, FINISH_DELAY, [self] {
+        if (self) self->FinishOpening();
+    });
+}
+
+void ChaptersListScreen::BuildList() {
     chaptersGroupsItems = HomeScreen::instance ? &HomeScreen::instance->chaptersGroupsItems : nullptr;
     if (seasonContainer) {
         // Destruction waits for the end of the frame; hidden at once, the old seasons take
@@ -54,11 +74,6 @@ void ChaptersListScreen::OnScreenInit(const std::vector<std::string>& parameters
         }
     }
     if (auto* scroll = UI::FindPart<Platform::ScrollRect>(gameObject(), "Scroll")) scroll->SetVerticalNormalizedPosition(1.f);
-    Platform::Scheduler::Instance().CancelInvoke(this, FINISH_INVOKE);
-    Platform::Handle<ChaptersListScreen> self(this);
-    Platform::Scheduler::Instance().Invoke(this, FINISH_INVOKE, FINISH_DELAY, [self] {
-        if (self) self->FinishOpening();
-    });
 }
 
 void ChaptersListScreen::FinishOpening() {

@@ -14,6 +14,7 @@ namespace Quillora::Home {
 class ChaptersListScreen : public Platform::ComponentT<ChaptersListScreen, CustomScreen> {
 public:
     static constexpr float FINISH_DELAY = 0.25f;
+    static constexpr float LIST_SIDE_MARGIN = 16.f;
     static constexpr const char* FINISH_INVOKE = "FinishOpening";
 
     static inline Platform::Handle<ChaptersListScreen> instance;
@@ -38,6 +39,8 @@ public:
 
 private:
     void FinishOpening();
+    // Rows for home's current chapter groups, replacing any shown.
+    void BuildList();
 };
 
 }  // namespace Quillora::Home

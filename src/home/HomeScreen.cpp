@@ -7,6 +7,7 @@
 #include "app/ButtonSound.h"
 #include "app/Config.h"
 #include "app/GameManager.h"
+#include "app/FitToParentWidth.h"
 #include "app/LoadingPanel.h"
 #include "app/LocalizeFallback.h"
 #include "app/Placeholders.h"
@@ -60,6 +61,12 @@ float HomeScreen::BackgroundOffset(Platform::Vector2 canvasSize, Platform::Vecto
 
 void HomeScreen::Awake() {
     if (!instance) instance = this;
+    // On screens narrower than 9:16 the read-outs shrink to keep clear of the two buttons.
+    if (auto* energy = gameObject()->Find("TopBar/EnergyPanel")) {
+        auto* fit = energy->AddComponent<UI::FitToParentWidth>();
+        fit->scale = true;
+        fit->reserved = TOP_BAR_BUTTONS_ROOM;
+    }
     Platform::Handle<HomeScreen> self(this);
     loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
         if (self) self->OnLoadGameData();
@@ -161,7 +168,7 @@ void HomeScreen::PlaceBackground() {
     if (rectBgMover) rectBgMover->transform.anchoredPosition = {x, 0};
 }
 
-void HomeScreen::LoadChaptersGroups() {
+void HomeScreen::LoadChaptersGroups(std::function<void()> loaded) {
     auto* gm = GameManager::Instance.Get();
     if (!gm) return;
     if (UI::LoadingPanel::instance) UI::LoadingPanel::instance->EnableDisableObject(true, true);
@@ -170,7 +177,7 @@ void HomeScreen::LoadChaptersGroups() {
     Platform::Handle<HomeScreen> self(this);
     Api::ClientServerManager::SendServerCall<ChaptersGroupResponse::RootObject>(
         request,
-        std::function<void(const ChaptersGroupResponse::RootObject&)>([self](const ChaptersGroupResponse::RootObject& root) {
+        std::function<void(const ChaptersGroupResponse::RootObject&)>([self, loaded](const ChaptersGroupResponse::RootObject& root) {
             auto* gm = GameManager::Instance.Get();
             if (!self || !gm) return;
             if (gm->Response_IsLoggedOut(root)) return;
@@ -188,6 +195,7 @@ void HomeScreen::LoadChaptersGroups() {
             if (root.session && root.session->ads) gm->UpdateSessionAdsData(*root.session->ads);
             self->ShowCurrentChapter();
             HideLoading();
+            if (loaded) loaded();
         }),
         false, false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace Quillora::Home {
 class HomeScreen : public Platform::ComponentT<HomeScreen, CustomScreen> {
 public:
     static constexpr const char* SHARE_TEXT = "Hey, look! I have completed another chapter.";
+    // The menu and gift buttons beside the energy read-outs, with a gap each (canvas units).
+    static constexpr float TOP_BAR_BUTTONS_ROOM = 2.f * (88.f + 12.f);
 
     static inline Platform::Handle<HomeScreen> instance;
     static inline int currentChapterId = 0;
@@ -46,7 +49,8 @@ public:
     void ShareClickEvent();
     void PopupCallback();
 
-    void LoadChaptersGroups();
+    // Fetches the chapter groups again; `loaded` runs once they are in (not on an error).
+    void LoadChaptersGroups(std::function<void()> loaded = nullptr);
     void PlaceBackground();
 
     void Awake() override;

@@ -51,6 +51,7 @@ void FromJson(const nlohmann::json& j, Chapter1& out) {
 void FromJson(const nlohmann::json& j, TextItem& out) {
     out.text = OptString(j, "text");
     out.value = Int(j, "value");
+    out.price = Int(j, "price");
 }
 
 void FromJson(const nlohmann::json& j, Texts& out) {

@@ -24,6 +24,7 @@ struct Chapter1 {
 struct TextItem {
     std::optional<std::string> text;  // absent and "" differ: only absent makes the item empty
     int value = 0;
+    int price = 0;  // energy a choice costs; absent or 0: free
 };
 
 // Up to eleven text items under "a0" ... "a10".

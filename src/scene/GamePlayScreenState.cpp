@@ -46,6 +46,7 @@ void GamePlayScreenState::Reset() {
     // shares these, and emptying them would silently wipe its answers.
     answerTexts = std::make_shared<std::vector<std::string>>();
     answerTextsValue = std::make_shared<std::vector<int>>();
+    answerPrices = std::make_shared<std::vector<int>>();
     endOfChapter_Completed = false;
     endOfChapter_Next = -1;
     endOfChapter_NextSlug.clear();

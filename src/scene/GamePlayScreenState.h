@@ -55,6 +55,8 @@ public:
     bool npcZoom = false;
     std::shared_ptr<std::vector<std::string>> answerTexts;
     std::shared_ptr<std::vector<int>> answerTextsValue;
+    // The energy each answer costs, in the order of answerTexts (0: free).
+    std::shared_ptr<std::vector<int>> answerPrices;
     bool endOfChapter_Completed = false;
     int endOfChapter_Next = -1;
     std::string endOfChapter_NextSlug;

@@ -159,11 +159,13 @@ void GameV3SceneParser::ParseSceneElements(const Plan& plan, GamePlayScreenState
                 state.sceneHasAnswers = true;
                 state.answerTexts->clear();
                 state.answerTextsValue->clear();
+                state.answerPrices->clear();
                 for (int n = 1; n <= 10; ++n) {
                     if (!e.texts.HasText(n)) continue;
                     const TextItem& item = **e.texts.Slot(n);
                     state.answerTexts->push_back(RemoveDamnedEmojis(*item.text));
                     state.answerTextsValue->push_back(item.value);
+                    state.answerPrices->push_back(item.price);
                 }
             } else if (e.texts.HasText(1)) {
                 state.text = RemoveDamnedEmojis(*e.texts.a1->text);
@@ -195,10 +197,17 @@ std::u16string GameV3SceneParser::RemoveDamnedEmojis(std::u16string s) {
     std::ptrdiff_t i = 0;
     while (i < static_cast<std::ptrdiff_t>(s.size()) - 1) {
         char16_t u = s[static_cast<size_t>(i)];
-        if (u >= 0xD800 && u <= 0xDFFF)
+        if (u >= 0xD800 && u <= 0xDFFF) {
             s.erase(static_cast<size_t>(i), 2);
-        else
+            // What held the emoji together goes with it: a variation selector, a joiner.
+            while (static_cast<size_t>(i) < s.size() && (s[static_cast<size_t>(i)] == 0xFE0F || s[static_cast<size_t>(i)] == 0x200D))
+                s.erase(static_cast<size_t>(i), 1);
+            // "wave 🌊 goodbye" must not read "wave  goodbye".
+            const size_t at = static_cast<size_t>(i);
+            if (at > 0 && at < s.size() && s[at - 1] == u' ' && s[at] == u' ') s.erase(at, 1);
+        } else {
             ++i;
+        }
     }
     return s;
 }

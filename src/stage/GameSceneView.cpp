@@ -11,6 +11,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "platform/world/Camera.h"
+#include "platform/world/WorldRenderer.h"
 #include "platform/world/SkeletonAnimation.h"
 #include "platform/world/SpriteRenderer.h"
 #include "stage/BlurTextureGen.h"
@@ -75,6 +76,10 @@ bool GameSceneView::Bind(std::string& error) {
     if (!error.empty()) return false;
     sprBackground = imgBackground->GetComponent<SpriteRenderer>();
     sprBackgroundBlurred = imgBackgroundBlurred->GetComponent<SpriteRenderer>();
+    // Optional in a layout: without them the bars stay black.
+    for (int i = 0; i < 2; ++i)
+        if (GameObject* fill = gameObject()->Find(i == 0 ? "Stage/SideFills/Left" : "Stage/SideFills/Right"))
+            sprSideFill[i] = fill->GetComponent<SpriteRenderer>();
     sprBlood = blood->GetComponent<SpriteRenderer>();
     camera = cam->GetComponent<Platform::Camera>();
     if (!sprBackground || !sprBackgroundBlurred || !sprBlood || !camera) {
@@ -115,6 +120,7 @@ void GameSceneView::EnableDisable(bool v) {
 }
 
 void GameSceneView::CustomInit() {
+    chapterEnded_ = false;
     if (isGyroParallaxEnabled) Platform::Input::gyro().enabled = true;
     res = CurrentScreenSize();
     isLandscapeMode = res.x > res.y;
@@ -145,6 +151,7 @@ void GameSceneView::CustomInit() {
     ClearBackgroundParallax();
     imgBackground->SetActive(false);
     imgBackgroundBlurred->SetActive(false);
+    UpdateSideFills();
     HideAllCharacters();
 }
 
@@ -155,8 +162,11 @@ void GameSceneView::CustomDone() {
 }
 
 void GameSceneView::CleanForEndOfChapter() {
+    chapterEnded_ = true;
     currState.spBackground.reset();
     imgBackgroundBlurred->SetActive(false);
+    for (SpriteRenderer* fill : sprSideFill)
+        if (fill) fill->color = Color::Clear();
 }
 
 // ---------------------------------------------------------------- setters
@@ -282,7 +292,9 @@ float GameSceneView::Anim_CloseOldBackground() {
         ClearBackgroundParallax();
         return 0;
     }
-    if (auto* kit = ScreenTransition::Ensure()) kit->Cover();
+    // The end-of-chapter panel is already up: a cover over it would hide it for a moment.
+    if (!chapterEnded_)
+        if (auto* kit = ScreenTransition::Ensure()) kit->Cover();
     S().Invoke(this, "HideAllCharacters", TIME_OLD_BACKGROUND_FADEOUT_TIME, [this] { HideAllCharacters(); });
     S().Invoke(this, "RemoveAnimationObjects", TIME_OLD_BACKGROUND_FADEOUT_TIME, [this] { RemoveAnimationObjects(); });
     return TIME_OLD_BACKGROUND_FADEOUT_TIME;
@@ -320,10 +332,12 @@ void GameSceneView::Anim_OpenNewBackground() {
         }
     }
     imgBackground->SetActive(true);
+    UpdateSideFills();
     if (currState.spBackground != prevState.spBackground) {
         currState.isSceneFadeInEffect = true;
         sprBackgroundBlurred->color = Color::Black();
-        if (auto* kit = ScreenTransition::Ensure()) kit->Reveal();
+        if (!chapterEnded_)
+            if (auto* kit = ScreenTransition::Ensure()) kit->Reveal();
     }
 }
 
@@ -415,8 +429,19 @@ void GameSceneView::ZoomCopy(GameObject* obj, int n, bool immediately, float dur
     Tweens::Scale(obj, scale, duration);
 }
 
+void GameSceneView::BringToFront(int n, bool front) {
+    if (n < 0 || n >= MAX_CHARACTERS) return;
+    // A zoomed speaker grows over its neighbours, so it must be drawn over them too.
+    const int order = front ? ZOOMED_SORTING_ORDER : 0;
+    std::vector<Platform::WorldRenderer*> renderers;
+    if (GameObject* g = imgCharacter[n].Get()) g->GetComponentsInChildren(renderers, true);
+    if (GameObject* a = animCharacter[n].Get()) a->GetComponentsInChildren(renderers, true);
+    for (Platform::WorldRenderer* r : renderers) r->sortingOrder = order;
+}
+
 void GameSceneView::ZoomIn(int n) {
     if (n < 0 || n >= MAX_CHARACTERS) return;
+    BringToFront(n, true);
     if (!currState.isAnim[n]) {
         ZoomCopy(imgCharacter[n].Get(), n, false, ANIM_TIME_ZOOM_IN);
     } else if (GameObject* a = animCharacter[n].Get()) {
@@ -428,6 +453,7 @@ void GameSceneView::ZoomIn(int n) {
 
 void GameSceneView::ApplyZoomImmediately(int n) {
     if (n < 0 || n >= MAX_CHARACTERS) return;
+    BringToFront(n, true);
     if (!currState.isAnim[n]) {
         ZoomCopy(imgCharacter[n].Get(), n, true, 0);
     } else if (GameObject* a = animCharacter[n].Get()) {
@@ -438,6 +464,10 @@ void GameSceneView::ApplyZoomImmediately(int n) {
 
 void GameSceneView::ZoomOut(int n) {
     if (n < 0 || n >= MAX_CHARACTERS) return;
+    // Back in line once it has shrunk to its neighbours' size.
+    S().Invoke(this, "ZoomOutToLine" + std::to_string(n), TIME_ZOOM_OUT, [this, n] {
+        if (currState.zoomed != n) BringToFront(n, false);
+    });
     if (!currState.isAnim[n]) {
         GameObject* g = imgCharacter[n].Get();
         Tweens::LocalMoveY(g, baseLocCharacter[n].y, TIME_ZOOM_OUT);
@@ -560,6 +590,48 @@ void GameSceneView::StartPanIn() {
 
 void GameSceneView::OnRotationChanged() {
     if (isLandscapeMode) ClearBackgroundParallax();
+}
+
+void GameSceneView::UpdateSideFills() {
+    const SpritePtr& bg = sprBackground->sprite;
+    const Platform::SpritePtr& blurred = sprBackgroundBlurred->sprite;
+    const bool usable = bg && bg->texture && blurred && blurred->texture && bg->texture->width() > 0;
+    for (SpriteRenderer* fill : sprSideFill)
+        if (fill && !usable) fill->color = Color::Clear();
+    if (!usable) return;
+    // The blurred copy is of the whole texture, the background sprite a region of it: the
+    // part of the picture outside that region is the natural extension into the bars.
+    const float d = static_cast<float>(blurred->texture->width()) / static_cast<float>(bg->texture->width());
+    const Platform::Rect r = bg->rect;
+    const float texW = static_cast<float>(bg->texture->width());
+    const float k = imgBackground->transform.localScale.x;
+    const float halfWidth = r.width * k / bg->pixelsPerUnit / 2.f;
+    const float x0 = imgBackground->transform.localPosition.x;
+    const float room[2] = {r.x, texW - r.x - r.width};
+    for (int i = 0; i < 2; ++i) {
+        SpriteRenderer* fill = sprSideFill[i];
+        if (!fill) continue;
+        auto part = std::make_shared<Platform::Sprite>(*blurred);
+        part->pixelsPerUnit = blurred->pixelsPerUnit;
+        auto& t = fill->gameObject()->transform;
+        t.localScale = imgBackgroundBlurred->transform.localScale;
+        if (room[i] >= r.width / 4.f) {
+            // The picture goes on beside the region: show what lies there.
+            const float x = i == 0 ? 0.f : r.x + r.width;
+            part->rect = {x * d, r.y * d, room[i] * d, r.height * d};
+            part->pivot = {i == 0 ? 1.f : 0.f, 0.5f};
+            fill->flipX = false;
+            t.localPosition = {x0 + (i == 0 ? -halfWidth : halfWidth), 0, 0};
+        } else {
+            // Nothing beyond the region: its mirror image continues the edge instead.
+            part->rect = {r.x * d, r.y * d, r.width * d, r.height * d};
+            part->pivot = {0.5f, 0.5f};
+            fill->flipX = true;
+            t.localPosition = {x0 + (i == 0 ? -2.f * halfWidth : 2.f * halfWidth), 0, 0};
+        }
+        fill->sprite = part;
+        fill->color = Color{SIDE_FILL_BRIGHTNESS, SIDE_FILL_BRIGHTNESS, SIDE_FILL_BRIGHTNESS, 1.f};
+    }
 }
 
 void GameSceneView::ApplyScreenSize(Vector2 size) {

@@ -45,6 +45,7 @@ public:
     static constexpr float ANIMATION_CHARACTER_BASE_SCALE = 0.58f;
 
     static constexpr float TIME_ZOOM_OUT = 0.5f;
+    static constexpr int ZOOMED_SORTING_ORDER = 1;
     static constexpr float ZOOM_SCALE = 1.32f;
     static constexpr float ZOOM_STATIC_Y = -2.32f;
     static constexpr float ZOOM_ANIM_Y_FACTOR = 1.6f;
@@ -79,6 +80,12 @@ public:
     Platform::Handle<Platform::GameObject> imgBackground, imgBackgroundBlurred;
     Platform::SpriteRenderer* sprBackground = nullptr;
     Platform::SpriteRenderer* sprBackgroundBlurred = nullptr;
+    // Beside the background in landscape: its blurred, dimmed mirror image fills the bars
+    // and, drawn over weather and characters, keeps them inside the stage.
+    Platform::SpriteRenderer* sprSideFill[2] = {nullptr, nullptr};
+    // Set by CleanForEndOfChapter until the next chapter starts: the last picture goes
+    // without the screen-transition cover, which would hide the end panel for a moment.
+    bool chapterEnded_ = false;
     Platform::SpriteRenderer* sprBlood = nullptr;
     std::array<Platform::Handle<Platform::GameObject>, MAX_CHARACTERS> imgCharacter{};
     std::array<Platform::SpriteRenderer*, MAX_CHARACTERS> spRenderer{};
@@ -128,6 +135,9 @@ public:
     void StopSpeakAnimation();
     void CleanForEndOfChapter();
     void OnRotationChanged();
+    // Places the side fills next to the current background (hidden without one).
+    void UpdateSideFills();
+    static constexpr float SIDE_FILL_BRIGHTNESS = 0.45f;
 
     // --- steps of a scene change (scheduled by Anim_ApplyNewSceneView, public for tools) ---
     float Anim_CloseOldBackground();
@@ -136,6 +146,8 @@ public:
     void Anim_SceneAnimNew();
     void DuplicateStaticCharacterToFadeOutPreviousSprite(int x);
     void ZoomIn(int n);
+    // Draws character `n` over the others (zoomed) or in line with them again.
+    void BringToFront(int n, bool front);
     void ApplyZoomImmediately(int n);
     void ZoomOut(int n);
     void ScrollToCharacter(const std::string& name);

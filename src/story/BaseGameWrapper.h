@@ -23,6 +23,18 @@ public:
     using ProgressCallback = std::function<void(const std::string& assetName, int index, int count)>;
     using AnswerCallback = std::function<void(const GamePlayScreenState& state)>;
 
+    // The server would not take an answer: the player lacks energy for it (`outOfEnergy`), or
+    // it refused the answer itself (a typed text it does not accept). The step stays on
+    // screen; `message` is the server's own, translated text.
+    struct AnswerRefusal {
+        bool outOfEnergy = false;
+        std::string message;
+    };
+    using RefusalCallback = std::function<void(const AnswerRefusal& refusal)>;
+    // Called, instead of the answer callback, when an answer is refused; none: the refusal is
+    // only logged and the answer callback never runs.
+    RefusalCallback onAnswerRefused;
+
     virtual ~BaseGameWrapper() = default;
 
     virtual void StartChapter(int chapterId, DataLoadedCallback onDataLoaded, ProgressCallback onProgress) = 0;

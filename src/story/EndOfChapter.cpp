@@ -270,7 +270,11 @@ void EndOfChapter::RequestReward() {
                     self->ShowPanel(false);
                 };
                 if (popup)
-                    popup->DisplayPopupShow(Localize("END_OF_CHAPTER"), Localize("END_OF_CHAPTER_REWARD_AWARDED"),
+                    // After the story's last chapter there is no next one to go on to.
+                    popup->DisplayPopupShow(Localize("END_OF_CHAPTER"),
+                                            Localize(self && self->nextChapterValue == -1
+                                                         ? "END_OF_CHAPTER_REWARD_AWARDED_LAST"
+                                                         : "END_OF_CHAPTER_REWARD_AWARDED"),
                                             std::function<void(int)>(goOn), true, true);
                 else
                     goOn(UI::PopupScreen::DIALOG_OK);

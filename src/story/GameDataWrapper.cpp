@@ -212,6 +212,25 @@ void GameDataWrapper::OnAnswerResponse(const std::string& text, const AnswerCall
     ChapterDataResponse::RootObject response;
     if (!Api::ClientServerManager::ParseResponse(text, response)) {
         EnableLoadingPanel(false);
+        // Nothing usable came back: the player may answer the same step again.
+        if (auto refused = onAnswerRefused) refused(AnswerRefusal{});
+        return;
+    }
+    if (IsLoggedOut(response)) {
+        EnableLoadingPanel(false);
+        return;
+    }
+    // A refused answer keeps the player on the step: the screen says why and asks again,
+    // rather than leaving a dead step or sending the player home.
+    const bool outOfEnergy = Response_OutOfPAPoints(response);
+    if ((outOfEnergy || GameManager::Response_HasErrors(response)) && onAnswerRefused) {
+        EnableLoadingPanel(false);
+        CopySessionCounters(response);
+        AnswerRefusal refusal;
+        refusal.outOfEnergy = outOfEnergy;
+        for (const std::string& e : response.errors) refusal.message += (refusal.message.empty() ? "" : "\n") + e;
+        auto refused = onAnswerRefused;
+        refused(refusal);
         return;
     }
     if (!ParseResponse(response)) return;

@@ -1,5 +1,8 @@
 #include "story/GamePlayPhoneSMS.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/GameManager.h"
 #include "app/Utils.h"
 #include "net/ClientServerManager.h"
@@ -8,6 +11,8 @@
 #include "platform/time/Scheduler.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/ScrollRect.h"
@@ -58,7 +63,12 @@ bool GamePlayPhoneSMS::Bind() {
     if (bound_) return true;
     Platform::GameObject* go = gameObject();
     if (auto* t = go->Find("Screen/Header/HeaderText")) headerText = t->GetComponent<Platform::Text>();
-    if (auto* s = go->Find("Screen/ScrollView")) scrollRect = s->GetComponent<Platform::ScrollRect>();
+    if (auto* s = go->Find("Screen/ScrollView")) {
+        scrollRect = s->GetComponent<Platform::ScrollRect>();
+        scrollBasePos_ = s->transform.anchoredPosition;
+        scrollBaseSize_ = s->transform.sizeDelta;
+    }
+    if (auto* a = go->Find("Screen/Header/Avatar")) headerAvatar_ = a->GetComponent<Platform::Image>();
     container = go->Find("Screen/ScrollView/Container");
     incomingSMSView = go->Find("Templates/IncomingSMS");
     outcomingSMSView = go->Find("Templates/OutgoingSMS");
@@ -164,7 +174,7 @@ void GamePlayPhoneSMS::UpdatePhoneMessagesFromServer(const ChapterSMSResponse::R
             const int code = item.gender == "male" ? BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_MALE_BKCOLOR
                                                    : BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_FEMALE_BKCOLOR;
             AddBubble(incomingSMSView, text, item.name, SenderColor(code));
-            if (headerText && !item.name.empty()) headerText->text = item.name;
+            if (!item.name.empty()) SetContact(item.name, item.gender == "male");
         }
     }
     ScheduleScrollAndRebuild();
@@ -176,7 +186,7 @@ Platform::Routine GamePlayPhoneSMS::SetupNPC(GamePlayScreenState state) {
     while (self && self->state_isWaitingForSMSHistory) co_await Platform::NextFrame{};
     if (!self) co_return;
     self->AddBubble(self->incomingSMSView, state.text, state.npcHeaderText, self->ThemeNameColor(state.gender == "male"));
-    if (self->headerText && !state.npcHeaderText.empty()) self->headerText->text = state.npcHeaderText;
+    if (!state.npcHeaderText.empty()) self->SetContact(state.npcHeaderText, state.gender == "male");
     if (showTapHint) showTapHint(TAP_HINT_DELAY);
     self->ScheduleScrollAndRebuild();
 }
@@ -256,8 +266,36 @@ Platform::Color GamePlayPhoneSMS::ThemeNameColor(bool male) const {
                             : BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_FEMALE_BKCOLOR);
 }
 
+void GamePlayPhoneSMS::SetContact(const std::string& name, bool male) {
+    if (headerText) headerText->text = name;
+    if (headerAvatar_) headerAvatar_->color = ThemeNameColor(male);
+}
+
+void GamePlayPhoneSMS::KeepMessagesAbove(float screenY) {
+    Platform::ScrollRect* scroll = scrollRect.Get();
+    auto* canvas = gameObject()->GetComponentInParent<Platform::Canvas>();
+    if (!scroll || !canvas || canvas->scaleFactor() <= 0) return;
+    auto& t = scroll->gameObject()->transform;
+    const float pixelsPerUnit = canvas->scaleFactor() * t.lossyScale.y;
+    if (pixelsPerUnit <= 0 || t.screenRect.height <= 0) return;
+    float reserve = 0.f;
+    if (screenY >= 0) {
+        // Where the list would end without any room kept free.
+        const float baseBottom = t.screenRect.y + t.screenRect.height + reservedBottom_ * pixelsPerUnit;
+        reserve = std::max(0.f, (baseBottom - screenY) / pixelsPerUnit + ANSWERS_GAP / t.lossyScale.y);
+        reserve = std::min(reserve, std::max(0.f, t.screenRect.height / pixelsPerUnit + reservedBottom_ - ANSWERS_GAP));
+    }
+    if (std::abs(reserve - reservedBottom_) < 0.5f) return;
+    reservedBottom_ = reserve;
+    // The list's bottom edge rises by `reserve`; its top edge stays.
+    t.sizeDelta.y = scrollBaseSize_.y - reserve;
+    t.anchoredPosition.y = scrollBasePos_.y + reserve / 2.f;
+    ScheduleScrollAndRebuild();
+}
+
 void GamePlayPhoneSMS::RemapReferences(const Platform::ReferenceRemap& remap) {
     remap.Fix(headerText);
+    remap.Fix(headerAvatar_);
     remap.Fix(scrollRect);
     remap.Fix(container);
     remap.Fix(incomingSMSView);

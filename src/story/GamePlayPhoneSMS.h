@@ -12,6 +12,7 @@
 #include "scene/GamePlayScreenState.h"
 
 namespace Platform {
+class Image;
 class ScrollRect;
 class Text;
 }  // namespace Platform
@@ -41,6 +42,8 @@ public:
     static constexpr float REBUILD_DELAY = 0.2f;
     static constexpr const char* INVOKE_SCROLL = "ScrollToBottom";
     static constexpr const char* INVOKE_REBUILD = "RebuildLayout";
+    // Canvas units between the newest message and the answers below it.
+    static constexpr float ANSWERS_GAP = 16.f;
 
     static inline Platform::Handle<GamePlayPhoneSMS> Instance;
 
@@ -76,6 +79,11 @@ public:
     std::vector<Platform::GameObject*> Messages() const;
     void ScrollToBottom();
     void RebuildLayout();
+    // Keeps the messages above `screenY` (screen pixels, y down) where the step's answers lie;
+    // a negative value gives the phone its whole screen again.
+    void KeepMessagesAbove(float screenY);
+    // The contact's name in the header, with the avatar in the colour of the contact's gender.
+    void SetContact(const std::string& name, bool male);
 
     void Awake() override;
     void OnDestroy() override;
@@ -96,6 +104,10 @@ private:
 
     Platform::Sequence move_;
     bool bound_ = false;
+    Platform::Handle<Platform::Image> headerAvatar_;
+    // The message list's designed placement, and the room now kept free under it (local units).
+    Platform::Vector2 scrollBasePos_{0, 0}, scrollBaseSize_{0, 0};
+    float reservedBottom_ = 0.f;
 };
 
 }  // namespace Quillora::GamePlay

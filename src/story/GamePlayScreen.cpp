@@ -4,6 +4,8 @@
 
 #include "app/ScreenCanvas.h"
 #include "app/AudioManager.h"
+#include "app/GameData.h"
+#include "app/GameManager.h"
 #include "app/Utils.h"
 #include "platform/core/Log.h"
 #include "platform/time/Scheduler.h"
@@ -13,6 +15,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/AspectRatioFitter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
@@ -72,6 +75,12 @@ GamePlayScreen* GamePlayScreen::Create(Platform::GameObject* canvas, BaseGameWra
     screen->sceneView = sceneView;
     screen->weather = weather;
     screen->services_ = services ? services : &DefaultGamePlayServices::Shared();
+    if (wrapper) {
+        Platform::Handle<GamePlayScreen> self(screen);
+        wrapper->onAnswerRefused = [self](const BaseGameWrapper::AnswerRefusal& refusal) {
+            if (self) self->OnAnswerRefused(refusal);
+        };
+    }
     if (sceneView) {
         Platform::Handle<GamePlayScreen> self(screen);
         if (!sceneView->spriteLoader) sceneView->spriteLoader = [self](const std::string& key) -> Platform::SpritePtr {
@@ -383,6 +392,7 @@ void GamePlayScreen::Anim_ApplyBubblesShow() {
             if (on && parts.answerObjText[i]) parts.answerObjText[i]->text = texts[static_cast<size_t>(i)];
         }
         FitAnswerButtons(static_cast<int>(std::min(texts.size(), static_cast<size_t>(ANSWER_BUTTONS))));
+        ShowAnswerPrices(static_cast<int>(std::min(texts.size(), static_cast<size_t>(ANSWER_BUTTONS))));
         fadeIn(parts.answersGroup.Get(), answersFade_);
         t = TIME_BUBBLE_FADEIN;
     }
@@ -390,6 +400,7 @@ void GamePlayScreen::Anim_ApplyBubblesShow() {
         if (parts.inputPlaceholder) parts.inputPlaceholder->text = currState.sceneInputPanelPlaceholderText;
         if (parts.inputLabel) parts.inputLabel->text = currState.sceneInputPanelLabelText;
         SetActive(parts.inputPanel, true);
+        ResetInputField();
         fadeIn(parts.inputGroup.Get(), inputFade_);
         t = TIME_BUBBLE_FADEIN;
     }
@@ -512,6 +523,41 @@ void GamePlayScreen::FitAnswerButtons(int shown) {
             if (auto* e = b->GetComponent<Platform::LayoutElement>()) e->preferredHeight = e->minHeight = h;
 }
 
+void GamePlayScreen::ShowAnswerPrices(int shown) {
+    const auto& prices = currState.answerPrices ? *currState.answerPrices : std::vector<int>{};
+    for (int i = 0; i < ANSWER_BUTTONS; ++i) {
+        const int price = i < shown && static_cast<size_t>(i) < prices.size() ? prices[static_cast<size_t>(i)] : 0;
+        SetActive(parts.answerPrice[i], price > 0);
+        if (price > 0 && parts.answerPriceText[i]) parts.answerPriceText[i]->text = std::to_string(price);
+        const bool marked = price > 0 && parts.answerPrice[i];
+        if (Platform::Text* label = parts.answerObjText[i].Get())
+            label->transform().sizeDelta.x = -(marked ? ANSWER_PRICED_LABEL_MARGIN : ANSWER_LABEL_MARGIN);
+        // A refusal may have set an answer aside; a new step offers every answer again.
+        if (Platform::GameObject* b = parts.answerObj[i].Get())
+            if (auto* button = b->GetComponent<Platform::Button>()) button->interactable = true;
+    }
+}
+
+void GamePlayScreen::ResetInputField() {
+    Platform::InputField* field = parts.inputField.Get();
+    if (!field) return;
+    // A typed name is shown as typed: "<b>Tom</b>" is not markup here.
+    if (Platform::Text* shown = field->textComponent.Get()) shown->richText = false;
+    if (parts.inputPlaceholder) parts.inputPlaceholder->richText = false;
+    field->SetTextWithoutNotify("");
+    field->ActivateInputField();
+}
+
+void GamePlayScreen::RefreshEnergy() {
+    Platform::Text* text = parts.energyText.Get();
+    GameManager* root = GameManager::Instance.Get();
+    if (!text || !root || !root->gameData) return;
+    const int energy = root->gameData->EnergyDaily + root->gameData->EnergyPremium;
+    if (energy == shownEnergy_) return;
+    shownEnergy_ = energy;
+    text->text = std::to_string(energy);
+}
+
 void GamePlayScreen::HideAllPanels() {
     for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts}) SetActive(b->panel, false);
     SetActive(parts.answersPanel, false);
@@ -525,7 +571,28 @@ void GamePlayScreen::HideTapHint() {
 }
 
 void GamePlayScreen::ShowTapHint() {
-    if (parts.tapAnimation) parts.tapAnimation->EnableDisableObject(true);
+    // Only where a tap goes on: answer buttons and the input field are their own hint.
+    if (!parts.tapAnimation || !clicksAnywhereEnabled || currState.sceneHasAnswers || currState.sceneHasInputPanel) return;
+    PlaceTapHint();
+    parts.tapAnimation->EnableDisableObject(true);
+}
+
+void GamePlayScreen::PlaceTapHint() {
+    // Above the shown bubble's top edge, so that the hand never covers the end of a line.
+    Platform::GameObject* hint = parts.tapHint.Get();
+    auto* canvas = gameObject()->GetComponentInParent<Platform::Canvas>();
+    if (!hint || !canvas || canvas->scaleFactor() <= 0) return;
+    float top = -1.f;  // screen pixels, y down
+    for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts})
+        if (b->panel && b->panel->activeInHierarchy())
+            if (Platform::GameObject* bubble = b->panel->Find("Bubble"))
+                top = top < 0 ? bubble->transform.screenRect.y : std::min(top, bubble->transform.screenRect.y);
+    if (top < 0) return;
+    const float screenHeight = canvas->size().y * canvas->scaleFactor();
+    const float aboveBubble = (screenHeight - top) / canvas->scaleFactor() + TAP_HINT_GAP;
+    // The hand bobs around its own height inside the layer; the layer carries it above the bubble.
+    const float handY = (Helpers::TapAnimation::HAND_Y_LOW + Helpers::TapAnimation::HAND_Y_HIGH) / 2.f;
+    hint->transform.anchoredPosition.y = std::min(aboveBubble, canvas->size().y - TAP_HINT_GAP) - handY;
 }
 
 bool GamePlayScreen::LoadingPanelShows() const { return wrapper && wrapper->IsLoadingPanelEnabled(); }

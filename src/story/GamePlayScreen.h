@@ -8,6 +8,7 @@
 #include "platform/gfx/Texture.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/tween/TweenHandle.h"
+#include "story/BaseGameWrapper.h"
 #include "story/GamePlayScreenParts.h"
 #include "story/GamePlayServices.h"
 #include "scene/GamePlayScreenState.h"
@@ -39,6 +40,8 @@ public:
     static constexpr int GAMEPLAYSTATE_ENTERING = 1;
     static constexpr int GAMEPLAYSTATE_NORMAL = 2;
     static constexpr float TAP_HINT_DELAY = 3.f;
+    // Canvas units between the top of the shown bubble and the centre of the hint's hand.
+    static constexpr float TAP_HINT_GAP = 48.f;
     static constexpr float TOP_PANEL_STAY = 5.f;
     static constexpr float TOP_PANEL_SHOWN_Y = -120.f;
     static constexpr float TOP_PANEL_HIDDEN_Y = 100.f;
@@ -54,6 +57,11 @@ public:
     static constexpr float ANSWER_HEIGHT = 86.f;
     static constexpr float ANSWER_MIN_HEIGHT = 56.f;
     static constexpr float ANSWERS_TOP_RESERVE = 120.f;
+    static constexpr float PANEL_SIDE_MARGIN = 12.f;
+    // Width an answer's label leaves free inside its button, half on each side: a free answer,
+    // and one with a price mark (which then stays clear of the centred label).
+    static constexpr float ANSWER_LABEL_MARGIN = 60.f;
+    static constexpr float ANSWER_PRICED_LABEL_MARGIN = 220.f;
 
     static constexpr const char* LAYOUT_NAME = "GamePlayScreen";
     static constexpr const char* INVOKE_SHOW_ELEMENTS = "ShowElements";
@@ -115,6 +123,8 @@ public:
     void ShowExtraEvents();
     void OnTypeTextCompleted();
     void OnDataParsed(const GamePlayScreenState& state);
+    // The server would not take the answer: say why and let the player answer the same step again.
+    void OnAnswerRefused(const BaseGameWrapper::AnswerRefusal& refusal);
 
     // --- the player ---
     void OnPointerClick(const Platform::PointerEventData& e) override;
@@ -147,9 +157,16 @@ private:
     void FadeOut(BubbleParts& bubble, Platform::TweenHandle& tween, bool (*showsKind)(const GamePlayScreenState&),
                  bool isAvatarBubble);
     void FitAnswerButtons(int shown);
+    // Each answer's energy mark; the label keeps clear of it on both sides so it stays centred.
+    void ShowAnswerPrices(int shown);
+    // An input step starts with an empty, focused field that shows what is typed as typed.
+    void ResetInputField();
+    void RefreshEnergy();
+    void KeepSmsClearOfAnswers();
     void HideAllPanels();
     void HideTapHint();
     void ShowTapHint();
+    void PlaceTapHint();
     void HideEventImage();
     void LoadEventImage(int stepSerial);
     void RunEventFrameAnim();
@@ -166,6 +183,7 @@ private:
     // Counts steps, so that a download finishing after its step has gone shows nothing.
     int stepSerial_ = 0;
     int eventImageRetries_ = EVENT_IMAGE_RETRIES;
+    int shownEnergy_ = -1;
     bool bound_ = false;
     GamePlayServices* services_ = nullptr;
 };

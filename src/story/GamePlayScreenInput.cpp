@@ -3,6 +3,8 @@
 #include "app/BackStackManager.h"
 #include "app/GameManager.h"
 #include "app/AudioManager.h"
+#include "app/FitToParentWidth.h"
+#include "app/LocalizeFallback.h"
 #include "app/PopupScreen.h"
 #include "app/TextTrim.h"
 #include "platform/core/Log.h"
@@ -20,6 +22,7 @@
 #include "stage/GameSceneWeather.h"
 #include "story/BaseGameWrapper.h"
 #include "story/GameDataWrapper.h"
+#include "story/GamePlayPhoneSMS.h"
 #include "story/TextTypewriterEffect.h"
 
 namespace Quillora::GamePlay {
@@ -28,6 +31,14 @@ bool GamePlayScreen::Bind(std::string& error) {
     if (bound_) return true;
     if (!parts.Bind(*gameObject(), error)) return false;
     bound_ = true;
+    // Bubbles, answers and the input panel keep inside screens narrower than 9:16.
+    for (const char* path : {"Bubbles", "InputPanel", "AnswersPanel"})
+        if (auto* go = gameObject()->Find(path)) {
+            auto* fit = go->AddComponent<UI::FitToParentWidth>();
+            fit->margin = PANEL_SIDE_MARGIN;
+            // The answer buttons have fixed widths of their own: the panel shrinks as a whole.
+            fit->scale = std::string(path) == "AnswersPanel";
+        }
     Platform::Handle<GamePlayScreen> self(this);
     auto onClick = [this](const char* path, std::function<void()> fn) {
         if (auto* go = gameObject()->Find(path))
@@ -42,6 +53,11 @@ bool GamePlayScreen::Bind(std::string& error) {
     onClick("InputPanel/BtnOK", [self] {
         if (self) self->OnInputDataOK();
     });
+    // Enter in the field confirms; a tap elsewhere only takes the focus away.
+    if (auto* field = parts.inputField.Get())
+        field->onEndEdit.AddListener([self](const std::string&) {
+            if (self && self->currState.sceneHasInputPanel && !Platform::Input::GetMouseButton(0)) self->OnInputDataOK();
+        });
     onClick("TopPanel/BtnOptions", [self] {
         if (self) self->GamesOptionsClickEvent();
     });
@@ -131,7 +147,8 @@ void GamePlayScreen::_PutChapterAnswer() {
     startTick = Platform::Time::time();
     const bool isInput = currState.sceneHasInputPanel;
     const std::string typed = isInput ? InputText() : std::string();
-    StartNewStep();
+    // The step stays current until its answer is taken: a refusal asks it again.
+    if (isInput && parts.inputField) parts.inputField->DeactivateInputField();
     Platform::Handle<GamePlayScreen> self(this);
     auto received = [self](const GamePlayScreenState& state) {
         if (self) self->OnDataParsed(state);
@@ -141,9 +158,48 @@ void GamePlayScreen::_PutChapterAnswer() {
 }
 
 void GamePlayScreen::OnDataParsed(const GamePlayScreenState& state) {
+    StartNewStep();
     state.CopyTo(currState);
     SetupChapterData();
     if (wrapper) wrapper->EnableLoadingPanel(false);
+}
+
+void GamePlayScreen::OnAnswerRefused(const BaseGameWrapper::AnswerRefusal& refusal) {
+    Platform::Scheduler::Instance().CancelInvoke(this, INVOKE_PUT_ANSWER);
+    if (wrapper) wrapper->EnableLoadingPanel(false);
+    if (currState.endOfChapter_Completed) return;
+    nextEnabled = true;
+    if (refusal.outOfEnergy && currState.sceneHasAnswers) {
+        // The paid answer cannot be taken now; every choice keeps a free one to go on with.
+        const int chosen = answerSelected - 1;
+        const auto& prices = currState.answerPrices ? *currState.answerPrices : std::vector<int>{};
+        if (chosen >= 0 && chosen < ANSWER_BUTTONS && static_cast<size_t>(chosen) < prices.size() &&
+            prices[static_cast<size_t>(chosen)] > 0)
+            if (Platform::GameObject* b = parts.answerObj[chosen].Get())
+                if (auto* button = b->GetComponent<Platform::Button>()) button->interactable = false;
+    }
+    if (currState.sceneHasInputPanel) ResetInputField();
+    std::string message = refusal.message;
+    if (message.empty() && refusal.outOfEnergy) message = Localize("NO_ENERGY_TEXT");
+    if (message.empty()) return;
+    auto* popup = UI::PopupScreen::Instance.Get();
+    if (!popup) {
+        Platform::LogWarning("answer refused: " + message);
+        return;
+    }
+    const std::string title = Localize(refusal.outOfEnergy ? "NO_ENERGY_TITLE" : "ALERT_ERRORS_TITLE");
+    Platform::Handle<GamePlayScreen> self(this);
+    const bool offerFreeEnergy = refusal.outOfEnergy && Services().HasFreeEnergyScreen();
+    popup->DisplayPopupShow(title, message, std::function<void(int)>([self, offerFreeEnergy](int answer) {
+                                GamePlayScreen* s = self.Get();
+                                if (!s) return;
+                                if (offerFreeEnergy && answer == UI::PopupScreen::DIALOG_OK) {
+                                    isOpenChildObject = true;
+                                    if (!s->Services().OpenFreeEnergyScreen()) s->UpdateOpenChildObject();
+                                }
+                                if (s->currState.sceneHasInputPanel) s->ResetInputField();
+                            }),
+                            !offerFreeEnergy, true);
 }
 
 // --- top panel, screenshot, menus -----------------------------------------------------
@@ -203,9 +259,24 @@ void GamePlayScreen::BtnEventImageClicked() {
 
 void GamePlayScreen::UpdateOpenChildObject() { isOpenChildObject = false; }
 
+void GamePlayScreen::KeepSmsClearOfAnswers() {
+    GamePlayPhoneSMS* sms = smsPhone.Get();
+    if (!sms) return;
+    // The message being answered must stay in sight above the answers (landscape leaves the
+    // phone little height).
+    float top = -1.f;
+    if (currState.isSMSMode)
+        for (const auto& panel : {parts.answersPanel, parts.inputPanel})
+            if (panel && panel->activeInHierarchy() && panel->transform.screenRect.height > 0)
+                top = top < 0 ? panel->transform.screenRect.y : std::min(top, panel->transform.screenRect.y);
+    sms->KeepMessagesAbove(top);
+}
+
 // --- leaving --------------------------------------------------------------------------
 
 void GamePlayScreen::Update(float /*deltaTime*/) {
+    RefreshEnergy();
+    KeepSmsClearOfAnswers();
     if (!Platform::Input::backKeyPressed() || isOpenChildObject) return;
     // The box above the screen answers the key itself.
     if (UI::PopupScreen::Instance && UI::PopupScreen::Instance->PopupState()) return;

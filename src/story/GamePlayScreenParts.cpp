@@ -66,6 +66,11 @@ bool GamePlayScreenParts::Bind(Platform::GameObject& root, std::string& error) {
         const std::string path = "AnswersPanel/Answer" + std::to_string(i);
         answerObj[i] = f.Object(path);
         answerObjText[i] = f.Get<Platform::Text>(path + "/Label");
+        // Optional: a layout without price marks shows the answers alone.
+        if (auto* price = root.Find(path + "/Price")) {
+            answerPrice[i] = price;
+            if (auto* value = price->Find("Value")) answerPriceText[i] = value->GetComponent<Platform::Text>();
+        }
     }
 
     inputPanel = f.Object("InputPanel");
@@ -86,6 +91,8 @@ bool GamePlayScreenParts::Bind(Platform::GameObject& root, std::string& error) {
     bottomDressUpButton = f.Object("BottomPanel");
     dressUpButton = f.Object("BottomPanel/BtnDressUp");
     tapAnimation = f.Get<Helpers::TapAnimation>("TapHint");
+    tapHint = root.Find("TapHint/Hint");
+    if (auto* energy = root.Find("EnergyBadge/Value")) energyText = energy->GetComponent<Platform::Text>();
     return error.empty();
 }
 

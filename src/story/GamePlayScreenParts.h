@@ -50,6 +50,9 @@ struct GamePlayScreenParts {
     Platform::Handle<Platform::CanvasGroup> answersGroup;
     std::array<Platform::Handle<Platform::GameObject>, ANSWER_BUTTONS> answerObj{};
     std::array<Platform::Handle<Platform::Text>, ANSWER_BUTTONS> answerObjText{};
+    // The energy mark of a paid answer (hidden on a free one) and its number.
+    std::array<Platform::Handle<Platform::GameObject>, ANSWER_BUTTONS> answerPrice{};
+    std::array<Platform::Handle<Platform::Text>, ANSWER_BUTTONS> answerPriceText{};
 
     Platform::Handle<Platform::GameObject> inputPanel;
     Platform::Handle<Platform::CanvasGroup> inputGroup;
@@ -68,6 +71,10 @@ struct GamePlayScreenParts {
     Platform::Handle<Platform::GameObject> bottomDressUpButton;
     Platform::Handle<Platform::GameObject> dressUpButton;
     Platform::Handle<Helpers::TapAnimation> tapAnimation;
+    // The hint's moving layer (the hand bobs inside it); optional.
+    Platform::Handle<Platform::GameObject> tapHint;
+    // The player's energy, always in sight during play (optional in a layout).
+    Platform::Handle<Platform::Text> energyText;
 
     // Finds every part under `root`; `error` names the first one missing.
     bool Bind(Platform::GameObject& root, std::string& error);

@@ -35,6 +35,13 @@ public:
     // gives control back through GamePlayScreen::UpdateOpenChildObject.
     virtual bool OpenOptionsPanel() = 0;
 
+    // --- energy ---
+    // Whether a screen where the player earns free energy is installed; a step refused for
+    // lack of energy then offers it.
+    virtual bool HasFreeEnergyScreen() { return false; }
+    // Opens that screen over the chapter; false when none took over.
+    virtual bool OpenFreeEnergyScreen() { return false; }
+
     // --- screen capture ---
     // Captures the current frame for the player (the screenshot button).
     virtual void CaptureScreen() = 0;

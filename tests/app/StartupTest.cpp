@@ -215,6 +215,20 @@ TEST_F(StartupTest, PlayNowSignsInAsAGuestAndAnErrorKeepsTheTitle) {
     EXPECT_EQ(Platform::SecretStore::Instance().Get(Quillora::GameData::KEY_AUTH_TOKEN).value_or(""), "guest-token");
 }
 
+TEST_F(StartupTest, PlayNowPressedTwiceSignsInOnceAndTheLoadingPanelComesDown) {
+    Launch();
+    ASSERT_TRUE(WaitForTop("TitleScreen"));
+    server.ClearRequests();
+    Press("TitleScreen/Bottom/BtnPlayNow");
+    Press("TitleScreen/Bottom/BtnPlayNow");  // a double tap over a slow network
+    ASSERT_TRUE(WaitForTop("HomeScreen"));
+    Settle();
+    Run(1.0);
+    EXPECT_EQ(server.Count("/auth/guest"), 1);
+    EXPECT_FALSE(Quillora::AppShell::StateJson()["loading"].get<bool>());
+    EXPECT_EQ(Top(), "HomeScreen");
+}
+
 TEST_F(StartupTest, BackOnTheTitleAsksBeforeQuitting) {
     Launch();
     ASSERT_TRUE(WaitForTop("TitleScreen"));

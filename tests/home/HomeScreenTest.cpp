@@ -7,6 +7,7 @@
 #include "home/ChaptersListScreen.h"
 #include "home/HomeEnergyPanel.h"
 #include "home/LeftPanelScreen.h"
+#include "home/ChapterLauncher.h"
 #include "home/StartupFixture.h"
 #include "home/TapBarMenu.h"
 
@@ -96,6 +97,18 @@ TEST_F(HomeTest, PlayStartsTheCurrentChapterWithTheServersChapterId) {
     EXPECT_EQ(opened[0], (std::vector<std::string>{"5", "2", "Fog Signals"}));
     EXPECT_TRUE(events.empty());
     EXPECT_EQ(TextAt("HomeScreen/TopBar/EnergyPanel/Daily/Value"), "3/6");
+}
+
+TEST_F(HomeTest, ADoubleTapOnPlaySendsOneStartAndOpensTheChapterOnce) {
+    OpenHome();
+    Press("HomeScreen/ChapterCard/BtnPlay");
+    EXPECT_TRUE(Quillora::Home::ChapterLauncher::StartInFlight());
+    Press("HomeScreen/ChapterCard/BtnPlay");  // the second tap, before the answer
+    ASSERT_TRUE(PumpUntil([&] { return !opened.empty(); }));
+    Settle();
+    EXPECT_EQ(server.Count("/chapters/2/start"), 1);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_FALSE(Quillora::Home::ChapterLauncher::StartInFlight()) << "the answer opens the gate again";
 }
 
 TEST_F(HomeTest, ACompletedCurrentChapterAsksBeforeRestarting) {

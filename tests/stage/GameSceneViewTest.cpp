@@ -225,3 +225,37 @@ TEST(GameSceneView, CustomInitStartsAChapterOnAnEmptyBlackStage) {
     // The first step afterwards counts as a first step again: no cover.
     EXPECT_NEAR(st.Apply({"place-park", {kAva}}), 2.3f, 1e-5);
 }
+
+TEST(GameSceneView, AZoomedSpeakerIsDrawnOverItsNeighboursUntilItHasShrunkBack) {
+    Stage st;
+    st.Settle({"place-park", {kAva, kJun}});
+    auto order = [&](int slot) { return st.view->spRenderer[slot]->sortingOrder; };
+    EXPECT_EQ(order(0), order(1));
+    st.Settle({"place-park", {kAva, kJun}, "ava", true});
+    EXPECT_GT(order(0), order(1)) << "the grown speaker would hide behind its neighbour";
+    st.Settle({"place-park", {kAva, kJun}, "ava"});
+    EXPECT_EQ(order(0), order(1));
+}
+
+TEST(GameSceneView, InLandscapeTheSideBarsShowTheBackgroundsMirrorOverTheWeather) {
+    Stage st;
+    st.engine.renderer()->Resize(640, 360);
+    st.Advance(1.0 / 60);
+    st.Settle({"place-park", {kAva}});
+    GameObject* bg = st.view->imgBackground.Get();
+    const auto& sprite = *st.view->sprBackground->sprite;
+    const float width = sprite.rect.width * bg->transform.localScale.x / sprite.pixelsPerUnit;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "left" : "right");
+        Platform::SpriteRenderer* fill = st.view->sprSideFill[i];
+        ASSERT_NE(fill, nullptr);
+        ASSERT_TRUE(fill->sprite);
+        EXPECT_GT(fill->color.a, 0.f);
+        EXPECT_LT(fill->color.r, 1.f) << "dimmed, so that the stage stands out";
+        EXPECT_GT(fill->sortingOrder, 20) << "drawn over rain, snow and fire";
+        // Right beside the background, one picture width from its centre.
+        EXPECT_NEAR(fill->gameObject()->transform.localPosition.x, (i == 0 ? -1.f : 1.f) * width, 1e-3f);
+    }
+    st.view->CleanForEndOfChapter();
+    EXPECT_EQ(st.view->sprSideFill[0]->color.a, 0.f);
+}

@@ -78,7 +78,8 @@ TEST(GameSceneViewTiming, SceneChangesTakeTheirListedTimes) {
          -1, 0.f, false, -1, -1},
         {"drunk turned off", {park, {"place-park", {kAva}, "", false, "", {"drunk"}}}, park, -1, 0.7f, false, -1, -1},
         {"trauma turned off", {park, {"place-park", {kAva}, "", false, "", {"trauma"}}}, park, -1, 0.7f, false, -1, -1},
-        {"end of chapter: the stage goes black behind the panel", {park}, {"", {}}, -1, 2.f, true, 2.0, -1},
+        // No cover: the end panel is already up, and a cover would hide it for a moment.
+        {"end of chapter: the stage goes black behind the panel", {park}, {"", {}}, -1, 2.f, false, 2.0, -1},
     };
     for (const TimingCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,7 @@
 #include "app/PopupScreen.h"
 #include "app/Utils.h"
 #include "platform/time/Scheduler.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "story/SMSView.h"
 
@@ -156,6 +157,18 @@ TEST_F(SMSPhoneTest, StepsNamePlateTakesTheThemeColour) {
     EXPECT_EQ(b[0].color, Utils::Color("#112233"));
     EXPECT_EQ(b[1].color, Utils::Color("#445566"));
     EXPECT_EQ(b[2].color, Utils::Color("#445566"));
+}
+
+TEST_F(SMSPhoneTest, TheHeadersAvatarTakesTheContactsGenderColour) {
+    auto* avatar = go->Find("Screen/Header/Avatar")->GetComponent<Platform::Image>();
+    phone->ShowPhoneInAnim(0);
+    for (const auto& [gender, colour] : {std::pair{"male", "#03A9F4"}, std::pair{"female", "#E83687"}}) {
+        SCOPED_TRACE(gender);
+        StartNPC("Theo", "Hello", gender);
+        Frame();
+        EXPECT_EQ(avatar->color, Utils::Color(colour));
+        EXPECT_EQ(go->Find("Screen/Header/HeaderText")->GetComponent<Platform::Text>()->text, "Theo");
+    }
 }
 
 }  // namespace

@@ -19,8 +19,19 @@ TEST(RemoveDamnedEmojis, WorksOnUtf16Units) {
         {std::u16string(u"ab") + char16_t(0xD83D), std::u16string(u"ab") + char16_t(0xD83D)},  // last unit never examined
         {std::u16string(1, char16_t(0xD83D)), std::u16string(1, char16_t(0xD83D))},
         {std::u16string(u"a") + char16_t(0xDC00) + u"bc", u"ac"},  // a stray low half takes the next unit with it
+        {u"wave 🌊 goodbye", u"wave goodbye"},             // no doubled blank where the emoji stood
+        {u"I ❤️ 👨‍👩 you", u"I ❤️ you"},  // a joined pair goes whole
+        {u"🌊 🔥 end", u" end"},
     };
     for (const auto& c : cases) EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(c.in), c.out);
+}
+
+TEST(RemoveDamnedEmojis, LeaveNoDoubledBlankWhereTheyStood) {
+    EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(std::string("wave \xF0\x9F\x8C\x8A goodbye")), "wave goodbye");
+    // A joined pair goes whole, with its joiner; a symbol of the basic plane stays with its selector.
+    EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(std::string("I \xE2\x9D\xA4\xEF\xB8\x8F \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9 you")),
+              "I \xE2\x9D\xA4\xEF\xB8\x8F you");
+    EXPECT_EQ(GameV3SceneParser::RemoveDamnedEmojis(std::string("\xF0\x9F\x8C\x8A \xF0\x9F\x94\xA5 end")), " end");
 }
 
 TEST(RemoveDamnedEmojis, Utf8TextsLoseOnlyCharactersOutsideTheBasicPlane) {

@@ -140,7 +140,10 @@ json StepRenderer::Payload(const Chapter& chapter, const Step& step, const Rende
         for (size_t i = 0; i < offered.size(); ++i) {
             std::string key = "a";
             key += std::to_string(i + 1);
-            el["texts"][key] = TextItem(Text(step.options[static_cast<size_t>(offered[i])].text, ctx), static_cast<int>(i + 1));
+            const auto& option = step.options[static_cast<size_t>(offered[i])];
+            el["texts"][key] = TextItem(Text(option.text, ctx), static_cast<int>(i + 1));
+            // The energy the option costs, so that the player sees it before choosing.
+            if (option.price > 0) el["texts"][key]["price"] = option.price;
         }
         elements.push_back(std::move(el));
         break;
