@@ -32,6 +32,7 @@ int main(int argc, char** argv)
     app::AppOptions options;
     options.contentDir = cmd.contentDir;
     options.databasePath = cmd.databasePath;
+    options.accounts = cmd.accounts;
     auto serverApp = app::ServerApp::Create(options, error);
     if (!serverApp) {
         std::cerr << "quillora-server: " << error << "\n";

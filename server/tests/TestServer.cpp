@@ -26,6 +26,8 @@ void TestServer::Start()
     options.contentDir = QUILLORA_SERVER_CONTENT_DIR;
     options.databasePath = DatabasePath();
     options.hashCost = security::PasswordHasher::Minimal();
+    if (std::filesystem::exists(dir_ / "identity.pub"))
+        options.accounts.identityPublicKeyFile = (dir_ / "identity.pub").string();
     std::string error;
     app_ = app::ServerApp::Create(options, error);
     ASSERT_TRUE(app_) << error;

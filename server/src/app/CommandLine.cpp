@@ -15,7 +15,12 @@ const char* CommandLine::Usage()
            "  --db FILE       SQLite database (default: $XDG_DATA_HOME/quillora-server/quillora.db)\n"
            "  --port N        port to listen on, 0 for any free port (default 8080)\n"
            "  --host ADDRESS  address to listen on (default 127.0.0.1)\n"
-           "  --test-clock    enable POST /__test/clock for tests\n";
+           "  --test-clock    enable POST /__test/clock for tests\n"
+           "  --mail-outbox DIR    write outgoing mail to DIR (default: outbox beside the database)\n"
+           "  --smtp-url URL       send mail through this relay instead (smtps://host:465 or smtp://host:587;\n"
+           "                       TLS required); user --smtp-user, password from $QUILLORA_SMTP_PASSWORD\n"
+           "  --mail-from ADDRESS  sender of outgoing mail\n"
+           "  --identity-key FILE  public key of the social sign-in identity provider (64 hex digits)\n";
 }
 
 std::string CommandLine::DefaultContentDir()
@@ -69,6 +74,21 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& out, std::string& er
                 error = "--port needs a number from 0 to 65535";
                 return false;
             }
+        } else if (a == "--mail-outbox") {
+            if (!value(out.accounts.mail.outboxDir))
+                return false;
+        } else if (a == "--smtp-url") {
+            if (!value(out.accounts.mail.smtpUrl))
+                return false;
+        } else if (a == "--smtp-user") {
+            if (!value(out.accounts.mail.smtpUser))
+                return false;
+        } else if (a == "--mail-from") {
+            if (!value(out.accounts.mail.from))
+                return false;
+        } else if (a == "--identity-key") {
+            if (!value(out.accounts.identityPublicKeyFile))
+                return false;
         } else if (a == "--test-clock") {
             out.testClock = true;
         } else if (a == "--help" || a == "-h") {
@@ -78,6 +98,8 @@ bool CommandLine::Parse(int argc, char** argv, CommandLine& out, std::string& er
             return false;
         }
     }
+    if (const char* pw = std::getenv("QUILLORA_SMTP_PASSWORD"))
+        out.accounts.mail.smtpPassword = pw;
     if (out.databasePath.empty()) {
         out.databasePath = DefaultDatabasePath();
         std::error_code ec;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/AccountSettings.h"
+
 namespace quillora::server::app {
 
 struct CommandLine {
@@ -11,6 +13,7 @@ struct CommandLine {
     int port = 8080;
     bool testClock = false;
     bool help = false;
+    game::AccountSettings accounts; // mail relay or outbox, identity provider key
 
     // False with a message on bad arguments.
     static bool Parse(int argc, char** argv, CommandLine& out, std::string& error);

@@ -80,6 +80,9 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
     if (!db::Schema::Migrate(*app->db_, error))
         return nullptr;
     app->hasher_ = std::make_unique<security::PasswordHasher>(options.hashCost, options.maxConcurrentHashes);
+    app->accounts_ = options.accounts;
+    if (app->accounts_.mail.outboxDir.empty())
+        app->accounts_.mail.outboxDir = (fs::path(options.databasePath).parent_path() / "outbox").string();
     return app;
 }
 

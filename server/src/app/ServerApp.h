@@ -9,6 +9,7 @@
 #include "content/GameConfig.h"
 #include "content/Messages.h"
 #include "db/Connection.h"
+#include "game/AccountSettings.h"
 #include "security/PasswordHasher.h"
 #include "story/StepRenderer.h"
 #include "story/StoryModel.h"
@@ -21,6 +22,7 @@ struct AppOptions {
     std::string databasePath;
     security::PasswordHasher::Cost hashCost = security::PasswordHasher::Interactive();
     int maxConcurrentHashes = 2;
+    game::AccountSettings accounts; // an empty outbox folder means "outbox" beside the database
 };
 
 // Everything the server loads at start-up: content, story, database.
@@ -38,6 +40,7 @@ public:
     security::PasswordHasher& Hasher() { return *hasher_; }
     util::Clock& Clock() { return clock_; }
     const std::string& Domain() const { return domain_; }
+    const game::AccountSettings& Accounts() const { return accounts_; }
     // The language file for `language`, English when there is none.
     const std::string& LanguageFile(const std::string& language) const;
 
@@ -53,6 +56,7 @@ private:
     std::unique_ptr<security::PasswordHasher> hasher_;
     util::Clock clock_;
     std::string domain_ = "quillora";
+    game::AccountSettings accounts_;
     std::map<std::string, std::string> languageFiles_;
 };
 

@@ -10,7 +10,7 @@ namespace quillora::server::db {
 // migration at a time, each in its own transaction.
 class Schema {
 public:
-    static constexpr int CURRENT_VERSION = 2;
+    static constexpr int CURRENT_VERSION = 3;
     static bool Migrate(Connection& connection, std::string& error);
 };
 

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "game/AccountStore.h"
+#include "game/PasswordPolicy.h"
 #include "game/SessionGuard.h"
 #include "security/Tokens.h"
 
@@ -12,7 +13,6 @@ using nlohmann::json;
 
 namespace {
 constexpr size_t MAX_PASSWORD = 128;
-constexpr size_t MIN_PASSWORD = 4;
 constexpr size_t MAX_USERNAME = 30;
 constexpr std::int64_t RESET_VALIDITY = 3600;
 
@@ -153,8 +153,8 @@ Reply AccountService::SignUp(const RequestInfo& req, const Credentials& c)
         Refuse(reply, req, "EMAIL_INVALID");
         return reply;
     }
-    if (c.password.size() < MIN_PASSWORD || c.password.size() > MAX_PASSWORD) {
-        Refuse(reply, req, "PASSWORD_INVALID");
+    if (const char* broken = PasswordPolicy::Check(c.password)) {
+        Refuse(reply, req, broken);
         return reply;
     }
     if (username.empty() || username.size() > MAX_USERNAME || !PrintableName(username)) {

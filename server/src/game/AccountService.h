@@ -34,10 +34,11 @@ public:
     Reply SignOut(const RequestInfo& req);
 
     static bool ValidEmail(const std::string& email);
-
-private:
+    // The sign-in answer every sign-in path shares.
     Reply LoginReply(db::Connection::Session& s, const User& user, const Avatar& avatar, const std::string& token,
                      const RequestInfo& req);
+
+private:
     void Refuse(Reply& reply, const RequestInfo& req, const char* key, int status = 400) const;
 
     app::ServerApp& app_;

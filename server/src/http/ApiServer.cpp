@@ -5,6 +5,7 @@
 
 #include "game/AnswerReplayStore.h"
 #include "game/ReportStore.h"
+#include "http/AccountRoutes.h"
 #include "http/Envelope.h"
 #include "util/Languages.h"
 
@@ -196,14 +197,6 @@ void ApiServer::Routes()
     s.Delete(Route("auth/basic"), api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) {
         Send(res, accounts_.SignOut(info));
     }));
-    s.Post(Route("auth/basic/password"),
-           api([this, parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
-               json body;
-               if (!parseBody(req, body))
-                   return badRequest(res, info, "BAD_JSON");
-               Send(res, accounts_.RecoverPassword(info, StringMember(body, "email")));
-           }));
-
     s.Get(Route("avatars/current/chapters/all/grouped"),
           api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) { Send(res, chapters_.Groups(info)); }));
 
@@ -276,6 +269,8 @@ void ApiServer::Routes()
         res.set_header("Cache-Control", "public, max-age=86400");
         res.set_content(*bytes, asset->contentType.c_str());
     });
+
+    RegisterAccountRoutes(s, app_, accounts_, options_, {[this](const httplib::Request& r) { return Info(r); }, [this](httplib::Response& r, game::Reply y) { Send(r, std::move(y)); }});
 
     if (options_.testClock) {
         s.Post("/__test/clock", [this, parseBody](const httplib::Request& req, httplib::Response& res) {
