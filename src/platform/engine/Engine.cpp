@@ -221,13 +221,18 @@ nlohmann::json Engine::Describe(const std::string& path) {
     return TreeDump::Describe(scene_, path);
 }
 
-bool Engine::Screenshot(const std::string& file, std::string& error) {
+bool Engine::CaptureFrame(Bitmap& frame, std::string& error) {
     if (!hasRendered_ || pendingRender_) RenderIfChanged(true);
-    Bitmap frame;
     if (!renderer_->ReadPixels(frame)) {
         error = "could not read the frame back";
         return false;
     }
+    return true;
+}
+
+bool Engine::Screenshot(const std::string& file, std::string& error) {
+    Bitmap frame;
+    if (!CaptureFrame(frame, error)) return false;
     if (!ImageCodec::SavePng(frame, file, &error)) {
         error = "could not write " + file + ": " + error;
         return false;
