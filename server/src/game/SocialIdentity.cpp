@@ -28,27 +28,41 @@ std::string Member(const nlohmann::json& j, const char* key)
 
 bool SocialIdentity::LoadPublicKey(const std::string& path, std::string& error)
 {
-    loaded_ = false;
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read identity provider key " + path;
-        return false;
+    {
+        std::lock_guard lock(mutex_);
+        path_ = path;
+        loaded_ = false;
     }
+    if (TryLoad())
+        return true;
+    error = "identity provider key " + path + " is missing or not 64 hex digits";
+    return false;
+}
+
+bool SocialIdentity::TryLoad() const
+{
+    std::lock_guard lock(mutex_);
+    if (loaded_)
+        return true;
+    if (path_.empty())
+        return false;
+    std::ifstream in(path_);
     std::string hex;
     in >> hex;
     size_t len = 0;
-    if (sodium_init() < 0 || hex.size() != 64 ||
-        sodium_hex2bin(key_.data(), key_.size(), hex.data(), hex.size(), nullptr, &len, nullptr) != 0 || len != 32) {
-        error = "identity provider key " + path + " is not 64 hex digits";
-        return false;
-    }
-    loaded_ = true;
-    return true;
+    loaded_ = sodium_init() >= 0 && hex.size() == 64 &&
+              sodium_hex2bin(key_.data(), key_.size(), hex.data(), hex.size(), nullptr, &len, nullptr) == 0 && len == 32;
+    return loaded_;
+}
+
+bool SocialIdentity::Enabled() const
+{
+    return TryLoad();
 }
 
 std::optional<SocialProfile> SocialIdentity::Verify(const std::string& token, std::int64_t now) const
 {
-    if (!loaded_ || token.empty() || token.size() > 4096)
+    if (!TryLoad() || token.empty() || token.size() > 4096)
         return std::nullopt;
     size_t dot = token.find('.');
     if (dot == std::string::npos || token.find('.', dot + 1) != std::string::npos)

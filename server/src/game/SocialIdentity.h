@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -25,16 +26,21 @@ public:
     static constexpr const char* ISSUER = "quillora-idp";
     static constexpr std::int64_t CLOCK_SKEW = 300;
 
-    // Reads the public key (64 hex digits) from `path`; false when missing or malformed.
+    // Reads the public key (64 hex digits) from `path`; false when missing or malformed. A key
+    // file that appears later (the provider makes its key pair on first use) is read then.
     bool LoadPublicKey(const std::string& path, std::string& error);
-    bool Enabled() const { return loaded_; }
+    bool Enabled() const;
 
     // The profile of a token that is well formed, correctly signed and valid at `now`.
     std::optional<SocialProfile> Verify(const std::string& token, std::int64_t now) const;
 
 private:
-    std::array<unsigned char, 32> key_{};
-    bool loaded_ = false;
+    bool TryLoad() const;
+
+    mutable std::mutex mutex_;
+    mutable std::array<unsigned char, 32> key_{};
+    mutable bool loaded_ = false;
+    std::string path_;
 };
 
 } // namespace quillora::server::game

@@ -49,7 +49,7 @@ struct AccountState {
     {
         std::string error;
         if (!settings.identityPublicKeyFile.empty() && !identity.LoadPublicKey(settings.identityPublicKeyFile, error))
-            std::cerr << "social sign-in disabled: " << error << "\n";
+            std::cerr << "social sign-in waits for its key: " << error << "\n";
     }
     game::AccountSettings settings;
     std::unique_ptr<mail::MailSender> mail;
