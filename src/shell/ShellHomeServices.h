@@ -5,12 +5,18 @@
 namespace Quillora {
 
 // The home services of this build: a started chapter hands over to the chapter title
-// curtain; the rest keep their stand-ins until their subsystems arrive.
+// curtain; sign-out, sharing, analytics and the account page go through the accounts; the rest
+// keep their stand-ins until their subsystems arrive.
 class ShellHomeServices : public Home::DefaultHomeServices {
 public:
     static ShellHomeServices& Shared();
 
     bool OpenChapterTitle(const std::vector<std::string>& parameters) override;
+    // Accounts.
+    void Logout() override;
+    void Share(const std::string& message) override;
+    void TrackContentEvent(const std::string& name, const std::string& detail) override;
+    CustomScreen* DestinationScreen(Home::HomeDestination destination) override;
 };
 
 }  // namespace Quillora

@@ -3,7 +3,6 @@
 #include <map>
 #include <string>
 
-#include "app/ScreenCanvas.h"
 #include "account/AccountScreens.h"
 #include "account/AlreadyHaveQuilloraAccount.h"
 #include "account/FBManager.h"
@@ -45,13 +44,12 @@ protected:
             }
         return StartupTest::Answer(r);
     }
-    // Start-up to the title screen (or home with a stored sign-in), account screens included.
+    // Start-up to the title screen (or home with a stored sign-in), with the account screens the shell builds.
     void Open(bool signedIn = false, std::shared_ptr<Quillora::Account::AccountServices> services = nullptr) {
         if (signedIn) StoreSignIn(11);
+        accountServices = std::move(services);
         Launch();
-        screens = Quillora::Account::AccountScreens::Build(
-            [this](std::unique_ptr<Platform::GameObject> go) { return Quillora::ScreenCanvas::AddScreen(canvas, std::move(go)); },
-            std::move(services));
+        screens = shell.accounts;
         ASSERT_TRUE(screens.error.empty()) << screens.error;
         ASSERT_TRUE(WaitForTop(signedIn ? "HomeScreen" : "TitleScreen"));
         Settle();

@@ -1,4 +1,3 @@
-#include "app/ScreenCanvas.h"
 #include "ChildProcess.h"
 #include "account/AccountFixture.h"
 #include "platform/sdk/IdentityProvider.h"
@@ -45,8 +44,7 @@ protected:
         auto built = Quillora::AppShell::Build(*scene, options);
         ASSERT_TRUE(built.ok) << built.error;
         canvas = built.canvas;
-        screens = Quillora::Account::AccountScreens::Build(
-            [this](std::unique_ptr<Platform::GameObject> go) { return Quillora::ScreenCanvas::AddScreen(canvas, std::move(go)); }, nullptr);
+        screens = built.accounts;
         Frame();
     }
     int Avatar() { return Quillora::GameManager::Instance->gameData->GetAvatarId(); }
