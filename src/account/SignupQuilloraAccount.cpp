@@ -61,7 +61,8 @@ void SignupQuilloraAccount::HandleSignUp(const std::string& text) {
     Api::ClientServerManager::ParseResponse(text, root);
     auto* gm = GameManager::Instance.Get();
     if (gm && gm->gameData->SetLoggedState(root)) {
-        gm->gameData->UpdateEnergyInfo(0, 0, 0);
+        // The answer's counters, not zeros: the guest's avatar keeps its energy and coins.
+        AccountCalls::ApplySession(root);
         BackStackManager::Instance().PopScene();
         gameObject()->SetActive(false);
         ClearInput(inputEmailAddress);

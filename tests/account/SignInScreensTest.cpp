@@ -147,7 +147,7 @@ TEST_F(AccountTest, SignUpZeroesTheCountersAndPopsButAFailedSessionLeavesTheScre
     Press(SIGNUP + "BtnSignUp");
     ASSERT_TRUE(WaitForTop("HomeScreen"));
     auto& d = *Quillora::GameManager::Instance->gameData;
-    EXPECT_EQ(d.EnergyDaily + d.EnergyPremium + d.Coins, 0);
+    EXPECT_EQ(d.EnergyDaily, 5) << "the avatar's counters from the answer, not zeros";
     EXPECT_EQ(Input(SIGNUP + "InputCharacterName"), "");
     EXPECT_EQ(Calls("/auth/basic").back().method, "POST");
 }
