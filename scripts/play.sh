@@ -34,7 +34,10 @@ for arg in "$@"; do
 done
 
 SERVER_OUT="$STATE/server.out"
-./build/release/server/quillora-server --port 0 --db "$STATE/server.db" ${SERVER_ARGS[@]+"${SERVER_ARGS[@]}"} >"$SERVER_OUT" 2>"$STATE/server.log" &
+# Social sign-in trusts the client's identity provider, whose key pair the client makes in its
+# data folder on first use; the server reads the public half once it appears.
+./build/release/server/quillora-server --port 0 --db "$STATE/server.db" \
+  --identity-key "$STATE/client/identity-provider/idp.key.pub" ${SERVER_ARGS[@]+"${SERVER_ARGS[@]}"} >"$SERVER_OUT" 2>"$STATE/server.log" &
 SERVER_PID=$!
 trap 'kill "$SERVER_PID" 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do

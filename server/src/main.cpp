@@ -1,4 +1,5 @@
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <thread>
@@ -105,6 +106,14 @@ int main(int argc, char** argv)
     options.contentDir = settings.content;
     options.databasePath = settings.db;
     options.databasePool = settings.dbPool;
+    options.accounts.identityPublicKeyFile = settings.identityKey;
+    options.accounts.mail.outboxDir = settings.mailOutbox;
+    options.accounts.mail.smtpUrl = settings.smtpUrl;
+    options.accounts.mail.smtpUser = settings.smtpUser;
+    options.accounts.mail.from = settings.mailFrom;
+    // The relay's password never on the command line, where every user of the machine sees it.
+    if (const char* pw = std::getenv("QUILLORA_SMTP_PASSWORD"))
+        options.accounts.mail.smtpPassword = pw;
     auto serverApp = app::ServerApp::Create(options, error);
     if (!serverApp) {
         std::cerr << "quillora-server: " << error << "\n";

@@ -33,12 +33,12 @@ protected:
 
 TEST_F(AccountHardeningTest, PasswordGuessingIsLimitedPerAccountAndPerAddress)
 {
-    ASSERT_EQ(SignUp(server.NewGuest("kim"), "kim@example.org", "s3cret!").status, 200);
+    ASSERT_EQ(SignUp(server.NewGuest("kim"), "kim@example.org", "s3cret!42").status, 200);
     for (int i = 0; i < 10; ++i)
         ASSERT_EQ(SignIn("kim@example.org", "guess" + std::to_string(i)).status, 400);
-    EXPECT_TRUE(TooMany(SignIn("kim@example.org", "s3cret!"))) << "even the right password waits once the account is under attack";
+    EXPECT_TRUE(TooMany(SignIn("kim@example.org", "s3cret!42"))) << "even the right password waits once the account is under attack";
     Advance(60);
-    EXPECT_EQ(SignIn("kim@example.org", "s3cret!").status, 200);
+    EXPECT_EQ(SignIn("kim@example.org", "s3cret!42").status, 200);
 
     // Spread over many e-mails, the address runs out too.
     int refusedAfter = -1;
@@ -66,7 +66,7 @@ TEST_F(AccountHardeningTest, PasswordGuessingIsLimitedPerClient)
 
 TEST_F(AccountHardeningTest, UnknownAndKnownAddressesCostTheSameHash)
 {
-    ASSERT_EQ(SignUp(server.NewGuest("kim"), "kim@example.org", "s3cret!").status, 200);
+    ASSERT_EQ(SignUp(server.NewGuest("kim"), "kim@example.org", "s3cret!42").status, 200);
     auto& hasher = server.App().Hasher();
     long before = hasher.Verifications();
     EXPECT_EQ(SignIn("kim@example.org", "wrong").status, 400);
@@ -80,8 +80,8 @@ TEST_F(AccountHardeningTest, PasswordsAndAddressesAreCheckedAsPeopleTypeThem)
 {
     EXPECT_EQ(SignUp(server.NewGuest("blank"), "blank@example.org", "    ").status, 400);
     EXPECT_EQ(SignUp(server.NewGuest("blank2"), "blank@example.org", " \t \t").status, 400);
-    ASSERT_EQ(SignUp(server.NewGuest("elodie"), "Élodie.Ωmega@Example.org", "s3cret!").status, 200);
-    EXPECT_EQ(SignIn("ÉLODIE.ωMEGA@example.ORG", "s3cret!").status, 200) << "case folded beyond A to Z";
+    ASSERT_EQ(SignUp(server.NewGuest("elodie"), "Élodie.Ωmega@Example.org", "s3cret!42").status, 200);
+    EXPECT_EQ(SignIn("ÉLODIE.ωMEGA@example.ORG", "s3cret!42").status, 200) << "case folded beyond A to Z";
     auto taken = SignUp(server.NewGuest("other"), "élodie.ωmega@example.org", "another1");
     EXPECT_EQ(taken.status, 400);
     EXPECT_EQ(taken.body["errors"][0], server.App().Messages().Get("EMAIL_TAKEN", "en-US"));

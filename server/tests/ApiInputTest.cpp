@@ -108,7 +108,7 @@ TEST_F(ApiInputTest, AccountsSignUpSignInAttachAndSignOut)
     std::string guestToken = same.body["payload"]["token"];
 
     auto signup = server.Call("POST", server.Base() + "auth/basic?api=unity&version=1&force=0&api_platform=android", guestToken,
-                              R"({"adId":"1","gameCenterId":"","email":"Kim@Example.org","password":"s3cret!","username":"  Kim  "})");
+                              R"({"adId":"1","gameCenterId":"","email":"Kim@Example.org","password":"s3cret!42","username":"  Kim  "})");
     ASSERT_EQ(signup.status, 200) << signup.raw;
     EXPECT_FALSE(signup.body["payload"]["user"]["guest"].get<bool>());
     EXPECT_EQ(signup.body["payload"]["user"]["username"], "Kim");
@@ -118,21 +118,21 @@ TEST_F(ApiInputTest, AccountsSignUpSignInAttachAndSignOut)
         << "the guest token was replaced";
 
     auto taken = server.Call("POST", server.Base() + "auth/basic?force=0", server.NewGuest("other"),
-                             R"({"email":"kim@example.org","password":"whatever","username":"K"})");
+                             R"({"email":"kim@example.org","password":"another-secret","username":"K"})");
     EXPECT_EQ(taken.status, 400);
 
     auto wrong = server.Call("PUT", server.Base() + "auth/basic?force=0", "", R"({"email":"kim@example.org","password":"nope!"})");
     EXPECT_EQ(wrong.status, 400);
     EXPECT_FALSE(wrong.body["errors"].empty());
-    auto signin = server.Call("PUT", server.Base() + "auth/basic?force=0", "", R"({"adId":"1","gameCenterId":"","email":"kim@example.org","password":"s3cret!"})");
+    auto signin = server.Call("PUT", server.Base() + "auth/basic?force=0", "", R"({"adId":"1","gameCenterId":"","email":"kim@example.org","password":"s3cret!42"})");
     ASSERT_EQ(signin.status, 200) << signin.raw;
     EXPECT_EQ(signin.body["session"]["avatar"]["id"], avatarId);
 
     // Another device's guest attaches to the account: asked first, then forced.
     std::string otherGuest = server.NewGuest("dev-2");
-    auto ask = server.Call("PUT", server.Base() + "auth/basic?force=0", otherGuest, R"({"email":"kim@example.org","password":"s3cret!"})");
+    auto ask = server.Call("PUT", server.Base() + "auth/basic?force=0", otherGuest, R"({"email":"kim@example.org","password":"s3cret!42"})");
     EXPECT_EQ(ask.body["payload"]["code"], "AVATAR_ALREADY_ASSOCIATED");
-    auto forced = server.Call("PUT", server.Base() + "auth/basic?force=1", otherGuest, R"({"email":"kim@example.org","password":"s3cret!"})");
+    auto forced = server.Call("PUT", server.Base() + "auth/basic?force=1", otherGuest, R"({"email":"kim@example.org","password":"s3cret!42"})");
     ASSERT_EQ(forced.status, 200) << forced.raw;
     EXPECT_EQ(forced.body["session"]["avatar"]["id"], avatarId);
 

@@ -137,7 +137,7 @@ TEST_F(SupportApiTest, UserNameOfOnesOwnAvatarAndTheCacheCall)
     EXPECT_EQ(own.status, 200);
     EXPECT_TRUE(own.body["payload"]["username"].is_string());
     auto other = server.Call("GET", server.Base() + "avatars/" + std::to_string(avatarId + 1000) + "/username" + Q, token);
-    EXPECT_EQ(other.status, 403);
+    EXPECT_EQ(other.status, 404) << "another player's avatar is not found";
     auto cache = server.Call("DELETE", server.Base() + "avatars/current/cache" + Q, token);
     EXPECT_EQ(cache.status, 200);
     EXPECT_EQ(cache.body["status"], "success");

@@ -42,6 +42,9 @@ void TestServer::Start()
     options.databasePath = DatabasePath();
     options.databasePool = 4;
     options.hashCost = security::PasswordHasher::Minimal();
+    options.accounts.mail.outboxDir = (dir_ / "outbox").string();
+    if (std::filesystem::exists(dir_ / "identity.pub"))
+        options.accounts.identityPublicKeyFile = (dir_ / "identity.pub").string();
     http::HttpOptions httpOptions;
     httpOptions.port = 0;
     httpOptions.testClock = true;

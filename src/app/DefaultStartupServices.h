@@ -19,6 +19,7 @@ public:
     void InitMediation(const ConfigBig::Mediation& mediation) override;
     void RequestStartupInterstitial() override;
     void StartGamesServicesSignIn() override;
+    std::string GamesServicesPlayerId() override { return {}; }
     void RequestAdsForLater() override;
     void InitSocialAnalyticsPush() override;
     bool OpenSignIn() override { return false; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "app/ConfigBig.h"
 
 namespace Quillora {
@@ -39,6 +41,8 @@ public:
     virtual void RequestStartupInterstitial() = 0;
     // Starts the games-services sign-in of a player not yet signed in.
     virtual void StartGamesServicesSignIn() = 0;
+    // The games-services player id sent with the guest sign-in; empty before that sign-in.
+    virtual std::string GamesServicesPlayerId() = 0;
     // Loads an interstitial advert and a rewarded video for later.
     virtual void RequestAdsForLater() = 0;
 

@@ -193,7 +193,7 @@ void TitleScreen::PlayNowClickEvent() {
     ButtonSound::Play();
     auto request = std::make_shared<Api::CSRequestHelper>(
         Api::RestApi::getAPI_LoginGuest(Api::AdvertisingID::getAdvertisingID(), Platform::DeviceInfo::UniqueIdentifier(),
-                                        Api::AdvertisingID::getDeviceID(), ""),
+                                        Api::AdvertisingID::getDeviceID(), StartupServices::Current().GamesServicesPlayerId()),
         "POST");
     Platform::Handle<TitleScreen> self(this);
     Api::ClientServerManager::SendServerCall(

@@ -23,6 +23,7 @@
 #include "app/TitleScreen.h"
 #include "shell/DressUpWiring.h"
 #include "shell/GamePlayWiring.h"
+#include "shell/ShellAccountServices.h"
 #include "app/UpdatePopup.h"
 #include "home/ChaptersListScreen.h"
 #include "home/HomeScreen.h"
@@ -156,6 +157,10 @@ AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& op
         if (auto* go = Place(canvas, "LeftPanelScreen", result)) go->AddComponent<Home::LeftPanelScreen>();
         if (auto* go = Place(canvas, "TapBarMenu", result)) go->AddComponent<Home::TapBarMenu>();
         if (!GamePlayWiring::Install(canvas) && result.error.empty()) result.error = "the gameplay screens could not be built";
+        result.accounts = Account::AccountScreens::Build(
+            [canvas](std::unique_ptr<Platform::GameObject> go) { return ScreenCanvas::AddScreen(canvas, std::move(go)); },
+            options.accountServices ? options.accountServices : std::make_shared<ShellAccountServices>());
+        if (!result.accounts.error.empty() && result.error.empty()) result.error = result.accounts.error;
     } else {
         placeholder = Place(canvas, "PlaceholderScreen", result);
     }

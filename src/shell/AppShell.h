@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "account/AccountScreens.h"
+
 namespace Platform {
 class GameObject;
 class Scene;
@@ -23,9 +25,11 @@ struct AppShellOptions {
     std::vector<std::pair<std::string, std::string>> configOverrides;
     // Push the first screen when the root starts.
     bool pushPlaceholder = true;
-    // Build the start-up, title, home and chapter-list screens and open the splash screen
-    // first; otherwise the interface has only the placeholder screen and the overlays.
+    // Build the start-up, title, home, chapter-list, gameplay and account screens and open the
+    // splash screen first; otherwise the interface has only the placeholder screen and the overlays.
     bool runStartup = false;
+    // What the account page uses of later subsystems; empty: this build's (ShellAccountServices).
+    std::shared_ptr<Account::AccountServices> accountServices;
 };
 
 struct AppShellResult {
@@ -33,6 +37,7 @@ struct AppShellResult {
     std::string error;  // the first layout that could not be built, and why
     Platform::GameObject* canvas = nullptr;
     Platform::GameObject* root = nullptr;  // the GameManager object
+    Account::AccountScreens accounts;      // built with start-up
 };
 
 // Builds the interface every run starts with: the "UICanvas" root (720×1280 reference,

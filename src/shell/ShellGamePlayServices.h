@@ -6,8 +6,8 @@
 namespace Quillora {
 
 // The gameplay services of this build: the player's dressed avatar and the dress-up shop
-// pushed over the chapter (dress-up), interstitial adverts through the mediation manager;
-// the other needs keep their stand-ins until their subsystems arrive.
+// pushed over the chapter, interstitial adverts through the mediation manager, the screenshot
+// button and analytics through the accounts.
 class ShellGamePlayServices : public GamePlay::DefaultGamePlayServices {
 public:
     static ShellGamePlayServices& Shared();
@@ -22,6 +22,9 @@ public:
     void FadeDressedAvatar(float alpha, float duration) override;
     bool OpenDressUpScreen() override;
     bool ShowInterstitial() override;
+    // Accounts.
+    void CaptureScreen() override;
+    void TrackContentEvent(const std::string& name, const std::string& description) override;
 };
 
 }  // namespace Quillora

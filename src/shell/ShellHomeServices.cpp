@@ -1,5 +1,7 @@
 #include "shell/ShellHomeServices.h"
 
+#include "account/FBManager.h"
+#include "account/MyAccountScreen.h"
 #include "app/BackStackManager.h"
 #include "dressup/DressUpScreen.h"
 #include "story/ChapterTitleScreen.h"
@@ -18,8 +20,21 @@ bool ShellHomeServices::OpenChapterTitle(const std::vector<std::string>& paramet
     return true;
 }
 
+// The account page's sign-out: the same as its own button, social network included.
+void ShellHomeServices::Logout() {
+    if (auto* account = Account::MyAccountScreen::instance.Get()) account->LogoutClickEvent();
+    else DefaultHomeServices::Logout();
+}
+
+void ShellHomeServices::Share(const std::string& message) { Social::FBManager::Instance().ShareLink(message); }
+
+void ShellHomeServices::TrackContentEvent(const std::string& name, const std::string& detail) {
+    Social::FBManager::Instance().LogContentViewedEvent(name, detail);
+}
+
 CustomScreen* ShellHomeServices::DestinationScreen(Home::HomeDestination destination) {
     if (destination == Home::HomeDestination::DressUp) return Assets::Scripts::DressUp::DressUpScreen::instance.Get();
+    if (destination == Home::HomeDestination::Account) return Account::MyAccountScreen::instance.Get();
     return DefaultHomeServices::DestinationScreen(destination);
 }
 

@@ -5,13 +5,17 @@
 namespace Quillora {
 
 // The home services of this build: a started chapter hands over to the chapter title
-// curtain and the navigation's dress-up entry opens the shop; the rest keep their stand-ins
-// until their subsystems arrive.
+// curtain, the navigation's dress-up entry opens the shop, and sign-out, sharing, analytics
+// and the account page go through the accounts.
 class ShellHomeServices : public Home::DefaultHomeServices {
 public:
     static ShellHomeServices& Shared();
 
     bool OpenChapterTitle(const std::vector<std::string>& parameters) override;
+    // Accounts.
+    void Logout() override;
+    void Share(const std::string& message) override;
+    void TrackContentEvent(const std::string& name, const std::string& detail) override;
     CustomScreen* DestinationScreen(Home::HomeDestination destination) override;
 };
 

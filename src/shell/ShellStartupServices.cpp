@@ -1,7 +1,13 @@
 #include "shell/ShellStartupServices.h"
 
+#include "account/FBManager.h"
+#include "account/LoginScreen.h"
+#include "account/MyAccountScreen.h"
+#include "account/SocialManager.h"
 #include "app/AudioManager.h"
+#include "app/BackStackManager.h"
 #include "cache/AssetCache.h"
+#include "platform/core/Log.h"
 
 namespace Quillora {
 
@@ -13,5 +19,25 @@ ShellStartupServices& ShellStartupServices::Shared() {
 void ShellStartupServices::CreateAssetCache() { (void)Helpers::AssetCache::Create(nullptr); }
 
 void ShellStartupServices::StartBackgroundMusic() { Audio::AudioManager::Instance().PlayBackgroundMusic(); }
+
+void ShellStartupServices::LoadUserName() {
+    if (auto* account = Account::MyAccountScreen::instance.Get()) account->LoadUserName();
+}
+
+void ShellStartupServices::StartGamesServicesSignIn() { Social::SocialManager::Instance().AuthenticateUser(); }
+
+std::string ShellStartupServices::GamesServicesPlayerId() { return Social::SocialManager::Instance().GetUserID(); }
+
+void ShellStartupServices::InitSocialAnalyticsPush() {
+    Social::FBManager::Instance().Init();
+    Platform::LogInfo("stand-in: analytics and push initialised");
+}
+
+bool ShellStartupServices::OpenSignIn() {
+    auto* login = Account::LoginScreen::instance.Get();
+    if (!login) return false;
+    BackStackManager::Instance().PushScene(login, true);
+    return true;
+}
 
 }  // namespace Quillora

@@ -152,9 +152,10 @@ protected:
         options.runStartup = true;
         options.configJSON = R"({"gameApi":")" + server.Address() + R"(","domain":"quillora","devMode":")" +
                              (devMode ? "true" : "false") + R"(","welcomeImageOffset":"50"})";
-        auto built = Quillora::AppShell::Build(*scene, options);
-        ASSERT_TRUE(built.ok) << built.error;
-        canvas = built.canvas;
+        options.accountServices = accountServices;
+        shell = Quillora::AppShell::Build(*scene, options);
+        ASSERT_TRUE(shell.ok) << shell.error;
+        canvas = shell.canvas;
         Frame();
     }
 
@@ -251,6 +252,9 @@ protected:
     std::string grouped = GroupedChapters();
     int chapterAfterStart = 2;
     Platform::GameObject* canvas = nullptr;
+    Quillora::AppShellResult shell;
+    // The account page's services for the next launch; empty: the shell's.
+    std::shared_ptr<Quillora::Account::AccountServices> accountServices;
 };
 
 }  // namespace QuilloraTest

@@ -116,14 +116,18 @@ TEST_F(SettingsPanelsTest, SlidesInAndIsPutAwayAfterTheSlideOut) {
 
 TEST_F(SettingsPanelsTest, AccountEntryShowsTheKnownNameOrAsksTheServerOnce) {
     OpenHome();
+    Settle();
+    // The root loads the name once at start-up; opening the panel then asks nothing more.
+    const int atStart = RequestsTo("/username");
+    Quillora::GameManager::Instance->gameData->SetUsername("Guest");
     settings()->OpenSettingsScreen();
     Settle();
-    EXPECT_EQ(RequestsTo("/username"), 0) << "the name is known";
+    EXPECT_EQ(RequestsTo("/username"), atStart) << "the name is known";
     EXPECT_EQ(TextAt("SettingsScreen/Panel/Scroll/Viewport/Items/BtnAccount/Label"), "My account <i>(Guest)</i>");
 
     Quillora::GameManager::Instance->gameData->SetUsername("");
     settings()->OpenSettingsScreen();
-    ASSERT_TRUE(PumpUntil([&] { return RequestsTo("/username") == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo("/username") == atStart + 1; }));
     Settle();
     EXPECT_EQ(Quillora::GameManager::Instance->gameData->Username(), "Kim") << "trimmed";
     EXPECT_EQ(TextAt("SettingsScreen/Panel/Scroll/Viewport/Items/BtnAccount/Label"), "My account <i>(Kim)</i>");

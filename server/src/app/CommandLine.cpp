@@ -34,6 +34,11 @@ const char* CommandLine::Usage()
            "  --check               check the story: print every error and warning, exit 1 on errors\n"
            "  --watch               recompile the story when a content file changes (keeps the old one on errors)\n"
            "  --dev                 development route to start at any chapter and label (loopback only)\n"
+           "  --mail-outbox DIR     write outgoing mail to DIR (default: outbox beside the database)\n"
+           "  --smtp-url URL        send mail through this relay instead (smtps://host:465 or smtp://host:587;\n"
+           "                        TLS required); user --smtp-user, password from $QUILLORA_SMTP_PASSWORD\n"
+           "  --mail-from ADDRESS   sender of outgoing mail\n"
+           "  --identity-key FILE   public key of the social sign-in identity provider (64 hex digits)\n"
            "  --version             print the version\n";
 }
 

@@ -1,5 +1,7 @@
 #include "app/ServerApp.h"
 
+#include "app/CommandLine.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -77,6 +79,14 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
     if (!db::Schema::Migrate(*app->db_, error))
         return nullptr;
     app->hasher_ = std::make_unique<security::PasswordHasher>(options.hashCost, options.maxConcurrentHashes);
+    app->accounts_ = options.accounts;
+    // Beside a database file; a PostgreSQL address has no folder, so the server's data folder.
+    if (app->accounts_.mail.outboxDir.empty())
+        app->accounts_.mail.outboxDir =
+            (fs::path(db::Connection::IsPostgresAddress(options.databasePath) ? CommandLine::DefaultDatabasePath() : options.databasePath)
+                 .parent_path() /
+             "outbox")
+                .string();
     return app;
 }
 

@@ -12,6 +12,7 @@
 #include "content/Messages.h"
 #include "app/Metrics.h"
 #include "db/Connection.h"
+#include "game/AccountSettings.h"
 #include "security/PasswordHasher.h"
 #include "story/ScriptError.h"
 #include "story/StepRenderer.h"
@@ -26,6 +27,7 @@ struct AppOptions {
     int databasePool = 8;
     security::PasswordHasher::Cost hashCost = security::PasswordHasher::Interactive();
     int maxConcurrentHashes = 2;
+    game::AccountSettings accounts; // an empty outbox folder means "outbox" beside the database
 };
 
 // Everything the server loads at start-up: content, story, database.
@@ -49,6 +51,7 @@ public:
     util::Clock& Clock() { return clock_; }
     app::Metrics& Meters() { return metrics_; }
     const std::string& Domain() const { return domain_; }
+    const game::AccountSettings& Accounts() const { return accounts_; }
     // The language file for `language`, English when there is none.
     const std::string& LanguageFile(const std::string& language) const;
 
@@ -75,6 +78,7 @@ private:
     util::Clock clock_;
     app::Metrics metrics_;
     std::string domain_ = "quillora";
+    game::AccountSettings accounts_;
     std::map<std::string, std::string> languageFiles_;
 };
 

@@ -49,7 +49,8 @@ const std::vector<std::string>& Settings::Names()
 {
     static const std::vector<std::string> names = {"content", "db", "host", "port", "threads", "db-pool", "public-url",
                                                    "trusted-proxies", "log-level", "log-format", "metrics-address", "test-clock",
-                                                   "check", "watch", "dev"};
+                                                   "check", "watch", "dev", "mail-outbox", "smtp-url", "smtp-user",
+                                                   "mail-from", "identity-key"};
     return names;
 }
 
@@ -89,6 +90,16 @@ bool Settings::Set(const std::string& name, const std::string& value, std::strin
         logFormat = value;
     else if (name == "metrics-address")
         metricsAddress = value;
+    else if (name == "mail-outbox")
+        mailOutbox = value;
+    else if (name == "smtp-url")
+        smtpUrl = value;
+    else if (name == "smtp-user")
+        smtpUser = value;
+    else if (name == "mail-from")
+        mailFrom = value;
+    else if (name == "identity-key")
+        identityKey = value;
     else if (IsFlag(name)) {
         if (value != "true" && value != "false")
             return bad("is true or false");
@@ -159,7 +170,12 @@ std::string Settings::Describe() const
         << "metrics-address = " << Quoted(metricsAddress) << "\n"
         << "test-clock = " << (testClock ? "true" : "false") << "\n"
         << "watch = " << (watch ? "true" : "false") << "\n"
-        << "dev = " << (dev ? "true" : "false") << "\n";
+        << "dev = " << (dev ? "true" : "false") << "\n"
+        << "mail-outbox = " << Quoted(mailOutbox) << "\n"
+        << "smtp-url = " << Quoted(MaskSecrets(smtpUrl)) << "\n"
+        << "smtp-user = " << Quoted(smtpUser) << "\n"
+        << "mail-from = " << Quoted(mailFrom) << "\n"
+        << "identity-key = " << Quoted(identityKey) << "\n";
     return out.str();
 }
 

@@ -23,6 +23,11 @@ struct Settings {
     bool check = false;  // compile the story, print its errors and warnings, and exit
     bool watch = false;  // recompile the story whenever a content file changes
     bool dev = false;    // development routes (start at any chapter and label); loopback only
+    std::string mailOutbox;  // folder outgoing mail is written to; empty: "outbox" beside the database
+    std::string smtpUrl;     // smtps://host:465 or smtp://host:587 (TLS required); empty: the outbox
+    std::string smtpUser;    // the relay's password comes from $QUILLORA_SMTP_PASSWORD, never a flag
+    std::string mailFrom = "no-reply@quillora.invalid";
+    std::string identityKey; // public key file of the social sign-in identity provider (64 hex digits)
 
     // Sets one switch from its text; false with a message when the name or value is bad.
     bool Set(const std::string& name, const std::string& value, std::string& error);

@@ -199,6 +199,25 @@ CREATE TABLE incentive_claims (
     PRIMARY KEY (avatar_id, game_id)
 );
 )SQL",
+    // Social identities, mailed recovery codes with their wrong tries, and shared pictures.
+    R"SQL(
+CREATE TABLE social_identities (
+    provider TEXT NOT NULL,
+    social_id TEXT NOT NULL,
+    user_id INTEGER NOT NULL REFERENCES users(id),
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (provider, social_id)
+);
+CREATE INDEX social_identities_user ON social_identities(user_id);
+ALTER TABLE password_resets ADD COLUMN attempts INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE shared_pictures (
+    id TEXT PRIMARY KEY,
+    avatar_id INTEGER NOT NULL REFERENCES avatars(id),
+    data TEXT NOT NULL,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX shared_pictures_avatar ON shared_pictures(avatar_id);
+)SQL",
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "game/AccountStore.h"
+#include "game/PasswordPolicy.h"
 #include "game/SessionGuard.h"
 #include "security/Tokens.h"
 #include "util/CaseFold.h"
@@ -13,9 +14,7 @@ using nlohmann::json;
 
 namespace {
 constexpr size_t MAX_PASSWORD = 128;
-constexpr size_t MIN_PASSWORD = 4;
 constexpr size_t MAX_USERNAME = 30;
-constexpr std::int64_t RESET_VALIDITY = 3600;
 
 std::string Trim(const std::string& s)
 {
@@ -181,10 +180,8 @@ Reply AccountService::SignUp(const RequestInfo& req, const Credentials& c)
         Refuse(reply, req, "EMAIL_INVALID");
         return reply;
     }
-    // A password of blanks only is as good as none.
-    if (c.password.size() < MIN_PASSWORD || c.password.size() > MAX_PASSWORD ||
-        c.password.find_first_not_of(" \t\r\n\v\f") == std::string::npos) {
-        Refuse(reply, req, "PASSWORD_INVALID");
+    if (const char* broken = PasswordPolicy::Check(c.password)) {
+        Refuse(reply, req, broken);
         return reply;
     }
     if (username.empty() || username.size() > MAX_USERNAME || !PrintableName(username)) {
@@ -297,33 +294,6 @@ Reply AccountService::SignIn(const RequestInfo& req, const Credentials& c, bool 
         return reply;
     }
     return LoginReply(s, *account, *avatar, token, req);
-}
-
-Reply AccountService::RecoverPassword(const RequestInfo& req, const std::string& rawEmail)
-{
-    Reply reply;
-    std::string email = EmailKey(Trim(rawEmail));
-    if (!ValidEmail(email)) {
-        Refuse(reply, req, "EMAIL_INVALID");
-        return reply;
-    }
-    if (!Allow(reply, req, {{&recoveryByAddress_, req.clientAddress}, {&recoveryByAccount_, email}}))
-        return reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    if (auto user = AccountStore::UserByEmail(s, email)) {
-        // Nothing sends mail yet; the code waits, hashed, for the mail service.
-        std::string code = security::Tokens::NewToken();
-        AccountStore::StorePasswordReset(s, user->id, security::Tokens::Digest(code), app_.Clock().Now() + RESET_VALIDITY);
-    }
-    if (!s.Commit()) {
-        Refuse(reply, req, "SERVER_ERROR", 500);
-        return reply;
-    }
-    // The same answer whether or not the address is known, so the form
-    // cannot be used to find out who plays.
-    reply.payload = json{{"message", app_.Messages().Get("PASSWORD_RESET_SENT", req.language)}};
-    return reply;
 }
 
 Reply AccountService::SignOut(const RequestInfo& req)

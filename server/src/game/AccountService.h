@@ -34,16 +34,16 @@ public:
     Reply Guest(const RequestInfo& req, const DeviceIds& ids);
     Reply SignUp(const RequestInfo& req, const Credentials& c);
     Reply SignIn(const RequestInfo& req, const Credentials& c, bool force);
-    Reply RecoverPassword(const RequestInfo& req, const std::string& email);
     Reply SignOut(const RequestInfo& req);
 
     static bool ValidEmail(const std::string& email);
     // The form e-mails are compared in: case folded.
     static std::string EmailKey(const std::string& email);
-
-private:
+    // The sign-in answer every sign-in path shares.
     Reply LoginReply(db::Connection::Session& s, const User& user, const Avatar& avatar, const std::string& token,
                      const RequestInfo& req);
+
+private:
     void Refuse(Reply& reply, const RequestInfo& req, const char* key, int status = 400) const;
     // False (and `reply` says "too many attempts") when any of the buckets is empty.
     bool Allow(Reply& reply, const RequestInfo& req, std::initializer_list<std::pair<security::AttemptLimiter*, std::string>> buckets);
@@ -54,8 +54,6 @@ private:
     security::AttemptLimiter signInByClient_{5, 60};
     security::AttemptLimiter signInByAccount_{10, 60};
     security::AttemptLimiter signUpByAddress_{10, 60};
-    security::AttemptLimiter recoveryByAddress_{5, 300};
-    security::AttemptLimiter recoveryByAccount_{3, 600};
     std::once_flag dummyOnce_;
     std::string dummyHash_;
 };

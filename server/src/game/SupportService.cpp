@@ -148,22 +148,6 @@ Reply SupportService::Pictures(const RequestInfo& req)
     return r;
 }
 
-Reply SupportService::UserName(const RequestInfo& req, int avatarId)
-{
-    Reply r;
-    auto s = app_.Database().Lock();
-    auto player = SessionGuard::Authenticate(app_, s, req, r);
-    if (!player)
-        return r;
-    if (avatarId != player->avatar.id) {
-        Reply e = Refused(req, 403, "AVATAR_NOT_YOURS");
-        e.avatar = r.avatar;
-        return e;
-    }
-    r.payload = json{{"username", player->user.username}, {"price", 0}};
-    return r;
-}
-
 Reply SupportService::ClearCache(const RequestInfo& req)
 {
     // Texts are rendered in the asked language at every request, so nothing per language is

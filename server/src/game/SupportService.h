@@ -26,7 +26,6 @@ public:
     Reply Faq(const RequestInfo& req) const;
     Reply Contact(const RequestInfo& req, const nlohmann::json& body);
     Reply Pictures(const RequestInfo& req);
-    Reply UserName(const RequestInfo& req, int avatarId);
     Reply ClearCache(const RequestInfo& req);
 
     static bool ValidEmail(const std::string& email);

@@ -6,6 +6,7 @@
 
 #include "game/ReplayStore.h"
 #include "game/ReportStore.h"
+#include "http/AccountRoutes.h"
 #include "http/DressUpRoutes.h"
 #include "http/Envelope.h"
 #include "http/OpsRoutes.h"
@@ -80,7 +81,8 @@ ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
     front.port = options_.port;
     front.workers = options_.threads;
     front.limits.maxBodyBytes = options_.maxBodyBytes;
-    // Error reports have their own, smaller cap, checked while the body arrives.
+    // Error reports have their own, smaller cap and shared pictures a larger one, checked while
+    // the body arrives.
     front.bodyLimit = &ApiServer::BodyLimit;
     // Sign-in and sign-up wait on password hashing: they get their own threads.
     front.slowLane = [](const httplib::Request& req) {
@@ -91,7 +93,9 @@ ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
 
 size_t ApiServer::BodyLimit(const httplib::Request& req)
 {
-    return IsReportPath(req.path) ? game::ReportStore::MAX_REPORT_BYTES : 0;
+    if (IsReportPath(req.path))
+        return game::ReportStore::MAX_REPORT_BYTES;
+    return AccountRoutes::BodyLimit(req);
 }
 
 ApiServer::~ApiServer()
@@ -245,14 +249,6 @@ void ApiServer::Routes()
     s.Delete(Route("auth/basic"), api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) {
         Send(res, accounts_.SignOut(info));
     }));
-    s.Post(Route("auth/basic/password"),
-           api([this, parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
-               json body;
-               if (!parseBody(req, body))
-                   return badRequest(res, info, "BAD_JSON");
-               Send(res, accounts_.RecoverPassword(info, StringMember(body, "email")));
-           }));
-
     s.Get(Route("avatars/current/chapters/all/grouped"),
           api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) { Send(res, chapters_.Groups(info)); }));
 
@@ -330,6 +326,8 @@ void ApiServer::Routes()
         res.set_header("Cache-Control", "public, max-age=86400");
         res.set_content(*bytes, asset->contentType.c_str());
     });
+
+    AccountRoutes::Register(s, app_, accounts_, {[this](const httplib::Request& r) { return Info(r); }, [this](httplib::Response& r, game::Reply y) { Send(r, std::move(y)); }});
 
     if (options_.testClock) {
         s.Post("/__test/clock", [this, parseBody](const httplib::Request& req, httplib::Response& res) {

@@ -53,12 +53,7 @@ bool RegisterSupportRoutes(Router& server, app::ServerApp& app, SupportRouteHook
                 }));
     server.Get(Route("collections"),
                api([service](const httplib::Request&, const game::RequestInfo& info) { return service->Pictures(info); }));
-    server.Get(Route(R"(avatars/(\d{1,9})/username)"), api([service](const httplib::Request& req, const game::RequestInfo& info) {
-                   int id = 0;
-                   const std::string s = req.matches[3].str();
-                   std::from_chars(s.data(), s.data() + s.size(), id);
-                   return service->UserName(info, id);
-               }));
+    // The player's name and its price are the account routes'.
     server.Delete(Route("avatars/current/cache"),
                   api([service](const httplib::Request&, const game::RequestInfo& info) { return service->ClearCache(info); }));
     return true;

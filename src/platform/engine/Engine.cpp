@@ -221,11 +221,19 @@ nlohmann::json Engine::Describe(const std::string& path) {
     return TreeDump::Describe(scene_, path);
 }
 
-Result<void> Engine::Screenshot(const std::string& file) {
+bool Engine::CaptureFrame(Bitmap& frame, std::string& error) {
     if (!hasRendered_ || pendingRender_) RenderIfChanged(true);
+    if (!renderer_->ReadPixels(frame)) {
+        error = "could not read the frame back";
+        return false;
+    }
+    return true;
+}
+
+Result<void> Engine::Screenshot(const std::string& file) {
     Bitmap frame;
-    if (!renderer_->ReadPixels(frame)) return Error{"could not read the frame back"};
     std::string error;
+    if (!CaptureFrame(frame, error)) return Error{error};
     if (!ImageCodec::SavePng(frame, file, &error)) return Error{"could not write " + file + ": " + error};
     return {};
 }

@@ -66,6 +66,8 @@ public:
     nlohmann::json Tree() override;
     nlohmann::json Describe(const std::string& path) override;
     Result<void> Screenshot(const std::string& file) override;
+    // The current frame as displayed (drawn first when headless).
+    bool CaptureFrame(Bitmap& out, std::string& error);
     nlohmann::json State() override;
     void Quit() override;
 

@@ -1,6 +1,7 @@
 #include "platform/sdk/SocialNetworkSdk.h"
 
 #include "platform/core/Log.h"
+#include "platform/sdk/SdkDialogPanel.h"
 
 namespace Platform {
 
@@ -19,6 +20,21 @@ void SocialNetworkSdk::FeedShare(const FeedShareContent& content, ShareCallback 
     LogInfo("social network stand-in: feed share of \"" + content.link + "\" (" + content.linkName + ") caption \"" +
             content.caption + "\"" + (content.picture.empty() ? "" : " picture " + content.picture));
     if (callback) callback(result);
+}
+
+void SocialNetworkSdk::FeedShareWithDialog(const FeedShareContent& content, ShareCallback callback) {
+    std::string body = content.caption;
+    if (!content.link.empty()) body += "\n\n" + content.link;
+    if (!content.picture.empty()) body += "\n\nPicture: " + content.picture;
+    auto* panel = SdkDialogPanel::Open({"Social network (stand-in)", "Share " + content.linkName, body, "Post", "Cancel"},
+                                       [this, content, callback](bool post) {
+                                           if (post) return FeedShare(content, callback);
+                                           ShareResult cancelled;
+                                           cancelled.cancelled = true;
+                                           cancelled.error = "cancelled";
+                                           if (callback) callback(cancelled);
+                                       });
+    if (!panel && callback) callback(ShareResult{false, "no window to show the share sheet in", ""});
 }
 
 std::vector<SocialNetworkSdk::FeedShareContent> SocialNetworkSdk::Shares() const {

@@ -28,6 +28,9 @@ public:
     static SocialNetworkSdk& Instance();
 
     void FeedShare(const FeedShareContent& content, ShareCallback callback);
+    // The share sheet first: the post is made (and recorded) only when the player confirms it;
+    // cancelling answers as a cancelled share.
+    void FeedShareWithDialog(const FeedShareContent& content, ShareCallback callback);
     std::vector<FeedShareContent> Shares() const;
     void Reset();
 
