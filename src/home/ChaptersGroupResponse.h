@@ -6,43 +6,21 @@
 #include <nlohmann/json.hpp>
 
 #include "net/BaseRootObject.h"
+#include "scene/ChapterRecord.h"
 
 // The answer of the grouped chapter list: the avatar's current chapter and every season with
 // its chapters, in the order the server shows them. Members marked "not read" travel in the
 // document but no behaviour of the client depends on them.
 namespace Quillora::Home::ChaptersGroupResponse {
 
-struct Prices {
-    int restart = 0;   // not read
-    int default_ = 0;  // JSON member "default"; not read
-};
+using Prices = Api::ChapterPrices;
+using Locked = Api::ChapterLock;
 
-struct Locked {
-    bool price = false;   // not read
-    bool parent = false;  // locked behind an earlier chapter
-};
-
-struct Chapter {
-    int id = 0;
+// One chapter of a season; what is not read travels in the document only.
+struct Chapter : Api::ChapterRecord {
     nlohmann::json chapter_parent_id;  // not read
-    nlohmann::json chapter_group_id;   // not read
-    std::string title;
-    std::string slug;
-    std::string groupName;    // not read
-    std::string description;  // not read
-    std::string media;        // not read
-    nlohmann::json data;      // not read
-    int ordering = 0;         // not read
-    int state = 0;            // not read
-    nlohmann::json free_until_at, opened_at, closed_at;  // not read
-    std::string created_at, updated_at;                  // not read
-    Prices prices;
-    bool can_continue = false;
-    bool can_restart = false;
-    bool completed = false;
-    bool failed = false, show_history = false, show_options = false;  // not read
-    Locked locked;
-    float timestamp = 0.f;  // the chapter's length in seconds
+    std::string groupName;             // not read
+    float timestamp = 0.f;             // the chapter's length in seconds
 };
 
 struct Items {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "net/BaseRootObject.h"
+#include "scene/ChapterRecord.h"
 
 // The document the server answers when a chapter starts and after every reply of the
 // player: the common envelope plus one step (the plan), the place and chapter events.
@@ -118,42 +119,13 @@ struct Promote {
     Urls urls;
 };
 
-struct Prices {
-    int restart = 0;
-    int default_ = 0;  // JSON key "default"
-};
-
-struct Locked {
-    bool price = false;
-    bool parent = false;
-};
+using Prices = Api::ChapterPrices;
+using Locked = Api::ChapterLock;
 
 // The chapter that follows; only id, slug and title are read, the rest is carried.
-struct NextChapter {
-    int id = 0;
+struct NextChapter : Api::ChapterRecord {
     int chapter_parent_id = 0;
-    nlohmann::json chapter_group_id;
-    std::string title;
-    std::string slug;
-    std::string description;
-    std::string media;
-    nlohmann::json data;
-    int ordering = 0;
-    int state = 0;
-    nlohmann::json free_until_at;
-    nlohmann::json opened_at;
-    nlohmann::json closed_at;
-    std::string created_at;
-    std::string updated_at;
-    Prices prices;
-    bool can_continue = false;
-    bool can_restart = false;
-    bool completed = false;
     bool unlocked = false;
-    bool failed = false;
-    bool show_history = false;
-    bool show_options = false;
-    Locked locked;
 };
 
 struct Chapter {
