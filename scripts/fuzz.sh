@@ -5,6 +5,7 @@
 set -euo pipefail
 seconds="${1:-60}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/setup.sh" --tools
 build="$root/build-fuzz"
 cmake -S "$root/server" -B "$build" -DQUILLORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and play.
+# Installs every Debian package the project needs to build, test and play; with --tools also
+# what the content tools, the fuzzer and the load benchmarks need (rsvg, sox, ffmpeg, clang, wrk).
 # Idempotent: packages already present are left alone. Runs as root, or through sudo.
 set -euo pipefail
 
@@ -7,13 +8,14 @@ PACKAGES=(
   build-essential cmake pkg-config git ca-certificates mold
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
-  libsqlite3-dev libsodium-dev libtomlplusplus-dev libpq-dev postgresql wrk libpng-dev libjpeg-dev
+  libsqlite3-dev libsodium-dev libtomlplusplus-dev libpq-dev postgresql libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-cjk xvfb xauth
-  librsvg2-bin sox libsox-fmt-mp3
-  clang libclang-rt-14-dev
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
 )
+if [ "${1:-}" = "--tools" ]; then
+  PACKAGES+=(librsvg2-bin sox libsox-fmt-mp3 ffmpeg clang libclang-rt-14-dev wrk)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -6,6 +6,7 @@
 # Servers are pinned to cores 0,1, wrk to 2-5; PostgreSQL (fsync off) is not pinned.
 #   server/bench/load.sh BUILD_DIR [SECONDS]
 set -euo pipefail
+bash "$(dirname "$0")/../../scripts/setup.sh" --tools
 BUILD=${1:?usage: load.sh BUILD_DIR [SECONDS]}
 SECS=${2:-8}
 HERE=$(cd "$(dirname "$0")" && pwd)
