@@ -11,6 +11,7 @@
 #include "home/HomeServices.h"
 #include "home/HomeScreen.h"
 #include "net/ClientServerManager.h"
+#include "story/ChapterHistory.h"
 #include "net/RestApi.h"
 #include "platform/core/Log.h"
 #include "platform/time/Scheduler.h"
@@ -40,7 +41,7 @@ bool ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> on
     Api::ClientServerManager::SendServerCall<GamePlay::ChapterDataResponse::RootObject>(
         request,
         std::function<void(const GamePlay::ChapterDataResponse::RootObject&)>(
-            [header, onStarted = std::move(onStarted)](const GamePlay::ChapterDataResponse::RootObject& root) {
+            [header, restart, chapterId, onStarted = std::move(onStarted)](const GamePlay::ChapterDataResponse::RootObject& root) {
                 StartGate().Leave();
                 auto* gm = GameManager::Instance.Get();
                 if (!gm) return;
@@ -55,6 +56,8 @@ bool ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> on
                     gm->gameData->UpdateEnergyInfo(a.energy_daily, a.energy_premium, a.coins);
                 }
                 if (root.session && root.session->ads) gm->UpdateSessionAdsData(*root.session->ads);
+                // A restarted chapter is read from its beginning: its history goes.
+                if (restart) GamePlay::ChapterHistory::Remove(chapterId);
                 if (onStarted) onStarted();
             }),
         true, false);

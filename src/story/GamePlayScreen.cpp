@@ -33,6 +33,7 @@
 #include "story/EndOfChapter.h"
 #include "story/GamePlayPhoneCall.h"
 #include "story/GamePlayPhoneSMS.h"
+#include "story/HistoryPanel.h"
 #include "story/StoryComponents.h"
 #include "story/TextTypewriterEffect.h"
 
@@ -75,6 +76,13 @@ GamePlayScreen* GamePlayScreen::Create(Platform::GameObject* canvas, BaseGameWra
     screen->sceneView = sceneView;
     screen->weather = weather;
     screen->services_ = services ? services : &DefaultGamePlayServices::Shared();
+    if (HistoryPanel* panel = HistoryPanel::Create(go)) {
+        screen->historyPanel = panel;
+        Platform::Handle<GamePlayScreen> self(screen);
+        panel->onClosed = [self] {
+            if (self) self->UpdateOpenChildObject();
+        };
+    }
     if (wrapper) {
         Platform::Handle<GamePlayScreen> self(screen);
         wrapper->onAnswerRefused = [self](const BaseGameWrapper::AnswerRefusal& refusal) {
@@ -132,6 +140,9 @@ void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
     Services().ClearAvatarObjects();
 
     currentChapterId = parameters.empty() ? currentChapterId : std::atoi(parameters[0].c_str());
+    history.Open(currentChapterId);
+    pendingAnswer_ = HistoryEntry();
+    if (historyPanel) historyPanel->Close();
     startTick = Platform::Time::time();
 
     gamePlayState = GAMEPLAYSTATE_ENTERING;
@@ -212,6 +223,8 @@ void GamePlayScreen::SetupChapterData() {
         return;
     }
 
+    // A finished chapter starts its next play with an empty history.
+    history.Forget();
     if (EndOfChapter* panel = endOfChapter.Get()) {
         panel->SetChapterData(currState);
         panel->OnChapterEnded();
@@ -330,6 +343,7 @@ void GamePlayScreen::Anim_ApplyNewView() {
 }
 
 void GamePlayScreen::Anim_ApplyBubblesShow() {
+    RecordLine();
     float t = 0.f;
     auto fadeIn = [this](Platform::CanvasGroup* group, Platform::TweenHandle& tween) {
         if (group) group->alpha = 0.f;
@@ -422,6 +436,12 @@ void GamePlayScreen::ShowText(BubbleParts& bubble, const std::string& value) {
     }
     if (bubble.text) bubble.text->text = value;
     OnTypeTextCompleted();
+}
+
+void GamePlayScreen::RecordLine() {
+    if (currState.sceneHasNarrative) history.AddLine({}, currState.text);
+    else if (currState.sceneHasNPC || currState.sceneHasMe || currState.sceneHasMeThoughts)
+        history.AddLine(currState.npcHeaderText, currState.text);
 }
 
 void GamePlayScreen::OnTypeTextCompleted() {
@@ -621,6 +641,7 @@ void GamePlayScreen::RemapReferences(const Platform::ReferenceRemap& remap) {
     remap.Fix(smsPhone);
     remap.Fix(callPhone);
     remap.Fix(endOfChapter);
+    remap.Fix(historyPanel);
 }
 
 }  // namespace Quillora::GamePlay

@@ -9,6 +9,7 @@
 #include "platform/input/PointerEvents.h"
 #include "platform/tween/TweenHandle.h"
 #include "story/BaseGameWrapper.h"
+#include "story/ChapterHistory.h"
 #include "story/GamePlayScreenParts.h"
 #include "story/GamePlayServices.h"
 #include "scene/GamePlayScreenState.h"
@@ -25,6 +26,7 @@ class GamePlayPhoneCall;
 class GamePlayPhoneSMS;
 class GameSceneView;
 class GameSceneWeather;
+class HistoryPanel;
 
 // The screen on which a chapter is played. It takes one step at a time from the chapter
 // session, stages it (stage, weather, filters, phones, then the text bubbles and the
@@ -105,6 +107,9 @@ public:
     Platform::Handle<GamePlayPhoneSMS> smsPhone;
     Platform::Handle<GamePlayPhoneCall> callPhone;
     Platform::Handle<EndOfChapter> endOfChapter;
+    // The reader's history: what the chapter has shown and answered so far, and its panel.
+    ChapterHistory history;
+    Platform::Handle<HistoryPanel> historyPanel;
 
     // --- screen stack ---
     void OnScreenInit(const std::vector<std::string>& parameters) override;
@@ -138,6 +143,9 @@ public:
     void OnTopScreenClicked();
     void UpdateOpenChildObject();
     void BackEvent();
+    // The history button and Page Up: the chapter's lines so far, over the play.
+    void HistoryClickEvent();
+    bool HistoryOpen() const;
     // The typed text to send: the field's text trimmed, else the placeholder's, trimmed.
     std::string InputText() const;
 
@@ -153,6 +161,8 @@ private:
     void SendDelayedChapterAnswer();
     void _PutChapterAnswer();
     void ShowText(BubbleParts& bubble, const std::string& value);
+    // The step's line into the history, as it appears.
+    void RecordLine();
     void FadePanel(Platform::CanvasGroup* group, Platform::TweenHandle& tween, float to, std::function<void()> done);
     void FadeOut(BubbleParts& bubble, Platform::TweenHandle& tween, bool (*showsKind)(const GamePlayScreenState&),
                  bool isAvatarBubble);
@@ -184,6 +194,8 @@ private:
     int stepSerial_ = 0;
     int eventImageRetries_ = EVENT_IMAGE_RETRIES;
     int shownEnergy_ = -1;
+    // The answer sent, kept in the history once the next step shows it was taken.
+    HistoryEntry pendingAnswer_;
     bool bound_ = false;
     GamePlayServices* services_ = nullptr;
 };

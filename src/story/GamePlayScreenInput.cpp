@@ -23,6 +23,7 @@
 #include "story/BaseGameWrapper.h"
 #include "story/GameDataWrapper.h"
 #include "story/GamePlayPhoneSMS.h"
+#include "story/HistoryPanel.h"
 #include "story/TextTypewriterEffect.h"
 
 namespace Quillora::GamePlay {
@@ -60,6 +61,9 @@ bool GamePlayScreen::Bind(std::string& error) {
         });
     onClick("TopPanel/BtnOptions", [self] {
         if (self) self->GamesOptionsClickEvent();
+    });
+    onClick("TopPanel/BtnHistory", [self] {
+        if (self) self->HistoryClickEvent();
     });
     onClick("TopPanel/BtnScreenshot", [self] {
         if (self) self->ScreenshotClickEvent();
@@ -153,11 +157,22 @@ void GamePlayScreen::_PutChapterAnswer() {
     auto received = [self](const GamePlayScreenState& state) {
         if (self) self->OnDataParsed(state);
     };
+    pendingAnswer_ = HistoryEntry();
+    if (isInput) {
+        pendingAnswer_ = {HistoryEntry::Kind::Typed, {}, typed};
+    } else if (currState.sceneHasAnswers && currState.answerTexts && answerSelected >= 1 &&
+               static_cast<size_t>(answerSelected) <= currState.answerTexts->size()) {
+        pendingAnswer_ = {HistoryEntry::Kind::Choice, {}, (*currState.answerTexts)[static_cast<size_t>(answerSelected - 1)]};
+    }
     if (isInput) wrapper->SendInputString(typed, received);
     else wrapper->SendAnswer(answerSelected, received);
 }
 
 void GamePlayScreen::OnDataParsed(const GamePlayScreenState& state) {
+    // The answer was taken (a refused one is asked again and never reaches here).
+    if (pendingAnswer_.kind == HistoryEntry::Kind::Choice) history.AddChoice(pendingAnswer_.text);
+    else if (pendingAnswer_.kind == HistoryEntry::Kind::Typed) history.AddTyped(pendingAnswer_.text);
+    pendingAnswer_ = HistoryEntry();
     StartNewStep();
     state.CopyTo(currState);
     SetupChapterData();
@@ -259,6 +274,17 @@ void GamePlayScreen::BtnEventImageClicked() {
 
 void GamePlayScreen::UpdateOpenChildObject() { isOpenChildObject = false; }
 
+void GamePlayScreen::HistoryClickEvent() {
+    HistoryPanel* panel = historyPanel.Get();
+    if (!panel || panel->IsOpen() || isOpenChildObject) return;
+    PlayClickSound();
+    isOpenChildObject = true;
+    HideTapHint();
+    panel->Open(history);
+}
+
+bool GamePlayScreen::HistoryOpen() const { return historyPanel && historyPanel->IsOpen(); }
+
 void GamePlayScreen::KeepSmsClearOfAnswers() {
     GamePlayPhoneSMS* sms = smsPhone.Get();
     if (!sms) return;
@@ -277,6 +303,12 @@ void GamePlayScreen::KeepSmsClearOfAnswers() {
 void GamePlayScreen::Update(float /*deltaTime*/) {
     RefreshEnergy();
     KeepSmsClearOfAnswers();
+    if (HistoryOpen()) {
+        if (Platform::Input::backKeyPressed() || Platform::Input::GetKeyDown(Platform::KeyCode::PageUp))
+            historyPanel->Close();
+        return;
+    }
+    if (Platform::Input::GetKeyDown(Platform::KeyCode::PageUp) && gameObject()->activeInHierarchy()) HistoryClickEvent();
     if (!Platform::Input::backKeyPressed() || isOpenChildObject) return;
     // The box above the screen answers the key itself.
     if (UI::PopupScreen::Instance && UI::PopupScreen::Instance->PopupState()) return;
