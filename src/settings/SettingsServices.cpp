@@ -24,6 +24,8 @@ std::shared_ptr<SettingsServices>& installed() {
 
 void SettingsServices::Install(std::shared_ptr<SettingsServices> services) { installed() = std::move(services); }
 
+bool SettingsServices::Installed() { return static_cast<bool>(installed()); }
+
 SettingsServices& SettingsServices::Get() {
     static Unwired unwired;
     return installed() ? *installed() : unwired;

@@ -22,6 +22,7 @@ public:
     virtual void UpdateLeftPanelState() = 0;
 
     static void Install(std::shared_ptr<SettingsServices> services);
+    static bool Installed();
     // The installed services, or a stand-in that logs each call.
     static SettingsServices& Get();
 };

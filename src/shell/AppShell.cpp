@@ -24,6 +24,7 @@
 #include "shell/DressUpWiring.h"
 #include "shell/GamePlayWiring.h"
 #include "shell/ShellAccountServices.h"
+#include "shell/SettingsWiring.h"
 #include "app/UpdatePopup.h"
 #include "home/ChaptersListScreen.h"
 #include "home/HomeScreen.h"
@@ -179,6 +180,7 @@ AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& op
     if (options.runStartup && blocker && !DressUpWiring::InstallShop(canvas, blocker->GetSiblingIndex(), canvas) &&
         result.error.empty())
         result.error = "the dress-up screen could not be built";
+    if (options.runStartup) (void)InstallSettingsWiring(canvas, result.error);
     if (options.runStartup)
         if (auto* go = Place(canvas, "UpdatePopup", result)) go->AddComponent<UI::UpdatePopup>();
     if (auto* go = Place(canvas, "PopupScreen", result)) go->AddComponent<UI::PopupScreen>();

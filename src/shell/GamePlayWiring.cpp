@@ -45,6 +45,9 @@ bool GamePlayWiring::Install(Platform::GameObject* canvas) {
     if (!ChapterTitleScreen::Create(canvas, session, play)) return false;
 
     EndOfChapter::chaptersListScreen = Home::ChaptersListScreen::instance.Get();
+    EndOfChapter::trackContentEvent = [](const std::string& name, const std::string& description) {
+        ShellGamePlayServices::Shared().TrackContentEvent(name, description);
+    };
 
     // Home and the chapter list send the start themselves, then hand over to the curtain
     // (unless a test installed its own hand-over first).

@@ -4,9 +4,16 @@
 
 namespace Quillora {
 
-// What the account page needs from subsystems merged later: the language chooser, the settings
-// panel, the support screen and the cross-promotion. Each keeps the default until its subsystem
-// arrives, and the account page hides the control that would lead to it.
-class ShellAccountServices : public Account::AccountServices {};
+// What the account page reaches beside it: the language popup, the settings panel, the
+// support screen and the cross-promotion offer after it closes.
+class ShellAccountServices : public Account::AccountServices {
+public:
+    bool HasLanguageChooser() const override;
+    void OpenLanguageChooser() override;
+    bool HasSettings() const override;
+    void OpenSettings() override;
+    CustomScreen* SupportScreen() const override;
+    void AfterAccountScreenClosed() override;
+};
 
 }  // namespace Quillora

@@ -2,7 +2,8 @@
 
 #include "home/FeatureSwitches.h"
 #include "home/LeftPanelScreen.h"
-#include "platform/core/Log.h"
+#include "account/FBManager.h"
+#include "telemetry/AnalyticsManager.h"
 
 namespace Quillora {
 
@@ -12,7 +13,8 @@ ShellDressUpServices& ShellDressUpServices::Shared() {
 }
 
 void ShellDressUpServices::TrackContentEvent(const std::string& name, const std::string& detail) {
-    Platform::LogInfo("content event \"" + name + "\" (" + detail + ")");
+    Social::FBManager::Instance().LogContentViewedEvent(name, detail);
+    AnalyticsManager::Instance().TrackContentEvent(name, detail);
 }
 
 void ShellDressUpServices::UpdatePanelState() {

@@ -7,7 +7,9 @@
 #include "dressup/GamePlayDressUp.h"
 #include "platform/core/Log.h"
 #include "rewards/MediationManager.h"
+#include "settings/GameOptionsScreen.h"
 #include "story/GamePlayScreen.h"
+#include "telemetry/AnalyticsManager.h"
 
 namespace Quillora {
 
@@ -66,6 +68,15 @@ void ShellGamePlayServices::CaptureScreen() {
 
 void ShellGamePlayServices::TrackContentEvent(const std::string& name, const std::string& description) {
     Social::FBManager::Instance().LogContentViewedEvent(name, description);
+    AnalyticsManager::Instance().TrackContentEvent(name, description);
+}
+
+// The panel hands the chapter back when it goes away (OptionsPanelWatch).
+bool ShellGamePlayServices::OpenOptionsPanel() {
+    auto* options = Settings::GameOptionsScreen::instance.Get();
+    if (!options) return false;
+    options->OpenSettingsScreen();
+    return true;
 }
 
 }  // namespace Quillora

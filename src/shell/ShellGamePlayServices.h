@@ -22,6 +22,7 @@ public:
     void FadeDressedAvatar(float alpha, float duration) override;
     bool OpenDressUpScreen() override;
     bool ShowInterstitial() override;
+    bool OpenOptionsPanel() override;
     // Accounts.
     void CaptureScreen() override;
     void TrackContentEvent(const std::string& name, const std::string& description) override;

@@ -4,7 +4,13 @@
 #include "account/MyAccountScreen.h"
 #include "app/BackStackManager.h"
 #include "dressup/DressUpScreen.h"
+#include "home/PicturePageScreen.h"
+#include "settings/HelpScreen.h"
+#include "settings/LanguageScreen.h"
+#include "settings/SettingsScreen.h"
+#include "settings/SupportScreen.h"
 #include "story/ChapterTitleScreen.h"
+#include "telemetry/AnalyticsManager.h"
 
 namespace Quillora {
 
@@ -30,12 +36,23 @@ void ShellHomeServices::Share(const std::string& message) { Social::FBManager::I
 
 void ShellHomeServices::TrackContentEvent(const std::string& name, const std::string& detail) {
     Social::FBManager::Instance().LogContentViewedEvent(name, detail);
+    AnalyticsManager::Instance().TrackContentEvent(name, detail);
 }
 
 CustomScreen* ShellHomeServices::DestinationScreen(Home::HomeDestination destination) {
     if (destination == Home::HomeDestination::DressUp) return Assets::Scripts::DressUp::DressUpScreen::instance.Get();
     if (destination == Home::HomeDestination::Account) return Account::MyAccountScreen::instance.Get();
+    if (destination == Home::HomeDestination::Memories) return Home::PicturePageScreen::instance.Get();
+    if (destination == Home::HomeDestination::Support) return Settings::SupportScreen::instance.Get();
+    if (destination == Home::HomeDestination::Help) return Settings::HelpScreen::instance.Get();
     return DefaultHomeServices::DestinationScreen(destination);
+}
+
+bool ShellHomeServices::IsRatePromptOpen() {
+    auto* settings = Settings::SettingsScreen::instance.Get();
+    auto* language = Settings::LanguageScreen::instance.Get();
+    if ((settings && settings->IsOpen()) || (language && language->IsOpen())) return true;
+    return DefaultHomeServices::IsRatePromptOpen();
 }
 
 }  // namespace Quillora

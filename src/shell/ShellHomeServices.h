@@ -17,6 +17,8 @@ public:
     void Share(const std::string& message) override;
     void TrackContentEvent(const std::string& name, const std::string& detail) override;
     CustomScreen* DestinationScreen(Home::HomeDestination destination) override;
+    // The hub ignores its buttons and the Back key under the settings and language panels too.
+    bool IsRatePromptOpen() override;
 };
 
 }  // namespace Quillora

@@ -8,6 +8,9 @@
 #include "app/BackStackManager.h"
 #include "cache/AssetCache.h"
 #include "platform/core/Log.h"
+#include "settings/LanguageScreen.h"
+#include "telemetry/AnalyticsManager.h"
+#include "telemetry/PushNotificationManager.h"
 
 namespace Quillora {
 
@@ -30,13 +33,21 @@ std::string ShellStartupServices::GamesServicesPlayerId() { return Social::Socia
 
 void ShellStartupServices::InitSocialAnalyticsPush() {
     Social::FBManager::Instance().Init();
-    Platform::LogInfo("stand-in: analytics and push initialised");
+    AnalyticsManager::Instance().Init();
+    PushNotificationManager::Instance().Init();
 }
 
 bool ShellStartupServices::OpenSignIn() {
     auto* login = Account::LoginScreen::instance.Get();
     if (!login) return false;
     BackStackManager::Instance().PushScene(login, true);
+    return true;
+}
+
+bool ShellStartupServices::OpenLanguagePopup() {
+    auto* language = Settings::LanguageScreen::instance.Get();
+    if (!language) return false;
+    language->EnableDisableObject(true);
     return true;
 }
 

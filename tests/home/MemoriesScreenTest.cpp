@@ -41,8 +41,7 @@ protected:
     void OpenGallery() {
         StoreSignIn(11);
         Launch();
-        std::string error;
-        ASSERT_TRUE(Quillora::Home::InstallMemoriesScreen(canvas, error)) << error;
+        ASSERT_TRUE(PicturePageScreen::instance) << "the interface builds the gallery with start-up";
         ASSERT_TRUE(WaitForTop("HomeScreen"));
         Settle();
         Quillora::BackStackManager::Instance().PushScene(PicturePageScreen::instance.Get(), true);

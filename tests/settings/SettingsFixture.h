@@ -10,6 +10,7 @@
 #include "platform/ui/Toggle.h"
 #include "settings/LanguageScreen.h"
 #include "settings/SettingsInstall.h"
+#include "settings/SettingsScreen.h"
 #include "settings/SettingsServices.h"
 
 namespace QuilloraTest {
@@ -70,9 +71,8 @@ protected:
 
     // Start-up as the game runs it, with the settings screens in the interface.
     void LaunchWithSettings() {
-        Launch();
-        std::string error;
-        ASSERT_TRUE(Quillora::Settings::InstallSettingsScreens(canvas, error)) << error;
+        Launch();  // the interface builds the settings screens with start-up
+        ASSERT_TRUE(Quillora::Settings::SettingsScreen::instance);
     }
     int RequestsTo(const std::string& suffix) const {
         int n = 0;

@@ -90,8 +90,8 @@ protected:
         auto built = AppShell::Build(engine->scene(), o);
         ASSERT_TRUE(built.ok) << built.error;
         canvas = built.canvas;
-        ASSERT_TRUE(Settings::InstallSettingsScreens(canvas, err)) << err;
-        ASSERT_TRUE(Home::InstallMemoriesScreen(canvas, err)) << err;
+        // The interface builds the settings and memories screens with start-up.
+        ASSERT_TRUE(Settings::SettingsScreen::instance && Home::PicturePageScreen::instance);
         ASSERT_TRUE(engine->RunUntil([] { return Top() == "TitleScreen"; }, 30));
         engine->AdvanceSeconds(0.5);
 #endif

@@ -60,8 +60,7 @@ protected:
         auto built = Quillora::AppShell::Build(*scene, options);
         ASSERT_TRUE(built.ok) << built.error;
         canvas = built.canvas;
-        std::string error;
-        ASSERT_TRUE(Quillora::Settings::InstallSettingsScreens(canvas, error)) << error;
+        ASSERT_TRUE(SupportScreen::instance) << "the interface builds the support screens with start-up";
         Frame();
         ASSERT_TRUE(WaitForTop("TitleScreen", 20));
         Press("TitleScreen/Bottom/BtnPlayNow");
