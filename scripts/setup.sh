@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config git ca-certificates mold
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev nlohmann-json3-dev libcpp-httplib-dev
-  libsqlite3-dev libsodium-dev libtomlplusplus-dev libpq-dev postgresql libpng-dev libjpeg-dev
+  libsqlite3-dev sqlite3 libsodium-dev libtomlplusplus-dev libpq-dev postgresql libpng-dev libjpeg-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-cjk xvfb xauth
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
