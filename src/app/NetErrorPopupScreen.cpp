@@ -172,7 +172,15 @@ void NetErrorPopupScreen::NoClickEvent() {
 }
 
 void NetErrorPopupScreen::Update(float /*deltaTime*/) {
-    if (PopupState() && Platform::Input::backKeyPressed()) NoClickEvent();
+    if (!PopupState()) return;
+    // Escape is No, Enter the confirming button (Retry); either key is used up here.
+    if (Platform::Input::backKeyPressed()) {
+        Platform::Input::UseKey(Platform::KeyCode::Escape);
+        NoClickEvent();
+    } else if (Platform::Input::GetKeyDown(Platform::KeyCode::Return)) {
+        Platform::Input::UseKey(Platform::KeyCode::Return);
+        OkayClickEvent();
+    }
 }
 
 }  // namespace Quillora::UI

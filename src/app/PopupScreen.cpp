@@ -3,6 +3,7 @@
 #include "app/ButtonSound.h"
 #include "app/LocalizationManager.h"
 #include "app/LocalizeFallback.h"
+#include "app/NetErrorPopupScreen.h"
 #include "app/PopupCallbackReceiver.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -137,7 +138,18 @@ void PopupScreen::NoClickEvent() {
 }
 
 void PopupScreen::Update(float /*deltaTime*/) {
-    if (PopupState() && Platform::Input::backKeyPressed()) NoClickEvent();
+    if (!PopupState()) return;
+    // The network box, when up too, answers the keys first.
+    if (NetErrorPopupScreen::Instance && NetErrorPopupScreen::Instance->PopupState()) return;
+    // Escape is No (or closes a lone OK), Enter the box's confirming button; either key is used
+    // up so the screen beneath does not act on it as well.
+    if (Platform::Input::backKeyPressed()) {
+        Platform::Input::UseKey(Platform::KeyCode::Escape);
+        NoClickEvent();
+    } else if (Platform::Input::GetKeyDown(Platform::KeyCode::Return)) {
+        Platform::Input::UseKey(Platform::KeyCode::Return);
+        OkayClickEvent();
+    }
 }
 
 }  // namespace Quillora::UI

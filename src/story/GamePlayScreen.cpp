@@ -31,6 +31,7 @@
 #include "story/BaseGameWrapper.h"
 #include "story/DefaultGamePlayServices.h"
 #include "story/EndOfChapter.h"
+#include "story/GamePlayKeys.h"
 #include "story/GamePlayPhoneCall.h"
 #include "story/GamePlayPhoneSMS.h"
 #include "story/HistoryPanel.h"
@@ -72,6 +73,7 @@ GamePlayScreen* GamePlayScreen::Create(Platform::GameObject* canvas, BaseGameWra
         return nullptr;
     }
     auto* screen = go->AddComponent<GamePlayScreen>();
+    go->AddComponent<GamePlayKeys>()->screen = screen;
     screen->wrapper = wrapper;
     screen->sceneView = sceneView;
     screen->weather = weather;

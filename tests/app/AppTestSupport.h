@@ -66,10 +66,11 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    void Frame(double dt = 1.0 / 60.0, bool backKey = false) {
+    void Frame(double dt = 1.0 / 60.0, bool backKey = false, Platform::KeyCode key = Platform::KeyCode::None) {
         clock.Advance(dt);
         Platform::Input::BeginFrame();
         if (backKey) Platform::Input::FeedKeyDown(Platform::KeyCode::Escape);
+        if (key != Platform::KeyCode::None) Platform::Input::FeedKeyDown(key);
         Platform::Time::BeginFrame(clock.Now());
         Platform::MainThreadQueue::Instance().Drain();
         Platform::Scheduler::Instance().Tick(Platform::Time::time());

@@ -59,6 +59,33 @@ TEST_F(PopupTest, RequestsAreShownOneAfterAnotherAndEachAnswerGoesToItsOwnBox) {
     EXPECT_EQ(answers, (std::vector<std::pair<std::string, int>>{{"first", 1}, {"second", 0}, {"third", 0}}));
 }
 
+TEST_F(PopupTest, EnterConfirmsEscapeCancelsAndTheNetworkBoxAnswersFirst) {
+    using Platform::KeyCode;
+    std::vector<int> answers;
+    auto record = std::function<void(int)>([&answers](int a) { answers.push_back(a); });
+    popup->DisplayPopupShow("yes or no", "m", record, false, false);
+    popup->DisplayPopupShow("again", "m", record, false, false);
+    Frame(1.0 / 60, false, KeyCode::Return);
+    EXPECT_EQ(answers, std::vector<int>{PopupScreen::DIALOG_OK});
+    EXPECT_EQ(Title(), "again");  // one key, one box
+    Frame(1.0 / 60, false, KeyCode::Escape);
+    EXPECT_EQ(answers, (std::vector<int>{PopupScreen::DIALOG_OK, PopupScreen::DIALOG_NO}));
+    EXPECT_FALSE(popup->PopupState());
+
+    // With the network box up as well, Enter retries there and leaves the message box open.
+    int retries = 0;
+    popup->DisplayPopupShow("under", "m", record, false, false);
+    netError->OpenPopup();
+    netError->AddRetry([&] { ++retries; });
+    Frame(1.0 / 60, false, KeyCode::Return);
+    EXPECT_EQ(retries, 1);
+    EXPECT_FALSE(netError->PopupState());
+    EXPECT_TRUE(popup->PopupState());
+    EXPECT_EQ(answers.size(), 2u);
+    Frame();
+    EXPECT_TRUE(popup->PopupState());  // a used key is not seen again
+}
+
 TEST_F(PopupTest, ButtonConfigurations) {
     struct Case {
         bool noHide, yesHide;

@@ -5,6 +5,8 @@
 #include "GamePlayTestSupport.h"
 #include "app/BackStackManager.h"
 #include "app/CustomScreen.h"
+#include "app/PopupScreen.h"
+#include "platform/input/Input.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -342,6 +344,60 @@ TEST_F(GamePlayScreenTest, BackKeyLeavesForHomeAndMayShowAnInterstitial) {
     EXPECT_TRUE(wrapper.splash);
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "interstitial:On Leave GamePlay Screen");
+}
+
+TEST_F(GamePlayScreenTest, KeysGoOnLikeATapButNotOverAnswersABoxOrAField) {
+    using Platform::KeyCode;
+    S::Narrative("The harbour sleeps.").CopyTo(wrapper.initial);
+    Quillora::BackStackManager::Instance().PushScene(screen, true, {"12", "Chapter 1", "The Letter"});
+    size_t sent = 0;
+    for (KeyCode key : {KeyCode::Space, KeyCode::Return, KeyCode::RightArrow}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        Settle();
+        Frame(1.0 / 60, false, key);
+        Advance(0.1);
+        ASSERT_EQ(wrapper.requests.size(), ++sent);
+        EXPECT_EQ(wrapper.requests.back().answer, 1);
+        // Answers wait for their buttons.
+        wrapper.Reply(key == KeyCode::RightArrow ? S::Answers({"Stay", "Run"}) : S::Narrative("The tide turns."));
+    }
+    Settle();
+    Frame(1.0 / 60, false, KeyCode::Space);
+    Frame(1.0 / 60, false, KeyCode::Return);
+    Advance(1.5);
+    EXPECT_EQ(wrapper.requests.size(), sent);
+    screen->OnAnswerButton(1);
+    Advance(0.1);
+    ASSERT_EQ(wrapper.requests.size(), ++sent);
+
+    // Enter answers the message box over play, not the story beneath it.
+    wrapper.Reply(S::Narrative("A gull cries."));
+    Settle();
+    auto* box = Quillora::UI::PopupScreen::Instance.Get();
+    ASSERT_NE(box, nullptr);
+    box->DisplayPopupShow("title", "message", nullptr, true, true);
+    Frame(1.0 / 60, false, KeyCode::Return);
+    Advance(1.0);
+    EXPECT_FALSE(box->PopupState());
+    EXPECT_EQ(wrapper.requests.size(), sent);
+    Frame(1.0 / 60, false, KeyCode::Space);
+    Advance(0.1);
+    ASSERT_EQ(wrapper.requests.size(), ++sent);
+
+    // A typed answer: Space belongs to the field, Enter sends what was typed.
+    wrapper.Reply(S::Input("", "What is her name?"));
+    Settle();
+    auto* field = Part("InputPanel/Field")->GetComponent<Platform::InputField>();
+    field->ActivateInputField();
+    Platform::Input::FeedText("Leo");
+    Frame(1.0 / 60, false, KeyCode::Space);
+    Advance(1.0);
+    EXPECT_EQ(wrapper.requests.size(), sent);
+    Frame(1.0 / 60, false, KeyCode::Return);
+    Advance(0.1);
+    ASSERT_EQ(wrapper.requests.size(), ++sent);
+    EXPECT_TRUE(wrapper.requests.back().isInput);
+    EXPECT_EQ(wrapper.requests.back().text, "Leo");
 }
 
 }  // namespace

@@ -105,6 +105,16 @@ void Engine::PollWindowEvents() {
     if (!ev.text.empty()) Input::FeedText(ev.text);
     for (int i = 0; i < ev.backspaces; ++i) Input::FeedKeyDown(KeyCode::Backspace);
     if (ev.submit) Input::FeedKeyDown(KeyCode::Return);
+    for (const auto& k : ev.keys) {
+        if (!k.down) {
+            Input::FeedKeyUp(k.code);
+            continue;
+        }
+        if (k.shift) Input::FeedKeyDown(KeyCode::Shift);
+        Input::FeedKeyDown(k.code);
+        if (k.shift) Input::FeedKeyUp(KeyCode::Shift);
+    }
+    for (const auto& w : ev.wheel) Input::FeedScroll(w.pos, w.notches);
 }
 
 void Engine::StepFrame(double dt) {

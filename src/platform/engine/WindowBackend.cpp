@@ -14,6 +14,21 @@ namespace Platform {
 
 namespace {
 
+// Keys the game reads beyond Back, Backspace and Enter.
+KeyCode DesktopKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        default: return KeyCode::None;
+    }
+}
+
 void ToggleFullScreen(SDL_Window* window) {
     if (!window) return;
     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -87,6 +102,18 @@ WindowBackend::Events WindowBackend::Poll(Vector2 frameSize) {
                 }
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                window = SDL_GetWindowFromID(e.wheel.windowID);
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                ev.wheel.push_back({toFrame(mx, my), {sign * e.wheel.x, sign * e.wheel.y}});
+                break;
+            }
+            case SDL_KEYUP:
+                if (KeyCode k = DesktopKey(e.key.keysym.sym); k != KeyCode::None)
+                    ev.keys.push_back({k, false, (e.key.keysym.mod & KMOD_SHIFT) != 0});
+                break;
             case SDL_KEYDOWN:
                 // F11 and Alt+Enter switch between the window and the whole screen.
                 if (e.key.keysym.sym == SDLK_F11 ||
@@ -97,7 +124,12 @@ WindowBackend::Events WindowBackend::Poll(Vector2 frameSize) {
                 }
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) ev.back = true;
                 else if (e.key.keysym.sym == SDLK_BACKSPACE) ++ev.backspaces;
-                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) ev.submit = true;
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
+                    // A held Enter confirms once.
+                    if (e.key.repeat == 0) ev.submit = true;
+                } else if (KeyCode k = DesktopKey(e.key.keysym.sym);
+                           k != KeyCode::None && (e.key.repeat == 0 || k == KeyCode::Tab))
+                    ev.keys.push_back({k, true, (e.key.keysym.mod & KMOD_SHIFT) != 0});
                 break;
             case SDL_TEXTINPUT: ev.text += e.text.text; break;
             default: break;

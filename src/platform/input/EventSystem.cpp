@@ -141,6 +141,16 @@ void EventSystem::PointerUp(Vector2 px) {
     if (auto* h = dynamic_cast<IPointerClickHandler*>(pressed)) h->OnPointerClick(e);
 }
 
+void EventSystem::Scroll(Vector2 px, Vector2 notches) {
+    if (notches.x == 0 && notches.y == 0) return;
+    GameObject* hit = RaycastTop(px);
+    if (auto* h = dynamic_cast<IScrollHandler*>(FindHandler<IScrollHandler>(hit))) {
+        PointerEventData e{px, px, {}, hit};
+        e.scrollDelta = notches;
+        h->OnScroll(e);
+    }
+}
+
 void EventSystem::TypeText(std::string_view utf8) {
     if (auto* r = As<ITextInputReceiver>(focused_)) r->TypeText(utf8.data(), utf8.size());
 }
@@ -164,6 +174,32 @@ void EventSystem::ClearFocus() {
     Component* old = focused_.Get();
     focused_.Reset();
     if (auto* r = dynamic_cast<ITextInputReceiver*>(old)) r->OnFocusLost();
+}
+
+void EventSystem::CollectReceivers(GameObject& go, std::vector<Component*>& out) {
+    for (auto& c : go.components())
+        if (c->IsAlive() && c->enabled() && dynamic_cast<ITextInputReceiver*>(c.get())) out.push_back(c.get());
+    for (size_t i = 0; i < go.childCount(); ++i) {
+        GameObject* ch = go.GetChild(i);
+        if (ch->IsAlive() && ch->activeSelf()) CollectReceivers(*ch, out);
+    }
+}
+
+void EventSystem::FocusNext(bool backwards) {
+    Canvas::RootCanvases(canvases_, scene);
+    std::vector<Component*> fields;
+    for (Canvas* c : canvases_)
+        if (GameObject* root = c->gameObject(); root && root->activeInHierarchy()) CollectReceivers(*root, fields);
+    if (fields.empty()) return;
+    const size_t n = fields.size();
+    size_t at = n;  // none focused: start before the first (or after the last)
+    for (size_t i = 0; i < n; ++i)
+        if (fields[i] == focused_.Get()) at = i;
+    for (size_t step = 1; step <= n; ++step) {
+        size_t i = at == n ? (backwards ? n - step : step - 1) : (backwards ? (at + n - step) % n : (at + step) % n);
+        if (fields[i] == focused_.Get()) return;
+        if (auto* r = dynamic_cast<ITextInputReceiver*>(fields[i]); r && r->TakeFocus()) return;
+    }
 }
 
 }  // namespace Platform

@@ -44,6 +44,9 @@ public:
     void Tap(Vector2 px) { PointerDown(px); PointerUp(px); }
     bool pointerIsDown() const { return down_; }
 
+    // A wheel turn goes to the nearest scroll handler under the pointer.
+    void Scroll(Vector2 px, Vector2 notches);
+
     // Keyboard input for the focused field.
     void TypeText(std::string_view utf8);
     void Backspace();
@@ -52,6 +55,9 @@ public:
     // Focus of text input; setting a new one ends editing on the previous one.
     void SetFocus(Component* receiver);
     void ClearFocus();
+    // Tab: the next field (in drawing order, over every canvas) that takes the focus, after
+    // the focused one; from the first one when none is focused. Shift+Tab goes backwards.
+    void FocusNext(bool backwards = false);
     Component* focused() const { return focused_.Get(); }
 
     // Nearest enabled component implementing I on `go` or its parents.
@@ -65,6 +71,7 @@ public:
 
 private:
     GameObject* RaycastTree(GameObject& go, Vector2 px, bool blocks, bool clipped, const Rect& clip);
+    static void CollectReceivers(GameObject& go, std::vector<Component*>& out);
 
     EventSystem* previous_ = nullptr;
     bool down_ = false;

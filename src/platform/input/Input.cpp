@@ -12,6 +12,7 @@ constexpr size_t kKeys = static_cast<size_t>(KeyCode::PageUp) + 1;
 struct State {
     std::array<bool, kKeys> held{}, down{}, up{};
     Vector2 pointer{};
+    Vector2 scroll{};
     bool pointerHeld = false, pointerDown = false, pointerUp = false;
     std::string typed;
     Gyroscope gyro;
@@ -29,6 +30,11 @@ bool Input::GetKeyDown(KeyCode key) { return key != KeyCode::None && S().down[In
 bool Input::GetKey(KeyCode key) { return key != KeyCode::None && S().held[Index(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return key != KeyCode::None && S().up[Index(key)]; }
 Vector2 Input::mousePosition() { return S().pointer; }
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
+
+void Input::UseKey(KeyCode key) {
+    if (key != KeyCode::None) S().down[Index(key)] = false;
+}
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().pointerDown; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().pointerHeld; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().pointerUp; }
@@ -41,6 +47,7 @@ void Input::BeginFrame() {
     s.up.fill(false);
     s.pointerDown = s.pointerUp = false;
     s.typed.clear();
+    s.scroll = {};
 }
 
 void Input::FeedKeyDown(KeyCode key) {
@@ -49,8 +56,12 @@ void Input::FeedKeyDown(KeyCode key) {
     if (i == 0) return;
     s.down[i] = true;
     s.held[i] = true;
-    if (key == KeyCode::Backspace) EventSystem::current().Backspace();
-    else if (key == KeyCode::Return) EventSystem::current().Submit();
+    EventSystem& events = EventSystem::current();
+    if (key == KeyCode::Backspace) events.Backspace();
+    else if (key == KeyCode::Return && events.focused()) {
+        events.Submit();
+        s.down[i] = false;
+    } else if (key == KeyCode::Tab) events.FocusNext(s.held[Index(KeyCode::Shift)]);
 }
 
 void Input::FeedKeyUp(KeyCode key) {
@@ -84,6 +95,13 @@ void Input::FeedPointerUp(Vector2 px) {
     s.pointerHeld = false;
     s.pointerUp = true;
     EventSystem::current().PointerUp(px);
+}
+
+void Input::FeedScroll(Vector2 px, Vector2 notches) {
+    State& s = S();
+    s.pointer = px;
+    s.scroll += notches;
+    EventSystem::current().Scroll(px, notches);
 }
 
 void Input::Reset() { S() = State{}; }

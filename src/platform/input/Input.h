@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-enum class KeyCode { None, Escape, Backspace, Return, Tab, Space, Delete, LeftArrow, RightArrow, UpArrow, DownArrow, PageUp };
+enum class KeyCode { None, Escape, Backspace, Return, Tab, Space, Delete, LeftArrow, RightArrow, UpArrow, DownArrow, Shift, PageUp };
 
 // Device gyroscope. Desktops have none: the rate stays zero, but the game may still switch
 // it on and off.
@@ -20,7 +20,8 @@ struct Gyroscope {
 
 // Input state of the current frame, as per-frame checks read it (the Back key is Escape on
 // desktop). The platform's event pump and the automation feed it; the Feed calls also pass
-// taps, typed text, Backspace and Enter on to the event system.
+// taps, wheel turns, typed text, Backspace, Enter and Tab on to the event system. An Enter the
+// focused text field takes is used up: per-frame checks do not see it go down.
 class Input {
 public:
     static bool GetKeyDown(KeyCode key);  // went down this frame
@@ -28,7 +29,13 @@ public:
     static bool GetKeyUp(KeyCode key);    // went up this frame
     static bool backKeyPressed() { return GetKeyDown(KeyCode::Escape); }
 
+    // Marks a key that went down this frame as handled, so later checks this frame skip it
+    // (a message box confirmed by Enter does not also advance the story beneath it).
+    static void UseKey(KeyCode key);
+
     static Vector2 mousePosition();
+    // Wheel turned this frame, in notches; y > 0 away from the player (scrolls up).
+    static Vector2 mouseScrollDelta();
     static bool GetMouseButtonDown(int button = 0);
     static bool GetMouseButton(int button = 0);
     static bool GetMouseButtonUp(int button = 0);
@@ -44,6 +51,8 @@ public:
     static void FeedPointerDown(Vector2 px);
     static void FeedPointerMove(Vector2 px);
     static void FeedPointerUp(Vector2 px);
+    // A wheel turn over `px`: `notches` as mouseScrollDelta counts them.
+    static void FeedScroll(Vector2 px, Vector2 notches);
     // Clears everything (tests).
     static void Reset();
 };

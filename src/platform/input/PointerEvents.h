@@ -11,6 +11,7 @@ struct PointerEventData {
     Vector2 pressPosition{};  // where the pointer went down
     Vector2 delta{};          // movement since the previous event
     GameObject* hitObject = nullptr;  // what the raycast found at this event
+    Vector2 scrollDelta{};            // wheel notches, y > 0 away from the player
 };
 
 // Handlers are looked up on the hit object and then its parents; the nearest enabled
@@ -51,6 +52,13 @@ public:
     virtual void OnEndDrag(const PointerEventData& e) = 0;
 };
 
+// A mouse wheel over the object.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(const PointerEventData& e) = 0;
+};
+
 // The focused text field: typed text, Backspace and Enter go to it.
 class ITextInputReceiver {
 public:
@@ -59,6 +67,8 @@ public:
     virtual void Backspace() = 0;
     virtual void Submit() = 0;
     virtual void OnFocusLost() = 0;
+    // Tab reached this receiver: takes the focus if it can be edited now.
+    virtual bool TakeFocus() { return false; }
 };
 
 }  // namespace Platform

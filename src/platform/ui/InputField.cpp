@@ -78,6 +78,12 @@ void InputField::OnPointerClick(const PointerEventData&) {
     ActivateInputField();
 }
 
+bool InputField::TakeFocus() {
+    if (!isActiveAndEnabled() || !IsInteractable() || readOnly) return false;
+    ActivateInputField();
+    return true;
+}
+
 void InputField::TypeText(const char* utf8, size_t length) {
     if (!focused_ || readOnly || length == 0) return;
     std::string typed;

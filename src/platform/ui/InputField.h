@@ -47,6 +47,7 @@ public:
     void Backspace() override;
     void Submit() override;
     void OnFocusLost() override;
+    bool TakeFocus() override;
 
 private:
     void Refresh();

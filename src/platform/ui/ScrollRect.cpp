@@ -99,6 +99,20 @@ void ScrollRect::OnDrag(const PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(const PointerEventData& e) {
+    if (!content || dragging_) return;
+    Vector2 n = e.scrollDelta;
+    if (!vertical && horizontal && n.x == 0) n = {-n.y, 0};
+    // Turning the wheel away shows what is above: the content moves down (canvas y is up),
+    // and what is to the left: the content moves right.
+    Vector2 d{-n.x * scrollSensitivity, -n.y * scrollSensitivity};
+    velocity = {};
+    pending_[0].reset();
+    pending_[1].reset();
+    MoveContent(d);
+    onValueChanged.Invoke(normalizedPosition());
+}
+
 void ScrollRect::Update(float dt) {
     if (dt <= 0) return;
     if (dragging_) {

@@ -18,7 +18,8 @@ class ScrollRect : public ComponentT<ScrollRect>,
                    public ILayoutParticipant,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     enum class MovementType { Unrestricted, Clamped };
 
@@ -30,6 +31,7 @@ public:
     bool inertia = true;
     float decelerationRate = 0.135f;  // velocity kept after one second
     Vector2 velocity{};               // canvas units per second, y up
+    float scrollSensitivity = 60.f;   // canvas units per wheel notch
     UiEvent<Vector2> onValueChanged;
 
     Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
@@ -46,6 +48,8 @@ public:
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
+    // The wheel: a view that scrolls only sideways takes the wheel's turn as sideways.
+    void OnScroll(const PointerEventData& e) override;
     void RemapReferences(const ReferenceRemap& remap) override;
 
     // Layout pass: sizes of viewport and content are final; clamps and applies pending positions.

@@ -226,6 +226,36 @@ TEST_F(ScrollFixture, NormalizedPositionMovesContent) {
     EXPECT_NEAR(content->transform.anchoredPosition.y, 0, 0.01);
 }
 
+TEST_F(ScrollFixture, WheelScrollsTheViewUnderThePointerAndClamps) {
+    Input::Reset();
+    Input::FeedScroll({360, 640}, {0, -2});  // towards the player: later rows come up
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, -2}));
+    ui.Layout();
+    EXPECT_NEAR(content->transform.anchoredPosition.y, 2 * scroll->scrollSensitivity, 0.01);
+    Input::FeedScroll({360, 640}, {0, -100});
+    ui.Layout();
+    EXPECT_NEAR(content->transform.anchoredPosition.y, 700, 0.01);
+    Input::FeedScroll({360, 640}, {0, 3});
+    ui.Layout();
+    EXPECT_NEAR(content->transform.anchoredPosition.y, 700 - 3 * scroll->scrollSensitivity, 0.01);
+    // Outside the view the wheel moves nothing; a new frame forgets the turn.
+    Input::FeedScroll({10, 10}, {0, 5});
+    ui.Layout();
+    EXPECT_NEAR(content->transform.anchoredPosition.y, 700 - 3 * scroll->scrollSensitivity, 0.01);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::mouseScrollDelta(), (Vector2{0, 0}));
+
+    // A view that scrolls only sideways takes the wheel as sideways.
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    content->transform.sizeDelta.x = 600;  // 300 wider than the view
+    ui.Layout();
+    Input::FeedScroll({360, 640}, {0, -1});
+    ui.Layout();
+    EXPECT_NEAR(content->transform.anchoredPosition.x, -scroll->scrollSensitivity, 0.01);
+    Input::Reset();
+}
+
 TEST_F(EventSystemFixture, ToggleGroupKeepsOneOn) {
     GameObject* groupObj = ui.Full(ui.root, "Languages");
     auto* group = groupObj->AddComponent<ToggleGroup>();
@@ -329,6 +359,45 @@ TEST_F(InputFieldFixture, InputFeedsTheFocusedFieldAndKeepsFrameState) {
     EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
     EXPECT_EQ(Input::inputString(), "");
     EXPECT_EQ(Input::gyro().rotationRate, Vector3::Zero());
+    Input::Reset();
+}
+
+TEST_F(InputFieldFixture, TabMovesBetweenEditableFieldsAndEnterToAFieldIsUsedUp) {
+    auto addField = [&](const std::string& name, float y) {
+        GameObject* g = ui.Add(ui.root, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {400, 80});
+        g->AddComponent<Image>();
+        return g->AddComponent<InputField>();
+    };
+    InputField* second = addField("Password", -200);
+    InputField* locked = addField("ReadOnly", -300);
+    locked->readOnly = true;
+    InputField* hidden = addField("Hidden", -400);
+    hidden->gameObject()->SetActive(false);
+    ui.Layout();
+    Input::Reset();
+
+    Input::FeedKeyDown(KeyCode::Tab);  // none focused: the first
+    EXPECT_TRUE(field->isFocused());
+    Input::FeedKeyDown(KeyCode::Tab);
+    EXPECT_TRUE(second->isFocused());
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(ended.size(), 1u);
+    Input::FeedKeyDown(KeyCode::Tab);  // read-only and hidden fields are passed over
+    EXPECT_TRUE(field->isFocused());
+    Input::FeedKeyDown(KeyCode::Shift);
+    Input::FeedKeyDown(KeyCode::Tab);  // Shift+Tab: backwards
+    Input::FeedKeyUp(KeyCode::Shift);
+    EXPECT_TRUE(second->isFocused());
+
+    // Enter ends the field's editing and is not seen again this frame; without a field it is.
+    Input::BeginFrame();
+    Input::FeedKeyDown(KeyCode::Return);
+    EXPECT_FALSE(second->isFocused());
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
+    Input::FeedKeyDown(KeyCode::Return);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    Input::UseKey(KeyCode::Return);
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
     Input::Reset();
 }
 
