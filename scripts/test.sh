@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. One AddressSanitizer/UBSan build runs the whole
-# suite (client, server, end to end); the release build compiles the game, the server and
-# the benchmarks and plays a headless chapter as a smoke test.
+# Builds everything and runs every test in one AddressSanitizer/UBSan build: the client,
+# the server, the end-to-end runs, the server's store tests a second time on a throw-away
+# PostgreSQL, the benchmarks compiled (not run), then a headless play-through of the demo.
+# QUILLORA_RELEASE_CHECK=1 also builds the release game, server and benchmarks and plays
+# the demo with them (play.sh builds the release game anyway).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Only the package step needs root (setup.sh calls sudo for it when needed). Started with
@@ -16,15 +18,18 @@ SECONDS=0
 
 echo "== sanitizer build (AddressSanitizer + UBSan)"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON -DQUILLORA_SANITIZE_OPT=-O0 \
-  -DQUILLORA_BUILD_BENCH=OFF >/dev/null
+  -DQUILLORA_BUILD_BENCH=ON >/dev/null
 cmake --build build/asan -j"$JOBS"
 echo "== every test, under the sanitizers, with a throw-away PostgreSQL for the server's second backend ($SECONDS s so far)"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   bash scripts/with-postgres.sh ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600
 
-echo "== release build: game, server, benchmarks ($SECONDS s so far)"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUILLORA_BUILD_BENCH=ON >/dev/null
-cmake --build build/release -j"$JOBS" --target quillora quillora-server quillora_benchmarks
-echo "== release smoke test: a headless play-through"
-bash scripts/smoke.sh build/release
+echo "== smoke test: a headless play-through of the demo ($SECONDS s so far)"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 bash scripts/smoke.sh build/asan
+if [ -n "${QUILLORA_RELEASE_CHECK:-}" ]; then
+  echo "== release build: game, server, benchmarks ($SECONDS s so far)"
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DQUILLORA_BUILD_BENCH=ON >/dev/null
+  cmake --build build/release -j"$JOBS" --target quillora quillora-server quillora_benchmarks
+  bash scripts/smoke.sh build/release
+fi
 echo "== all tests passed in $SECONDS s"
