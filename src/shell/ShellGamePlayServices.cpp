@@ -7,6 +7,7 @@
 #include "dressup/GamePlayDressUp.h"
 #include "platform/core/Log.h"
 #include "rewards/MediationManager.h"
+#include "shell/RewardsWiring.h"
 #include "story/GamePlayScreen.h"
 
 namespace Quillora {
@@ -67,5 +68,8 @@ void ShellGamePlayServices::CaptureScreen() {
 void ShellGamePlayServices::TrackContentEvent(const std::string& name, const std::string& description) {
     Social::FBManager::Instance().LogContentViewedEvent(name, description);
 }
+
+bool ShellGamePlayServices::HasFreeEnergyScreen() { return RewardsWiring::FreeEnergyScreen() != nullptr; }
+bool ShellGamePlayServices::OpenFreeEnergyScreen() { return RewardsWiring::OpenFreeEnergyScreen(); }
 
 }  // namespace Quillora

@@ -22,6 +22,8 @@ public:
     void FadeDressedAvatar(float alpha, float duration) override;
     bool OpenDressUpScreen() override;
     bool ShowInterstitial() override;
+    bool HasFreeEnergyScreen() override;
+    bool OpenFreeEnergyScreen() override;
     // Accounts.
     void CaptureScreen() override;
     void TrackContentEvent(const std::string& name, const std::string& description) override;

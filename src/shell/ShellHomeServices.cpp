@@ -4,6 +4,7 @@
 #include "account/MyAccountScreen.h"
 #include "app/BackStackManager.h"
 #include "dressup/DressUpScreen.h"
+#include "shell/RewardsWiring.h"
 #include "story/ChapterTitleScreen.h"
 
 namespace Quillora {
@@ -35,7 +36,13 @@ void ShellHomeServices::TrackContentEvent(const std::string& name, const std::st
 CustomScreen* ShellHomeServices::DestinationScreen(Home::HomeDestination destination) {
     if (destination == Home::HomeDestination::DressUp) return Assets::Scripts::DressUp::DressUpScreen::instance.Get();
     if (destination == Home::HomeDestination::Account) return Account::MyAccountScreen::instance.Get();
+    if (destination == Home::HomeDestination::FreeEnergy) return RewardsWiring::FreeEnergyScreen();
     return DefaultHomeServices::DestinationScreen(destination);
 }
+
+void ShellHomeServices::LoadChestRewards() { RewardsWiring::LoadChestRewards(); }
+bool ShellHomeServices::HasRewardsToCollect() { return RewardsWiring::HasRewardsToCollect(); }
+bool ShellHomeServices::IsRatePromptOpen() { return RewardsWiring::IsRatePromptOpen(); }
+void ShellHomeServices::ShowRateUsOnDayBasis() { RewardsWiring::OnHomeOpened(); }
 
 }  // namespace Quillora

@@ -17,6 +17,11 @@ public:
     void Share(const std::string& message) override;
     void TrackContentEvent(const std::string& name, const std::string& detail) override;
     CustomScreen* DestinationScreen(Home::HomeDestination destination) override;
+    // Rewards.
+    void LoadChestRewards() override;
+    bool HasRewardsToCollect() override;
+    bool IsRatePromptOpen() override;
+    void ShowRateUsOnDayBasis() override;
 };
 
 }  // namespace Quillora

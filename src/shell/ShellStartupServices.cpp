@@ -8,6 +8,7 @@
 #include "app/BackStackManager.h"
 #include "cache/AssetCache.h"
 #include "platform/core/Log.h"
+#include "shell/RewardsWiring.h"
 
 namespace Quillora {
 
@@ -39,5 +40,7 @@ bool ShellStartupServices::OpenSignIn() {
     BackStackManager::Instance().PushScene(login, true);
     return true;
 }
+
+void ShellStartupServices::RequestStartupInterstitial() { RewardsWiring::RequestStartupInterstitial(); }
 
 }  // namespace Quillora

@@ -18,6 +18,7 @@ public:
     std::string GamesServicesPlayerId() override;
     void InitSocialAnalyticsPush() override;
     bool OpenSignIn() override;
+    void RequestStartupInterstitial() override;
 };
 
 }  // namespace Quillora
