@@ -2,6 +2,7 @@
 
 #include "app/BackStackManager.h"
 #include "app/Config.h"
+#include "home/HomeScreen.h"
 #include "home/PicturePageScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -74,6 +75,10 @@ bool RewardsWiring::IsRatePromptOpen() {
 }
 
 void RewardsWiring::OnHomeOpened() {
+    // The home screen was enabled once before the free-energy screen existed; its reward dot
+    // is set again as it opens.
+    if (auto* home = Home::HomeScreen::instance.Get(); home && home->notifObject)
+        home->notifObject->SetActive(HasRewardsToCollect());
     if (!StartupOfferMade()) {
         StartupOfferMade() = true;
         if (CrossPromoInterstitial::ShowInterstitial()) return;

@@ -40,7 +40,8 @@ std::string Text(ChildProcess& p, const std::string& path) { return Find(p, path
 // Every visible text of the home screen's top bar: its energy read-outs.
 std::vector<std::string> TopBarTexts(ChildProcess& p) {
     std::vector<std::string> out;
-    for (auto& o : Ask(p, {{"cmd", "tree"}})["objects"]) {
+    const json tree = Ask(p, {{"cmd", "tree"}});
+    for (const auto& o : tree["objects"]) {
         const std::string path = o.value("path", "");
         if (path.rfind("/UICanvas/HomeScreen/TopBar/EnergyPanel", 0) == 0 && o.value("visible", false) && o.contains("text"))
             out.push_back(o["text"]);
@@ -92,7 +93,7 @@ TEST(FreeEnergyE2E, TheGiftChestLeadsToTheDailyRewardWhichAVideoDoublesOncePerDa
     ASSERT_TRUE(Click(client, CALENDAR + "/BtnClaim", 2));
     EXPECT_EQ(Daily(client), after);
     EXPECT_EQ(State(client)["popup"]["shown"], false) << "no error for a tap on a counting-down chest";
-    const std::string timer = Text(client, CALENDAR + "/Timer");
+    const std::string timer = Text(client, CALENDAR + "/BtnClaim/Timer/Text");
     EXPECT_NE(timer.find(':'), std::string::npos) << "the countdown to tomorrow's reward: " << timer;
 
     // Closed and opened again: the server's answer is the same countdown.
