@@ -33,6 +33,11 @@ for arg in "$@"; do
   [ "$arg" = "--from" ] && SERVER_ARGS=(--dev)
 done
 
+# The advert stand-in confirms watched rewarded videos to the server, signed with a key both
+# share; a fresh one each run, handed to both through the environment (never on a command line).
+QUILLORA_ADS_CALLBACK_KEY=$(od -An -N32 -tx1 /dev/urandom | tr -d ' \n')
+export QUILLORA_ADS_CALLBACK_KEY
+
 SERVER_OUT="$STATE/server.out"
 # Social sign-in trusts the client's identity provider, whose key pair the client makes in its
 # data folder on first use; the server reads the public half once it appears.

@@ -107,6 +107,7 @@ int main(int argc, char** argv)
     options.databasePath = settings.db;
     options.databasePool = settings.dbPool;
     options.accounts.identityPublicKeyFile = settings.identityKey;
+    options.adsCallbackKey = settings.adsCallbackKey;
     options.accounts.mail.outboxDir = settings.mailOutbox;
     options.accounts.mail.smtpUrl = settings.smtpUrl;
     options.accounts.mail.smtpUser = settings.smtpUser;

@@ -33,7 +33,8 @@ TEST(OperationsConfigTest, FileThenFlagsAndSecretsMaskedWhenPrinted)
     const fs::path file = scratch.Dir() / "server.toml";
     std::ofstream(file) << "db = \"postgresql://game:hunter2@db.internal:5432/quillora?password=hunter2\"\n"
                            "port = 9000\nthreads = 16\ntrusted-proxies = [\"10.0.0.1\", \"10.0.0.2\"]\n"
-                           "public-url = \"https://stories.example.org\"\nlog-format = \"json\"\n";
+                           "public-url = \"https://stories.example.org\"\nlog-format = \"json\"\n"
+                           "ads-callback-key = \"hunter2-ads\"\n";
     const std::string path = file.string();
     std::vector<std::string> args = {"quillora-server", "--port", "9100", "--config", path, "--log-level", "warn"};
     std::vector<char*> argv;
@@ -48,6 +49,7 @@ TEST(OperationsConfigTest, FileThenFlagsAndSecretsMaskedWhenPrinted)
     EXPECT_EQ(cmd.settings.logFormat, "json");
     EXPECT_EQ(cmd.settings.trustedProxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
     const std::string printed = cmd.settings.Describe();
+    EXPECT_EQ(cmd.settings.adsCallbackKey, "hunter2-ads");
     EXPECT_EQ(printed.find("hunter2"), std::string::npos) << printed;
     EXPECT_NE(printed.find("postgresql://game:***@db.internal:5432/quillora?password=***"), std::string::npos) << printed;
 

@@ -2,6 +2,7 @@
 
 #include "TestServer.h"
 #include "game/RewardRules.h"
+#include "http/DressUpRoutes.h"
 
 namespace quillora::server::testing {
 namespace {
@@ -11,10 +12,15 @@ using nlohmann::json;
 
 const std::string Q = "?api=unity&version=1.0&api_platform=android";
 const std::int64_t DAY0 = 20000LL * 86400; // midnight UTC
+const char* KEY = "rewards-callback-key";
 
 // One guest on a server whose clock the test moves.
 class RewardsApiTest : public ::testing::Test {
 protected:
+    // The advert network's key, read when the server starts.
+    static void SetUpTestSuite() { setenv(http::DressUpRoutes::CALLBACK_KEY_ENV, KEY, 1); }
+    static void TearDownTestSuite() { unsetenv(http::DressUpRoutes::CALLBACK_KEY_ENV); }
+
     void SetUp() override
     {
         SetClock(DAY0 + 10 * 3600);
@@ -34,7 +40,16 @@ protected:
                                       (video ? "1" : "0"),
                            token);
     }
+    // The advert network confirms a rewarded video of `placement` through its signed callback.
     TestServer::Result Grant(const std::string& placement)
+    {
+        const std::string msg = "avatar_id=" + std::to_string(avatarId) + "&placement=" + placement +
+                                "&transaction_id=rewards-txn-" + std::to_string(++transactions);
+        return server.Call("GET", std::string(http::DressUpRoutes::CALLBACK_PATH) + "?" + msg +
+                                      "&signature=" + http::DressUpRoutes::Sign(KEY, msg));
+    }
+    // The client's question after the video: is a grant waiting for `placement`?
+    TestServer::Result Check(const std::string& placement)
     {
         return server.Call("POST", server.Base() + "avatars/current/video/static/rewards" + Q + "&placement=" + placement, token);
     }
@@ -45,6 +60,7 @@ protected:
     TestServer server;
     std::string token;
     std::int64_t avatarId = 0;
+    int transactions = 0;
 };
 
 TEST_F(RewardsApiTest, CalendarClaimsOncePerUtcDayAndMissedDaysStartAgain)
@@ -115,7 +131,7 @@ TEST_F(RewardsApiTest, VideoAmountNeedsARecordedGrantOfThatPlace)
     EXPECT_EQ(claim.body["payload"]["energy"], videoAmount);
     EXPECT_EQ(Energy(claim), Energy(before) + videoAmount);
 
-    EXPECT_TRUE(Refused(Grant("chapter-end"))) << "unknown place";
+    EXPECT_EQ(Grant("chapter-end").status, 403) << "unknown place";
 }
 
 TEST_F(RewardsApiTest, VideoGrantsStopAtTheDailyCapAndComeBackTomorrow)
@@ -126,6 +142,26 @@ TEST_F(RewardsApiTest, VideoGrantsStopAtTheDailyCapAndComeBackTomorrow)
     EXPECT_EQ(over.status, 429) << over.raw;
     SetClock(DAY0 + 86400 + 60);
     EXPECT_EQ(Grant("coins").status, 200);
+}
+
+TEST_F(RewardsApiTest, TheClientsWordRecordsNoGrantAndOneCapCoversShopAndRewards)
+{
+    auto asked = Check("calendar");
+    EXPECT_EQ(asked.status, 400) << asked.raw;
+    EXPECT_TRUE(Refused(Claim(true))) << "asking after a video grants nothing";
+
+    ASSERT_EQ(Grant("calendar").status, 200);
+    auto waiting = Check("calendar");
+    ASSERT_EQ(waiting.status, 200) << waiting.raw;
+    EXPECT_EQ(waiting.body["payload"]["left_today"], RewardRules::DAILY_VIDEO_CAP - 1);
+    ASSERT_EQ(Claim(true).status, 200);
+    EXPECT_EQ(Check("calendar").status, 400) << "the grant was used once";
+
+    // The shop's grants count against the same daily cap.
+    for (int i = 1; i < RewardRules::DAILY_VIDEO_CAP; ++i)
+        ASSERT_EQ(Grant(i % 2 ? "dressup" : "coins").status, 200) << i;
+    EXPECT_EQ(Grant("freepa").status, 429);
+    EXPECT_EQ(Check("freepa").status, 429);
 }
 
 TEST_F(RewardsApiTest, FreePaPacksOpenInOrderOneVideoEach)

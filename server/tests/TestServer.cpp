@@ -1,9 +1,19 @@
 #include "TestServer.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
 #include <random>
 
 namespace quillora::server::testing {
+
+namespace {
+// A test client still writing when the server answers early and closes (a refused upload)
+// must see an error, not die of SIGPIPE.
+const bool g_ignoreSigpipe = [] {
+    std::signal(SIGPIPE, SIG_IGN);
+    return true;
+}();
+} // namespace
 
 TestServer::TestServer(std::function<void(http::HttpOptions&)> tweak)
     : TestServer(Tune([tweak = std::move(tweak)](app::AppOptions&, http::HttpOptions& o) {

@@ -341,7 +341,7 @@ void DressUpScreen::OfferVideo(const DressUpItemsAllShop::Item& item) {
             }
             self->AttachVideoHandlers();
             self->dressupItem = item;
-            if (Quillora::MediationManager::Instance().ShowRewardedVideo()) {
+            if (Quillora::MediationManager::Instance().ShowRewardedVideo(VIDEO_PLACEMENT)) {
                 Track("rewardVideo_start", VideoDetail(item.id));
             } else {
                 // The player agreed to buy; without a video the purchase goes on at full price

@@ -40,6 +40,8 @@ public:
     static constexpr int CAT_TYPE_SPECIAL = 2;
     static constexpr float LOAD_DELAY = 0.3f;
     static constexpr const char* LOAD_INVOKE = "LoadShopData";
+    // The advert network confirms the discount video to the server under this placement.
+    static constexpr const char* VIDEO_PLACEMENT = "dressup";
     static constexpr const char* LAYOUT_NAME = "DressUpScreen";
 
     static inline Platform::Handle<DressUpScreen> instance;

@@ -2,6 +2,7 @@
 
 #include "app/ManagerObject.h"
 #include "app/Config.h"
+#include "app/GameData.h"
 #include "app/GameManager.h"
 #include "app/InfoPanel.h"
 #include "platform/core/Log.h"
@@ -139,9 +140,13 @@ bool MediationManager::IsRewardedVideoAvailable() const {
     return mediationData && Platform::AdvertSdk::Instance().RewardedVideo().IsLoaded();
 }
 
-bool MediationManager::ShowRewardedVideo() {
+bool MediationManager::ShowRewardedVideo(const std::string& placement) {
     if (!IsRewardedVideoAvailable()) return false;
-    return Platform::AdvertSdk::Instance().RewardedVideo().Show();
+    auto& video = Platform::AdvertSdk::Instance().RewardedVideo();
+    const auto* gm = GameManager::Instance.Get();
+    const int avatarId = gm && gm->gameData ? gm->gameData->GetAvatarId() : 0;
+    video.SetServerSideVerification({avatarId > 0 ? std::to_string(avatarId) : std::string(), placement});
+    return video.Show();
 }
 
 void MediationManager::RequestInterstitialLoad(const std::string& id) {

@@ -50,7 +50,9 @@ public:
     void RequestRewardedVideoLoad();
     void RequestRewardedVideoLoad(const std::string& id);
     bool IsRewardedVideoAvailable() const;
-    bool ShowRewardedVideo();
+    // `placement` is what the reward is for ("dressup", "calendar", "freepa", "coins"): the advert
+    // network confirms the video to the game server for the current avatar and that placement.
+    bool ShowRewardedVideo(const std::string& placement = {});
 
     // Kept for the start-up call; the first interstitial is loaded by Init (see the .cpp).
     void RequestInterstitialLoad() {}

@@ -23,7 +23,7 @@ bool RewardedVideoOffer::Start(const std::string& placement, const std::string& 
     auto& mediation = MediationManager::Instance();
     watchedId_ = mediation.OnRewardedVideoWatchedCompletely.Subscribe([this] { Watched(); });
     closedId_ = mediation.OnRewardedVideoClosed.Subscribe([this] { Closed(); });
-    if (!mediation.ShowRewardedVideo()) {
+    if (!mediation.ShowRewardedVideo(placement_)) {
         Detach();
         return false;
     }

@@ -23,6 +23,7 @@
 #include "app/TitleScreen.h"
 #include "shell/DressUpWiring.h"
 #include "shell/GamePlayWiring.h"
+#include "shell/RewardsWiring.h"
 #include "shell/ShellAccountServices.h"
 #include "shell/SettingsWiring.h"
 #include "app/UpdatePopup.h"
@@ -181,8 +182,13 @@ AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& op
         result.error.empty())
         result.error = "the dress-up screen could not be built";
     if (options.runStartup) (void)InstallSettingsWiring(canvas, result.error);
+    if (options.runStartup && blocker && !RewardsWiring::InstallScreens(canvas, blocker->GetSiblingIndex()) &&
+        result.error.empty())
+        result.error = "the free-energy screen could not be built";
     if (options.runStartup)
         if (auto* go = Place(canvas, "UpdatePopup", result)) go->AddComponent<UI::UpdatePopup>();
+    // The rating prompt under the message box.
+    if (options.runStartup) (void)RewardsWiring::InstallOverlays(canvas);
     if (auto* go = Place(canvas, "PopupScreen", result)) go->AddComponent<UI::PopupScreen>();
     if (auto* go = Place(canvas, "NetErrorPopupScreen", result)) go->AddComponent<UI::NetErrorPopupScreen>();
     if (auto* go = Place(canvas, "InfoPanel", result)) go->AddComponent<UI::InfoPanel>();
@@ -204,6 +210,7 @@ AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& op
     Platform::GameObject* rootObject = root->gameObject();
     if (!options.serverOverride.empty()) Config::SetOverride("gameApi", options.serverOverride);
     for (const auto& [key, value] : options.configOverrides) Config::SetOverride(key, value);
+    RewardsWiring::PointAdvertCallbackAtServer();
     root->interstitialLoadingPanel = interstitial;
     if (options.pushPlaceholder && first) root->firstScreen = first;
     if (title) root->titleScreen = title;

@@ -20,7 +20,6 @@ namespace Quillora {
 bool InstallSettingsWiring(Platform::GameObject* canvas, std::string& error) {
     // A test may have installed its own first.
     if (!Settings::SettingsServices::Installed()) Settings::SettingsServices::Install(std::make_shared<ShellSettingsServices>());
-    Home::PicturePageScreen::displayPromoteDataIfEnabled = [] { UI::PromoteGame::DisplayPromoteDataIfEnabled(); };
     PushNotificationManager::SetRoutes(std::make_shared<ShellPushRoutes>());
     Platform::AutomationServer::AddCommand("push", &Platform::PushNotificationSdk::HandleAutomationCommand);
 

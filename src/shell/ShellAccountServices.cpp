@@ -21,6 +21,6 @@ void ShellAccountServices::OpenSettings() {
 
 CustomScreen* ShellAccountServices::SupportScreen() const { return Settings::SupportScreen::instance.Get(); }
 
-void ShellAccountServices::AfterAccountScreenClosed() { UI::PromoteGame::DisplayPromoteDataIfEnabled(); }
+void ShellAccountServices::AfterAccountScreenClosed() { RewardsWiring::RefreshPromotion(); }
 
 }  // namespace Quillora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/AccountServices.h"
+#include "shell/RewardsWiring.h"
 
 namespace Quillora {
 

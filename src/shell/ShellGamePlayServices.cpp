@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "rewards/MediationManager.h"
 #include "settings/GameOptionsScreen.h"
+#include "shell/RewardsWiring.h"
 #include "story/GamePlayScreen.h"
 #include "telemetry/AnalyticsManager.h"
 
@@ -78,5 +79,8 @@ bool ShellGamePlayServices::OpenOptionsPanel() {
     options->OpenSettingsScreen();
     return true;
 }
+
+bool ShellGamePlayServices::HasFreeEnergyScreen() { return RewardsWiring::FreeEnergyScreen() != nullptr; }
+bool ShellGamePlayServices::OpenFreeEnergyScreen() { return RewardsWiring::OpenFreeEnergyScreen(); }
 
 }  // namespace Quillora

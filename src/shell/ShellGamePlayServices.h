@@ -23,6 +23,8 @@ public:
     bool OpenDressUpScreen() override;
     bool ShowInterstitial() override;
     bool OpenOptionsPanel() override;
+    bool HasFreeEnergyScreen() override;
+    bool OpenFreeEnergyScreen() override;
     // Accounts.
     void CaptureScreen() override;
     void TrackContentEvent(const std::string& name, const std::string& description) override;

@@ -9,6 +9,7 @@
 #include "settings/LanguageScreen.h"
 #include "settings/SettingsScreen.h"
 #include "settings/SupportScreen.h"
+#include "shell/RewardsWiring.h"
 #include "story/ChapterTitleScreen.h"
 #include "telemetry/AnalyticsManager.h"
 
@@ -45,14 +46,18 @@ CustomScreen* ShellHomeServices::DestinationScreen(Home::HomeDestination destina
     if (destination == Home::HomeDestination::Memories) return Home::PicturePageScreen::instance.Get();
     if (destination == Home::HomeDestination::Support) return Settings::SupportScreen::instance.Get();
     if (destination == Home::HomeDestination::Help) return Settings::HelpScreen::instance.Get();
+    if (destination == Home::HomeDestination::FreeEnergy) return RewardsWiring::FreeEnergyScreen();
     return DefaultHomeServices::DestinationScreen(destination);
 }
 
+void ShellHomeServices::LoadChestRewards() { RewardsWiring::LoadChestRewards(); }
+bool ShellHomeServices::HasRewardsToCollect() { return RewardsWiring::HasRewardsToCollect(); }
 bool ShellHomeServices::IsRatePromptOpen() {
     auto* settings = Settings::SettingsScreen::instance.Get();
     auto* language = Settings::LanguageScreen::instance.Get();
     if ((settings && settings->IsOpen()) || (language && language->IsOpen())) return true;
-    return DefaultHomeServices::IsRatePromptOpen();
+    return RewardsWiring::IsRatePromptOpen();
 }
+void ShellHomeServices::ShowRateUsOnDayBasis() { RewardsWiring::OnHomeOpened(); }
 
 }  // namespace Quillora

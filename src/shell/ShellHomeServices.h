@@ -17,8 +17,13 @@ public:
     void Share(const std::string& message) override;
     void TrackContentEvent(const std::string& name, const std::string& detail) override;
     CustomScreen* DestinationScreen(Home::HomeDestination destination) override;
-    // The hub ignores its buttons and the Back key under the settings and language panels too.
+    // Rewards.
+    void LoadChestRewards() override;
+    bool HasRewardsToCollect() override;
+    // The rating prompt, and the settings and language panels: the hub ignores its buttons and
+    // the Back key under any of them.
     bool IsRatePromptOpen() override;
+    void ShowRateUsOnDayBasis() override;
 };
 
 }  // namespace Quillora

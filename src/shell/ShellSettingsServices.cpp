@@ -1,5 +1,7 @@
 #include "shell/ShellSettingsServices.h"
 
+#include "shell/RewardsWiring.h"
+
 #include "account/FBManager.h"
 #include "account/MyAccountScreen.h"
 #include "app/BackStackManager.h"
@@ -21,7 +23,7 @@ void ShellSettingsServices::OnLanguagePopupClosedOnAccount() {
     if (auto* account = Account::MyAccountScreen::instance.Get()) account->OnLanguagePopupClosed();
 }
 
-void ShellSettingsServices::DisplayPromoteDataIfEnabled() { UI::PromoteGame::DisplayPromoteDataIfEnabled(); }
+void ShellSettingsServices::DisplayPromoteDataIfEnabled() { RewardsWiring::RefreshPromotion(); }
 
 void ShellSettingsServices::UpdateLeftPanelState() {
     if (auto* panel = Home::LeftPanelScreen::Instance.Get()) panel->UpdatePanelState();

@@ -11,6 +11,7 @@
 #include "settings/LanguageScreen.h"
 #include "telemetry/AnalyticsManager.h"
 #include "telemetry/PushNotificationManager.h"
+#include "shell/RewardsWiring.h"
 
 namespace Quillora {
 
@@ -50,5 +51,6 @@ bool ShellStartupServices::OpenLanguagePopup() {
     language->EnableDisableObject(true);
     return true;
 }
+void ShellStartupServices::RequestStartupInterstitial() { RewardsWiring::RequestStartupInterstitial(); }
 
 }  // namespace Quillora

@@ -19,6 +19,7 @@ public:
     void InitSocialAnalyticsPush() override;
     bool OpenSignIn() override;
     bool OpenLanguagePopup() override;
+    void RequestStartupInterstitial() override;
 };
 
 }  // namespace Quillora

@@ -2,6 +2,7 @@
 #include "dressup/DressUpTestSupport.h"
 #include "platform/sdk/AdvertPanel.h"
 #include "platform/sdk/AdvertSdk.h"
+#include "platform/sdk/RewardCallback.h"
 #include "rewards/MediationManager.h"
 
 namespace QuilloraTest {
@@ -78,6 +79,22 @@ TEST_F(DressUpVideoTest, AWatchedVideoAsksForTheDiscountWhichTheServerGivesOnlyA
     panel->Close();
     Settle();
     EXPECT_FALSE(screen->outfit.IsOwned(702));
+}
+
+TEST_F(DressUpVideoTest, AVideoTheAdvertNetworkConfirmedBuysAtTheDiscountOnce) {
+    // The stand-in shares the server's key: it confirms the watched video before the shop hears of it.
+    setenv(Platform::RewardCallback::ENV_KEY, CALLBACK_KEY, 1);
+    Open();
+    AcceptVideoForCoat();
+    auto* panel = Platform::AdvertPanel::Current();
+    ASSERT_TRUE(PumpUntil([&] { return panel->CountdownDone(); }, 20));
+    ASSERT_TRUE(PumpUntil([&] { return screen->outfit.IsOwned(702); }, 10));
+    Settle();
+    unsetenv(Platform::RewardCallback::ENV_KEY);
+    EXPECT_FALSE(ErrorShown());
+    EXPECT_EQ(root->gameData->Coins, 50 - 18) << "half of 35 coins, rounded up";
+    panel->Close();
+    Settle();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,16 +23,16 @@ inline std::filesystem::path TempDir(const std::string& name) {
 
 // Starts quillora-server with a fresh database; returns its base address or "".
 inline std::string StartServer(ChildProcess& server, const std::filesystem::path& dir,
-                               std::vector<std::string> extra = {}) {
+                               std::vector<std::string> extra = {}, const std::map<std::string, std::string>& env = {}) {
 #ifdef QUILLORA_SERVER_BIN
     std::vector<std::string> argv = {QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server.db").string()};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    if (!server.Start(argv)) return "";
+    if (!server.Start(argv, env)) return "";
     auto line = server.ReadLine(30);
     if (!line || line->find("http://") == std::string::npos) return "";
     return line->substr(line->find("http://"));
 #else
-    (void)server, (void)dir, (void)extra;
+    (void)server, (void)dir, (void)extra, (void)env;
     return "";
 #endif
 }

@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include "platform/sdk/RewardCallback.h"
 #include "ChildProcess.h"
 #include "app/BackStackManager.h"
 #include "app/GameData.h"
@@ -29,9 +30,12 @@ namespace QuilloraTest {
 class RewardsTest : public NetTest {
 protected:
     static constexpr std::int64_t DAY0 = 20000LL * 86400;  // a UTC midnight
+    // Shared by the server and the advert stand-in, which confirms watched videos to it.
+    static constexpr const char* CALLBACK_KEY = "rewards-test-callback-key";
 
     static void SetUpTestSuite() {
 #ifdef QUILLORA_SERVER_BIN
+        setenv(Platform::RewardCallback::ENV_KEY, CALLBACK_KEY, 1);
         serverDir = std::filesystem::temp_directory_path() / ("quillora-rewards-server-" + std::to_string(::getpid()));
         std::filesystem::remove_all(serverDir);
         std::filesystem::create_directories(serverDir);
@@ -47,6 +51,7 @@ protected:
 #endif
     }
     static void TearDownTestSuite() {
+        unsetenv(Platform::RewardCallback::ENV_KEY);
         if (server) server->Stop();
         server.reset();
         std::error_code ec;

@@ -39,6 +39,8 @@ const char* CommandLine::Usage()
            "                        TLS required); user --smtp-user, password from $QUILLORA_SMTP_PASSWORD\n"
            "  --mail-from ADDRESS   sender of outgoing mail\n"
            "  --identity-key FILE   public key of the social sign-in identity provider (64 hex digits)\n"
+           "  ads-callback-key      (configuration file) key the advert network signs rewarded-video callbacks\n"
+           "                        with; $QUILLORA_ADS_CALLBACK_KEY wins. Without one no video reward is granted\n"
            "  --version             print the version\n";
 }
 

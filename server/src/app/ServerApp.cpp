@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -80,6 +81,8 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
         return nullptr;
     app->hasher_ = std::make_unique<security::PasswordHasher>(options.hashCost, options.maxConcurrentHashes);
     app->accounts_ = options.accounts;
+    const char* adsKey = std::getenv("QUILLORA_ADS_CALLBACK_KEY");
+    app->adsCallbackKey_ = adsKey && *adsKey ? adsKey : options.adsCallbackKey;
     // Beside a database file; a PostgreSQL address has no folder, so the server's data folder.
     if (app->accounts_.mail.outboxDir.empty())
         app->accounts_.mail.outboxDir =

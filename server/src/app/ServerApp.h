@@ -28,6 +28,7 @@ struct AppOptions {
     security::PasswordHasher::Cost hashCost = security::PasswordHasher::Interactive();
     int maxConcurrentHashes = 2;
     game::AccountSettings accounts; // an empty outbox folder means "outbox" beside the database
+    std::string adsCallbackKey;     // signs the advert network's rewarded-video callbacks; empty: none accepted
 };
 
 // Everything the server loads at start-up: content, story, database.
@@ -52,6 +53,8 @@ public:
     app::Metrics& Meters() { return metrics_; }
     const std::string& Domain() const { return domain_; }
     const game::AccountSettings& Accounts() const { return accounts_; }
+    // The advert network's callback key: $QUILLORA_ADS_CALLBACK_KEY, else the setting.
+    const std::string& AdsCallbackKey() const { return adsCallbackKey_; }
     // The language file for `language`, English when there is none.
     const std::string& LanguageFile(const std::string& language) const;
 
@@ -79,6 +82,7 @@ private:
     app::Metrics metrics_;
     std::string domain_ = "quillora";
     game::AccountSettings accounts_;
+    std::string adsCallbackKey_;
     std::map<std::string, std::string> languageFiles_;
 };
 

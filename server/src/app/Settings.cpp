@@ -50,7 +50,7 @@ const std::vector<std::string>& Settings::Names()
     static const std::vector<std::string> names = {"content", "db", "host", "port", "threads", "db-pool", "public-url",
                                                    "trusted-proxies", "log-level", "log-format", "metrics-address", "test-clock",
                                                    "check", "watch", "dev", "mail-outbox", "smtp-url", "smtp-user",
-                                                   "mail-from", "identity-key"};
+                                                   "mail-from", "identity-key", "ads-callback-key"};
     return names;
 }
 
@@ -100,6 +100,8 @@ bool Settings::Set(const std::string& name, const std::string& value, std::strin
         mailFrom = value;
     else if (name == "identity-key")
         identityKey = value;
+    else if (name == "ads-callback-key")
+        adsCallbackKey = value;
     else if (IsFlag(name)) {
         if (value != "true" && value != "false")
             return bad("is true or false");
@@ -175,7 +177,8 @@ std::string Settings::Describe() const
         << "smtp-url = " << Quoted(MaskSecrets(smtpUrl)) << "\n"
         << "smtp-user = " << Quoted(smtpUser) << "\n"
         << "mail-from = " << Quoted(mailFrom) << "\n"
-        << "identity-key = " << Quoted(identityKey) << "\n";
+        << "identity-key = " << Quoted(identityKey) << "\n"
+        << "ads-callback-key = " << Quoted(adsCallbackKey.empty() ? "" : "***") << "\n";
     return out.str();
 }
 

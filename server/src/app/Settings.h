@@ -28,6 +28,7 @@ struct Settings {
     std::string smtpUser;    // the relay's password comes from $QUILLORA_SMTP_PASSWORD, never a flag
     std::string mailFrom = "no-reply@quillora.invalid";
     std::string identityKey; // public key file of the social sign-in identity provider (64 hex digits)
+    std::string adsCallbackKey; // shared with the advert network; $QUILLORA_ADS_CALLBACK_KEY wins. Empty: no video grants
 
     // Sets one switch from its text; false with a message when the name or value is bad.
     bool Set(const std::string& name, const std::string& value, std::string& error);

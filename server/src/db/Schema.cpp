@@ -218,6 +218,12 @@ CREATE TABLE shared_pictures (
 );
 CREATE INDEX shared_pictures_avatar ON shared_pictures(avatar_id);
 )SQL",
+    // One record of rewarded videos for the shop and the free-energy screen: the advert
+    // network's signed confirmations in rewarded_grants; the client-reported grants go.
+    R"SQL(
+DROP TABLE reward_video_grants;
+CREATE INDEX rewarded_grants_day ON rewarded_grants(avatar_id, granted_at);
+)SQL",
 };
 
 } // namespace

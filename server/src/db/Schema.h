@@ -11,7 +11,7 @@ namespace quillora::server::db {
 // engines accept; SqlDialect maps types for PostgreSQL.
 class Schema {
 public:
-    static constexpr int CURRENT_VERSION = 8;
+    static constexpr int CURRENT_VERSION = 9;
     // Refuses a database newer than this program. `from` receives the version found.
     static bool Migrate(Connection& connection, std::string& error, int* from = nullptr);
     // The stored version (0 for a new database), or -1 with `error`.

@@ -8,6 +8,7 @@
 #include "game/AccountStore.h"
 #include "game/DressUpStore.h"
 #include "game/EnergyRules.h"
+#include "game/RewardRules.h"
 #include "game/RewardedGrantStore.h"
 #include "game/SessionGuard.h"
 
@@ -258,15 +259,20 @@ Reply DressUpService::Save(const RequestInfo& req, const std::vector<int>& bodie
     return reply;
 }
 
-bool DressUpService::RecordGrant(std::int64_t avatarId, const std::string& transactionId, const std::string& placement)
+DressUpService::GrantResult DressUpService::RecordGrant(std::int64_t avatarId, const std::string& transactionId,
+                                                        const std::string& placement)
 {
     auto s = app_.Database().Lock();
     s.Begin();
     if (!s.Prepare("SELECT 1 FROM avatars WHERE id = ?").Bind(1, avatarId).Step())
-        return false;
-    if (!RewardedGrantStore::Record(s, transactionId, avatarId, placement, app_.Clock().Now()))
-        return false;
-    return s.Commit();
+        return GrantResult::UnknownAvatar;
+    const std::int64_t now = app_.Clock().Now();
+    const std::int64_t dayStart = RewardRules::DayOf(now) * RewardRules::DAY;
+    if (RewardedGrantStore::CountBetween(s, avatarId, dayStart, dayStart + RewardRules::DAY) >= RewardRules::DAILY_VIDEO_CAP)
+        return GrantResult::DailyCapReached;
+    if (!RewardedGrantStore::Record(s, transactionId, avatarId, placement, now))
+        return GrantResult::Replayed;
+    return s.Commit() ? GrantResult::Recorded : GrantResult::Replayed;
 }
 
 } // namespace quillora::server::game

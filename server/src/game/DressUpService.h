@@ -28,9 +28,10 @@ public:
     Reply Buy(const RequestInfo& req, int itemId, bool rewardVideo);
     Reply Save(const RequestInfo& req, const std::vector<int>& bodies, const std::vector<int>& dressup);
 
-    // Records a rewarded video the advert network confirmed; false for an unknown avatar
-    // or a transaction seen before.
-    bool RecordGrant(std::int64_t avatarId, const std::string& transactionId, const std::string& placement);
+    enum class GrantResult { Recorded, Replayed, UnknownAvatar, DailyCapReached };
+    // Records a rewarded video the advert network confirmed, for the shop or the free-energy
+    // screen; at most RewardRules::DAILY_VIDEO_CAP a day per avatar, every placement together.
+    GrantResult RecordGrant(std::int64_t avatarId, const std::string& transactionId, const std::string& placement);
 
 private:
     void Refuse(Reply& reply, const RequestInfo& req, int status, const char* key) const;

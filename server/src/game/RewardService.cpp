@@ -1,5 +1,7 @@
 #include "game/RewardService.h"
 
+#include "game/RewardedGrantStore.h"
+
 #include "game/AccountStore.h"
 #include "game/RewardRules.h"
 #include "game/RewardStore.h"
@@ -111,7 +113,7 @@ Reply RewardService::ClaimCalendar(const RequestInfo& req, std::int64_t avatarId
         Refuse(reply, req, 400, "DAILY_REWARD_ALREADY_CLAIMED");
         return reply;
     }
-    if (withVideo && !RewardStore::UseGrant(s, avatar.id, PLACEMENT_CALENDAR, now - RewardRules::GRANT_LIFETIME, now)) {
+    if (withVideo && !RewardedGrantStore::Consume(s, avatar.id, PLACEMENT_CALENDAR, now, RewardRules::GRANT_LIFETIME)) {
         Refuse(reply, req, 400, "NO_VIDEO_WATCHED");
         return reply;
     }
@@ -169,7 +171,7 @@ Reply RewardService::CollectFreePa(const RequestInfo& req)
         Refuse(reply, req, 400, "NO_FREE_PA_LEFT");
         return reply;
     }
-    if (!RewardStore::UseGrant(s, avatar.id, PLACEMENT_FREE_PA, now - RewardRules::GRANT_LIFETIME, now)) {
+    if (!RewardedGrantStore::Consume(s, avatar.id, PLACEMENT_FREE_PA, now, RewardRules::GRANT_LIFETIME)) {
         Refuse(reply, req, 400, "NO_VIDEO_WATCHED");
         return reply;
     }
@@ -205,7 +207,7 @@ Reply RewardService::OpenCoinsChest(const RequestInfo& req, std::int64_t avatarI
         Refuse(reply, req, 400, "COINS_CHEST_NOT_READY");
         return reply;
     }
-    if (!RewardStore::UseGrant(s, avatar.id, PLACEMENT_COINS, now - RewardRules::GRANT_LIFETIME, now)) {
+    if (!RewardedGrantStore::Consume(s, avatar.id, PLACEMENT_COINS, now, RewardRules::GRANT_LIFETIME)) {
         Refuse(reply, req, 400, "NO_VIDEO_WATCHED");
         return reply;
     }
@@ -222,7 +224,7 @@ Reply RewardService::OpenCoinsChest(const RequestInfo& req, std::int64_t avatarI
     return reply;
 }
 
-Reply RewardService::RecordVideoGrant(const RequestInfo& req, const std::string& placement)
+Reply RewardService::CheckVideoGrant(const RequestInfo& req, const std::string& placement)
 {
     Reply reply;
     if (!ValidPlacement(placement)) {
@@ -235,18 +237,15 @@ Reply RewardService::RecordVideoGrant(const RequestInfo& req, const std::string&
     if (!player)
         return reply;
     const std::int64_t now = app_.Clock().Now();
-    const std::int64_t today = RewardRules::DayOf(now);
-    const int count = RewardStore::GrantsOnDay(s, player->avatar.id, today);
-    if (count >= RewardRules::DAILY_VIDEO_CAP) {
-        Refuse(reply, req, 429, "VIDEO_LIMIT_REACHED");
+    const std::int64_t dayStart = RewardRules::DayOf(now) * RewardRules::DAY;
+    const int count = RewardedGrantStore::CountBetween(s, player->avatar.id, dayStart, dayStart + RewardRules::DAY);
+    if (!RewardedGrantStore::Waiting(s, player->avatar.id, placement, now, RewardRules::GRANT_LIFETIME)) {
+        // Over the cap the advert network's confirmations are no longer recorded.
+        Refuse(reply, req, count >= RewardRules::DAILY_VIDEO_CAP ? 429 : 400,
+               count >= RewardRules::DAILY_VIDEO_CAP ? "VIDEO_LIMIT_REACHED" : "NO_VIDEO_WATCHED");
         return reply;
     }
-    RewardStore::AddGrant(s, player->avatar.id, placement, today, count + 1, now);
-    if (!s.Commit()) {
-        Refuse(reply, req, 500, "SERVER_ERROR");
-        return reply;
-    }
-    reply.payload = {{"placement", placement}, {"left_today", RewardRules::DAILY_VIDEO_CAP - count - 1}};
+    reply.payload = {{"placement", placement}, {"left_today", std::max(0, RewardRules::DAILY_VIDEO_CAP - count)}};
     return reply;
 }
 

@@ -14,7 +14,7 @@ class RewardService {
 public:
     explicit RewardService(app::ServerApp& app) : app_(app) {}
 
-    // The placements a grant may be recorded for.
+    // The placements of the free-energy screen a grant may be recorded for.
     static bool ValidPlacement(const std::string& placement);
 
     Reply Calendar(const RequestInfo& req, std::int64_t avatarId);
@@ -22,8 +22,9 @@ public:
     Reply FreePaList(const RequestInfo& req);
     Reply CollectFreePa(const RequestInfo& req);
     Reply OpenCoinsChest(const RequestInfo& req, std::int64_t avatarId);
-    // A rewarded video watched to its end, to be used by the next claim of `placement`.
-    Reply RecordVideoGrant(const RequestInfo& req, const std::string& placement);
+    // Whether the advert network confirmed a rewarded video for the next claim of `placement`
+    // (recorded by its signed callback; the client's word records nothing).
+    Reply CheckVideoGrant(const RequestInfo& req, const std::string& placement);
 
 private:
     void Refuse(Reply& reply, const RequestInfo& req, int status, const char* key) const;

@@ -62,43 +62,6 @@ bool RewardStore::SaveCoinsChestNextAt(Session& s, std::int64_t avatarId, std::i
         .Run();
 }
 
-int RewardStore::GrantsOnDay(Session& s, std::int64_t avatarId, std::int64_t day)
-{
-    auto q = s.Prepare("SELECT COUNT(*) FROM reward_video_grants WHERE avatar_id = ? AND day = ?");
-    q.Bind(1, avatarId).Bind(2, day);
-    return q.Step() ? static_cast<int>(q.Int(0)) : 0;
-}
-
-bool RewardStore::AddGrant(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t day, int number,
-                           std::int64_t now)
-{
-    return s
-        .Prepare("INSERT INTO reward_video_grants(avatar_id, day, number, placement, created_at) VALUES (?, ?, ?, ?, ?)")
-        .Bind(1, avatarId)
-        .Bind(2, day)
-        .Bind(3, std::int64_t(number))
-        .Bind(4, placement)
-        .Bind(5, now)
-        .Run();
-}
-
-bool RewardStore::UseGrant(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t since, std::int64_t now)
-{
-    std::int64_t day = 0, number = 0;
-    {
-        auto q = s.Prepare("SELECT day, number FROM reward_video_grants WHERE avatar_id = ? AND placement = ? "
-                           "AND used_at IS NULL AND created_at >= ? ORDER BY created_at, day, number LIMIT 1");
-        q.Bind(1, avatarId).Bind(2, placement).Bind(3, since);
-        if (!q.Step())
-            return false;
-        day = q.Int(0);
-        number = q.Int(1);
-    }
-    auto u = s.Prepare("UPDATE reward_video_grants SET used_at = ? WHERE avatar_id = ? AND day = ? AND number = ? "
-                       "AND used_at IS NULL");
-    return u.Bind(1, now).Bind(2, avatarId).Bind(3, day).Bind(4, number).Run() && s.Changes() == 1;
-}
-
 bool RewardStore::ClaimIncentiveOnce(Session& s, std::int64_t avatarId, int gameId, std::int64_t now)
 {
     bool ran = s.Prepare("INSERT INTO incentive_claims(avatar_id, game_id, claimed_at) VALUES (?, ?, ?) "

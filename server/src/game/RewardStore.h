@@ -28,13 +28,6 @@ public:
     static std::int64_t CoinsChestNextAt(Session& s, std::int64_t avatarId);
     static bool SaveCoinsChestNextAt(Session& s, std::int64_t avatarId, std::int64_t nextAt);
 
-    static int GrantsOnDay(Session& s, std::int64_t avatarId, std::int64_t day);
-    // `number` counts the day's grants from 1.
-    static bool AddGrant(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t day, int number,
-                         std::int64_t now);
-    // Marks the oldest unused grant of `placement` created since `since` as used; false when none.
-    static bool UseGrant(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t since, std::int64_t now);
-
     // True when this call recorded the claim (false: it was claimed before, or it failed).
     static bool ClaimIncentiveOnce(Session& s, std::int64_t avatarId, int gameId, std::int64_t now);
     static bool IncentiveClaimed(Session& s, std::int64_t avatarId, int gameId);

@@ -37,4 +37,20 @@ bool RewardedGrantStore::Consume(Session& s, std::int64_t avatarId, const std::s
     return ok && s.Changes() == 1;
 }
 
+bool RewardedGrantStore::Waiting(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t now,
+                                 std::int64_t lifetime)
+{
+    auto q = s.Prepare("SELECT 1 FROM rewarded_grants WHERE avatar_id = ? AND placement = ? AND used_at IS NULL "
+                       "AND granted_at > ? AND granted_at <= ? LIMIT 1");
+    q.Bind(1, avatarId).Bind(2, placement).Bind(3, now - lifetime).Bind(4, now);
+    return q.Step();
+}
+
+int RewardedGrantStore::CountBetween(Session& s, std::int64_t avatarId, std::int64_t from, std::int64_t to)
+{
+    auto q = s.Prepare("SELECT COUNT(*) FROM rewarded_grants WHERE avatar_id = ? AND granted_at >= ? AND granted_at < ?");
+    q.Bind(1, avatarId).Bind(2, from).Bind(3, to);
+    return q.Step() ? static_cast<int>(q.Int(0)) : 0;
+}
+
 } // namespace quillora::server::game

@@ -1,5 +1,7 @@
 #include "http/DressUpRoutes.h"
 
+#include "game/RewardService.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -88,8 +90,7 @@ void DressUpRoutes::Register(Router& server, app::ServerApp& app, InfoFn info, S
     if (!state->catalogue.Load(path, error))
         std::cerr << "the dress-up shop is closed: " << error << "\n";
     state->service = std::make_unique<game::DressUpService>(app, state->catalogue);
-    if (const char* key = std::getenv(CALLBACK_KEY_ENV))
-        state->callbackKey = key;
+    state->callbackKey = app.AdsCallbackKey();
 
     const std::string domain = app.Domain();
     auto api = [&app, info, send, domain, state](auto handler) {
@@ -146,7 +147,9 @@ void DressUpRoutes::Register(Router& server, app::ServerApp& app, InfoFn info, S
         auto id = ParseNumber(avatar);
         const std::string expected =
             Sign(state->callbackKey, "avatar_id=" + avatar + "&placement=" + placement + "&transaction_id=" + transaction);
-        bool valid = id && *id > 0 && TransactionIdValid(transaction) && placement == game::DressUpService::VIDEO_PLACEMENT &&
+        const bool knownPlace =
+            placement == game::DressUpService::VIDEO_PLACEMENT || game::RewardService::ValidPlacement(placement);
+        bool valid = id && *id > 0 && TransactionIdValid(transaction) && knownPlace &&
                      !expected.empty() && signature.size() == expected.size() &&
                      sodium_memcmp(signature.data(), expected.data(), expected.size()) == 0;
         if (!valid) {
@@ -155,7 +158,11 @@ void DressUpRoutes::Register(Router& server, app::ServerApp& app, InfoFn info, S
             return;
         }
         // A replayed confirmation is answered as accepted but grants nothing more.
-        state->service->RecordGrant(*id, transaction, placement);
+        if (state->service->RecordGrant(*id, transaction, placement) == game::DressUpService::GrantResult::DailyCapReached) {
+            res.status = 429;
+            res.set_content(json{{"status", "limit_reached"}}.dump(), JSON_TYPE);
+            return;
+        }
         res.set_content(json{{"status", "success"}}.dump(), JSON_TYPE);
     });
 }

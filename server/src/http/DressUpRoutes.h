@@ -13,9 +13,10 @@ namespace quillora::server::http {
 // network's confirmation of rewarded videos at /ads/rewarded/callback.
 //
 // The callback is signed: signature = hex(HMAC-SHA256(key, "avatar_id=A&placement=P&transaction_id=T"))
-// with the key shared with the advert network, taken from the environment variable
-// QUILLORA_ADS_CALLBACK_KEY. Without a key every callback is refused, so no video
-// discount can be granted.
+// with the key shared with the advert network: the setting ads-callback-key, or the
+// environment variable QUILLORA_ADS_CALLBACK_KEY, which wins. Without a key every callback is
+// refused, so no video reward can be granted. The placement is the shop's ("dressup") or one of
+// the free-energy screen's ("calendar", "freepa", "coins"); both consume these grants.
 class DressUpRoutes {
 public:
     static constexpr const char* CALLBACK_KEY_ENV = "QUILLORA_ADS_CALLBACK_KEY";

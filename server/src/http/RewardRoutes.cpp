@@ -62,10 +62,10 @@ void RegisterRewardRoutes(Router& s, app::ServerApp& app, RequestInfoOf info, Se
     s.Put(Route(R"(rewards/(\d{1,9})/coins)"), api([rewards](const httplib::Request& req, const game::RequestInfo& who) {
               return rewards->OpenCoinsChest(who, Id(req));
           }));
-    // The record of a rewarded video watched to its end (the advert network's server-side
-    // confirmation); the next video reward of that place needs one.
+    // After a rewarded video: whether the advert network's signed callback recorded its grant
+    // (see DressUpRoutes), which the next video reward of that place will use.
     s.Post(Route("avatars/current/video/static/rewards"), api([rewards](const httplib::Request& req, const game::RequestInfo& who) {
-               return rewards->RecordVideoGrant(who, req.get_param_value("placement"));
+               return rewards->CheckVideoGrant(who, req.get_param_value("placement"));
            }));
 
     s.Get(Route("promote/incentive/story"),

@@ -3,12 +3,18 @@
 #include "platform/core/Log.h"
 #include "platform/sdk/AdvertPanel.h"
 #include "platform/sdk/AdvertSdk.h"
+#include "platform/core/MainThreadQueue.h"
 
 namespace Platform {
 
 void FullScreenAd::SetListener(Listener listener) {
     std::lock_guard lock(mutex_);
     listener_ = std::move(listener);
+}
+
+void FullScreenAd::SetServerSideVerification(RewardCallback::Verification verification) {
+    std::lock_guard lock(mutex_);
+    verification_ = std::move(verification);
 }
 
 std::string FullScreenAd::LoadedUnit() const {
@@ -57,10 +63,25 @@ bool FullScreenAd::Show() {
             if (auto self = weak.lock()) self->Emit(e);
         });
     };
+    RewardCallback::Verification verification;
+    {
+        std::lock_guard lock(mutex_);
+        verification = verification_;
+    }
+    // The network confirms the reward to the game server first, as the real ones do before the
+    // app hears of it; the frames of a virtual clock wait for that call.
+    auto confirmThenReward = [weak, target = RewardCallback::CurrentTarget(), verification] {
+        MainThreadQueue::Instance().BeginBackgroundWork();
+        AdvertSdk::Instance().PostToSdkThread([weak, target, verification] {
+            RewardCallback::Report(target, verification);
+            if (auto self = weak.lock()) self->Emit(Event::Rewarded);
+            MainThreadQueue::Instance().EndBackgroundWork();
+        });
+    };
     AdvertPanel* panel = AdvertPanel::Open(rewarded ? AdvertPanel::Mode::Rewarded : AdvertPanel::Mode::Interstitial,
                                            LoadedUnit(), rewarded ? b.rewardedSeconds : b.interstitialSeconds,
-                                           [post, rewarded] {
-                                               if (rewarded) post(Event::Rewarded);
+                                           [confirmThenReward, rewarded] {
+                                               if (rewarded) confirmThenReward();
                                            },
                                            [post] { post(Event::Closed); });
     if (!panel) return false;

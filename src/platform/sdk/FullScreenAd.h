@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/sdk/AdRequest.h"
+#include "platform/sdk/RewardCallback.h"
 
 namespace Platform {
 
@@ -32,6 +33,9 @@ public:
     FullScreenAd& operator=(const FullScreenAd&) = delete;
 
     void SetListener(Listener listener);
+    // Rewarded videos: the user id and custom data of the network's confirmation to the game
+    // server (RewardCallback), sent before onRewarded. Kept until changed.
+    void SetServerSideVerification(RewardCallback::Verification verification);
     void Load(const AdRequest& request, const std::string& unitId);
     bool IsLoaded() const { return loaded_.load(); }
     // Opens the advert panel over everything; false when nothing is loaded or no scene exists.
@@ -50,6 +54,7 @@ private:
     const Kind kind_;
     mutable std::mutex mutex_;
     Listener listener_;
+    RewardCallback::Verification verification_;
     std::string loadedUnit_;
     std::atomic<bool> loaded_{false};
     std::atomic<bool> destroyed_{false};
