@@ -119,6 +119,8 @@ void GamePlayScreen::SetParts(GamePlayPhoneSMS* sms, GamePlayPhoneCall* call, En
 
 void GamePlayScreen::Awake() {
     Instance = this;
+    Platform::Handle<GamePlayScreen> self(this);
+    autoAdvance.Attach(this, [self] { return !self || self->ProceedAutomatically(); });
     std::string error;
     if (!Bind(error)) Platform::LogError("GamePlayScreen layout: " + error);
     currState = GamePlayScreenState();
@@ -201,6 +203,7 @@ void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
 }
 
 void GamePlayScreen::StartNewStep() {
+    autoAdvance.Cancel();
     currState.CopyTo(prevState);
     currState.Reset();
     SceneStaging::StartStep(sceneView.Get(), weather.Get());
@@ -421,7 +424,11 @@ void GamePlayScreen::Anim_ApplyBubblesShow() {
     Platform::Handle<GamePlayScreen> self(this);
     Platform::Scheduler::Instance().Invoke(this, INVOKE_NEXT_ENABLED, std::max(t, TIME_BUBBLE_FADEIN), [self] {
         // The end-of-chapter panel has taken over: nothing more is sent from this chapter.
-        if (self && !self->currState.endOfChapter_Completed) self->nextEnabled = true;
+        if (!self || self->currState.endOfChapter_Completed) return;
+        self->nextEnabled = true;
+        // A step without a typed line (a phone's message, a bare view) is read from here.
+        if (!self->isTextTyping && !self->autoAdvance.Pending())
+            self->autoAdvance.OnLineShown(self->IsPlainStep(), AutoAdvance::Characters(self->currState.text));
     });
 }
 
@@ -449,6 +456,11 @@ void GamePlayScreen::OnTypeTextCompleted() {
     isTextTyping = false;
     if (sceneView) sceneView->StopSpeakAnimation();
     Later(INVOKE_TAP_HINT, TAP_HINT_DELAY, &GamePlayScreen::ShowTapHint);
+    autoAdvance.OnLineShown(IsPlainStep(), AutoAdvance::Characters(currState.text));
+}
+
+bool GamePlayScreen::IsPlainStep() const {
+    return !currState.sceneHasAnswers && !currState.sceneHasInputPanel && !currState.endOfChapter_Completed;
 }
 
 // --- extra events ---------------------------------------------------------------------

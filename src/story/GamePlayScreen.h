@@ -8,6 +8,7 @@
 #include "platform/gfx/Texture.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/tween/TweenHandle.h"
+#include "story/AutoAdvance.h"
 #include "story/BaseGameWrapper.h"
 #include "story/ChapterHistory.h"
 #include "story/GamePlayScreenParts.h"
@@ -110,6 +111,8 @@ public:
     // The reader's history: what the chapter has shown and answered so far, and its panel.
     ChapterHistory history;
     Platform::Handle<HistoryPanel> historyPanel;
+    // Goes on from a plain step by itself once its line is read (off until the player turns it on).
+    AutoAdvance autoAdvance;
 
     // --- screen stack ---
     void OnScreenInit(const std::vector<std::string>& parameters) override;
@@ -158,6 +161,10 @@ private:
     bool Bind(std::string& error);
     void StartNewStep();
     void ProceedByTap();
+    // Auto-advance's step forward: false while the step cannot be left yet.
+    bool ProceedAutomatically();
+    // A step the player leaves with a tap: no choice, no typed answer, not the chapter's end.
+    bool IsPlainStep() const;
     void SendDelayedChapterAnswer();
     void _PutChapterAnswer();
     void ShowText(BubbleParts& bubble, const std::string& value);

@@ -90,6 +90,8 @@ bool GamePlayScreen::Bind(std::string& error) {
 // --- proceeding -----------------------------------------------------------------------
 
 void GamePlayScreen::OnPointerClick(const Platform::PointerEventData& /*e*/) {
+    // The player has taken over: auto-advance stays off until switched on again.
+    autoAdvance.Pause();
     if (isTextTyping && currentTextTyping) {
         currentTextTyping->Skip();
         return;
@@ -103,6 +105,14 @@ void GamePlayScreen::ProceedByTap() {
     PlayTapSound();
     nextEnabled = false;
     SendDelayedChapterAnswer();
+}
+
+bool GamePlayScreen::ProceedAutomatically() {
+    // Never a choice or a typed answer: those wait for the player.
+    if (!IsPlainStep()) return true;
+    if (!nextEnabled || isOpenChildObject || LoadingPanelShows() || isTextTyping) return false;
+    ProceedByTap();
+    return true;
 }
 
 void GamePlayScreen::OnAnswerButton(int n) {
