@@ -24,6 +24,7 @@
 #include "story/GameDataWrapper.h"
 #include "story/GamePlayPhoneSMS.h"
 #include "story/HistoryPanel.h"
+#include "story/ReaderSettings.h"
 #include "story/TextTypewriterEffect.h"
 
 namespace Quillora::GamePlay {
@@ -91,7 +92,9 @@ bool GamePlayScreen::Bind(std::string& error) {
 
 void GamePlayScreen::OnPointerClick(const Platform::PointerEventData& /*e*/) {
     // The player has taken over: auto-advance stays off until switched on again.
+    if (autoAdvance.Enabled()) ReaderSettings::SetAutoAdvance(false);
     autoAdvance.Pause();
+    skipMode.SetActive(false);
     if (isTextTyping && currentTextTyping) {
         currentTextTyping->Skip();
         return;

@@ -7,12 +7,14 @@
 #include "GamePlayTestSupport.h"
 #include "platform/time/Time.h"
 #include "story/HistoryPanel.h"
+#include "story/ReaderSettings.h"
 #include "story/TextTypewriterEffect.h"
 
 namespace QuilloraTest {
 namespace {
 
 using Quillora::GamePlay::AutoAdvance;
+using Quillora::GamePlay::ReaderSettings;
 namespace S = Steps;
 
 class AutoAdvanceTest : public GamePlayTest {
@@ -33,10 +35,11 @@ protected:
     }
     // Opens `step`, lets its line type out and waits for the answer; the seconds from the end
     // of the typing to the answer being sent (or to giving up after `limit`).
-    double PauseAfterTyping(const S::State& step, double limit = 30.0) {
+    double PauseAfterTyping(const S::State& step, double limit = 30.0, float speed = 1.f) {
         wrapper.loading = false;
         typed = -1;
         Open(step);
+        screen->autoAdvance.SetSpeed(speed);
         Until([&] { return !screen->isTextTyping && screen->nextEnabled; }, 30.0);
         EXPECT_TRUE(screen->nextEnabled);
         Until([&] { return wrapper.loading; }, limit);
@@ -62,11 +65,10 @@ TEST_F(AutoAdvanceTest, ThePauseGrowsWithTheLineAndShrinksWithTheSpeed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 12) + " @" + std::to_string(c.speed));
         wrapper.requests.clear();
-        screen->autoAdvance.SetEnabled(true);
-        screen->autoAdvance.SetSpeed(c.speed);
+        ReaderSettings::SetAutoAdvance(true);
         const float expected = AutoAdvance::DelayFor(AutoAdvance::Characters(c.text), c.speed);
         // The tap-step's answer goes out when its pause is over (one frame's slack), not before.
-        const double took = PauseAfterTyping(S::Narrative(c.text));
+        const double took = PauseAfterTyping(S::Narrative(c.text), 30.0, c.speed);
         EXPECT_NEAR(took, expected, 2 * FRAME);
         Advance(1.0);
         ASSERT_EQ(wrapper.requests.size(), 1u);
@@ -79,7 +81,7 @@ TEST_F(AutoAdvanceTest, ThePauseGrowsWithTheLineAndShrinksWithTheSpeed) {
 }
 
 TEST_F(AutoAdvanceTest, NeverAnswersAChoiceOrAnInputAndATapSwitchesItOff) {
-    screen->autoAdvance.SetEnabled(true);
+    ReaderSettings::SetAutoAdvance(true);
     // A choice and a typed input wait for the player however long it takes.
     for (const S::State& step : {S::Answers({"Stay", "Run"}), S::Input("Alex", "Your name?")}) {
         wrapper.requests.clear();
@@ -114,7 +116,7 @@ TEST_F(AutoAdvanceTest, NeverAnswersAChoiceOrAnInputAndATapSwitchesItOff) {
     EXPECT_EQ(wrapper.requests.size(), 1u) << "nothing more goes out by itself after a tap";
 
     // A tap during typing only shows the whole line, and still stops auto-advance.
-    screen->autoAdvance.SetEnabled(true);
+    ReaderSettings::SetAutoAdvance(true);
     wrapper.requests.clear();
     wrapper.loading = false;
     Open(S::Narrative(std::string(200, 'b')));
