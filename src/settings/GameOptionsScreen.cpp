@@ -1,5 +1,7 @@
 #include "settings/GameOptionsScreen.h"
 
+#include <algorithm>
+
 #include "app/AudioManager.h"
 #include "app/BackStackManager.h"
 #include "app/ButtonSound.h"
@@ -7,6 +9,7 @@
 #include "app/LocalizeFallback.h"
 #include "app/UiFind.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/time/Scheduler.h"
 #include "settings/SettingsServices.h"
 #include "settings/SwitchLook.h"
@@ -135,7 +138,21 @@ void GameOptionsScreen::TextSpeedClickEvent() {
     ButtonSound::Play();
 }
 
+void GameOptionsScreen::FitPanelHeight() {
+    // The panel is taller than a landscape screen: it shrinks as a whole so that every row and
+    // the way out stay on screen.
+    Platform::GameObject* p = panel.rectTransform.Get();
+    auto* canvas = gameObject()->GetComponentInParent<Platform::Canvas>();
+    if (!p || !canvas || canvas->scaleFactor() <= 0) return;
+    const float room = gameObject()->transform.screenRect.height / canvas->scaleFactor();
+    const float height = p->transform.sizeDelta.y;
+    if (room <= 0 || height <= 0) return;
+    const float k = std::min(1.f, room / height);
+    p->transform.localScale = {k, k, p->transform.localScale.z};
+}
+
 void GameOptionsScreen::Update(float) {
+    FitPanelHeight();
     if (!Platform::Input::backKeyPressed()) return;
     if (auto* popup = UI::PopupScreen::Instance.Get(); popup && popup->PopupState()) return;
     CloseTheScreenClickEvent();

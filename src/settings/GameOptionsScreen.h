@@ -47,6 +47,7 @@ public:
 private:
     void Close();
     void ShowReaderSettings();
+    void FitPanelHeight();
 };
 
 }  // namespace Quillora::Settings
