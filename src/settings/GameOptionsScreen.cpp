@@ -1,14 +1,20 @@
 #include "settings/GameOptionsScreen.h"
 
+#include <algorithm>
+
 #include "app/AudioManager.h"
 #include "app/BackStackManager.h"
 #include "app/ButtonSound.h"
 #include "app/PopupScreen.h"
+#include "app/LocalizeFallback.h"
 #include "app/UiFind.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "platform/time/Scheduler.h"
 #include "settings/SettingsServices.h"
 #include "settings/SwitchLook.h"
+#include "story/GamePlayScreen.h"
+#include "story/ReaderSettings.h"
 
 namespace Quillora::Settings {
 
@@ -19,7 +25,16 @@ void GameOptionsScreen::Awake() {
     panel.hiddenPosition = {0, 500};
     musicToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/Music/Toggle");
     backgroundEffectToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/Effects/Toggle");
+    autoAdvanceToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/AutoAdvance/Toggle");
+    skipToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/Skip/Toggle");
+    autoAdvanceSpeedValue = UI::FindPart<Platform::Text>(root, "Panel/Items/AutoAdvanceSpeed/Button/Value");
+    textSpeedValue = UI::FindPart<Platform::Text>(root, "Panel/Items/TextSpeed/Button/Value");
     Platform::Handle<GameOptionsScreen> self(this);
+    UI::BindClick(root, "Panel/Items/AutoAdvanceSpeed/Button", [self] { if (self) self->AutoAdvanceSpeedClickEvent(); });
+    UI::BindClick(root, "Panel/Items/TextSpeed/Button", [self] { if (self) self->TextSpeedClickEvent(); });
+    if (autoAdvanceToggle)
+        autoAdvanceToggle->onValueChanged.AddListener([self](bool) { if (self) self->EnableAutoAdvanceClickEvent(); });
+    if (skipToggle) skipToggle->onValueChanged.AddListener([self](bool) { if (self) self->SkipClickEvent(); });
     UI::BindClick(root, "Backdrop", [self] { if (self) self->CloseTheScreenClickEvent(); });
     UI::BindClick(root, "Panel/BtnClose", [self] { if (self) self->CloseTheScreenClickEvent(); });
     UI::BindClick(root, "Panel/Items/BtnExit", [self] { if (self) self->ExitTheGameClickEvent(); });
@@ -39,6 +54,7 @@ void GameOptionsScreen::EnableDisableObject(bool b) {
         ShowSwitchState(musicToggle.Get());
         if (backgroundEffectToggle) backgroundEffectToggle->SetIsOnWithoutNotify(Audio::AudioManager::IsSfxEnabled());
         ShowSwitchState(backgroundEffectToggle.Get());
+        ShowReaderSettings();
     }
     panel.PlaceHidden();
     gameObject()->SetActive(b);
@@ -81,7 +97,62 @@ void GameOptionsScreen::EnableBackgroundClickEvent() {
     ButtonSound::Play();
 }
 
+void GameOptionsScreen::ShowReaderSettings() {
+    using GamePlay::ReaderSettings;
+    if (autoAdvanceToggle) autoAdvanceToggle->SetIsOnWithoutNotify(ReaderSettings::AutoAdvance());
+    ShowSwitchState(autoAdvanceToggle.Get());
+    auto* play = GamePlay::GamePlayScreen::Instance.Get();
+    if (skipToggle) skipToggle->SetIsOnWithoutNotify(play && play->skipMode.Active());
+    ShowSwitchState(skipToggle.Get());
+    if (autoAdvanceSpeedValue)
+        autoAdvanceSpeedValue->text = Localize(ReaderSettings::SpeedLabelKey(ReaderSettings::AutoAdvanceSpeedStep()));
+    if (textSpeedValue) textSpeedValue->text = Localize(ReaderSettings::SpeedLabelKey(ReaderSettings::TextSpeedStep()));
+}
+
+void GameOptionsScreen::EnableAutoAdvanceClickEvent() {
+    GamePlay::ReaderSettings::SetAutoAdvance(autoAdvanceToggle && autoAdvanceToggle->isOn());
+    if (auto* play = GamePlay::GamePlayScreen::Instance.Get()) play->ApplyReaderSettings();
+    ShowReaderSettings();
+    ButtonSound::Play();
+}
+
+void GameOptionsScreen::AutoAdvanceSpeedClickEvent() {
+    using GamePlay::ReaderSettings;
+    ReaderSettings::SetAutoAdvanceSpeedStep((ReaderSettings::AutoAdvanceSpeedStep() + 1) % ReaderSettings::AUTO_ADVANCE_SPEEDS);
+    if (auto* play = GamePlay::GamePlayScreen::Instance.Get()) play->ApplyReaderSettings();
+    ShowReaderSettings();
+    ButtonSound::Play();
+}
+
+void GameOptionsScreen::SkipClickEvent() {
+    if (auto* play = GamePlay::GamePlayScreen::Instance.Get()) play->SetSkipping(skipToggle && skipToggle->isOn());
+    ShowReaderSettings();
+    ButtonSound::Play();
+}
+
+void GameOptionsScreen::TextSpeedClickEvent() {
+    using GamePlay::ReaderSettings;
+    ReaderSettings::SetTextSpeedStep((ReaderSettings::TextSpeedStep() + 1) % ReaderSettings::TEXT_SPEEDS);
+    if (auto* play = GamePlay::GamePlayScreen::Instance.Get()) play->ApplyReaderSettings();
+    ShowReaderSettings();
+    ButtonSound::Play();
+}
+
+void GameOptionsScreen::FitPanelHeight() {
+    // The panel is taller than a landscape screen: it shrinks as a whole so that every row and
+    // the way out stay on screen.
+    Platform::GameObject* p = panel.rectTransform.Get();
+    auto* canvas = gameObject()->GetComponentInParent<Platform::Canvas>();
+    if (!p || !canvas || canvas->scaleFactor() <= 0) return;
+    const float room = gameObject()->transform.screenRect.height / canvas->scaleFactor();
+    const float height = p->transform.sizeDelta.y;
+    if (room <= 0 || height <= 0) return;
+    const float k = std::min(1.f, room / height);
+    p->transform.localScale = {k, k, p->transform.localScale.z};
+}
+
 void GameOptionsScreen::Update(float) {
+    FitPanelHeight();
     if (!Platform::Input::backKeyPressed()) return;
     if (auto* popup = UI::PopupScreen::Instance.Get(); popup && popup->PopupState()) return;
     CloseTheScreenClickEvent();

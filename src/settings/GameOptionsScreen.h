@@ -1,22 +1,29 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "settings/SlidingPanel.h"
 
 namespace Quillora::Settings {
 
-// The options panel of a chapter in play: music, sound effects, and leaving the chapter.
+// The options panel of a chapter in play: music, sound effects, the reader's comforts
+// (auto-advance and its speed, skipping read lines, the text speed), and leaving the chapter.
 // It slides down over the gameplay screen from 500 units above.
 //
 // Layout (assets/layouts/GameOptionsScreen.json): Backdrop, Panel/{BtnClose,
-// Items/{Music/Toggle, Effects/Toggle, BtnExit}}.
+// Items/{Music/Toggle, Effects/Toggle, AutoAdvance/Toggle, AutoAdvanceSpeed/Button/Value,
+// Skip/Toggle, TextSpeed/Button/Value, BtnExit}}.
 class GameOptionsScreen : public Platform::ComponentT<GameOptionsScreen> {
 public:
     static inline Platform::Handle<GameOptionsScreen> instance;
 
     Platform::Handle<Platform::Toggle> musicToggle;
     Platform::Handle<Platform::Toggle> backgroundEffectToggle;
+    Platform::Handle<Platform::Toggle> autoAdvanceToggle;
+    Platform::Handle<Platform::Toggle> skipToggle;
+    Platform::Handle<Platform::Text> autoAdvanceSpeedValue;
+    Platform::Handle<Platform::Text> textSpeedValue;
     SlidingPanel panel;  // hiddenPosition (0, 500)
 
     void EnableDisableObject(bool b);
@@ -26,6 +33,11 @@ public:
     void ExitTheGameClickEvent();
     void EnableMusicClickEvent();
     void EnableBackgroundClickEvent();
+    void EnableAutoAdvanceClickEvent();
+    // Each press moves to the next speed, round to the first.
+    void AutoAdvanceSpeedClickEvent();
+    void SkipClickEvent();
+    void TextSpeedClickEvent();
     bool IsOpen() const;
 
     void Awake() override;
@@ -34,6 +46,8 @@ public:
 
 private:
     void Close();
+    void ShowReaderSettings();
+    void FitPanelHeight();
 };
 
 }  // namespace Quillora::Settings

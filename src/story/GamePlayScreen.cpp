@@ -36,6 +36,7 @@
 #include "story/GamePlayPhoneSMS.h"
 #include "story/HistoryPanel.h"
 #include "story/StoryComponents.h"
+#include "story/ReaderSettings.h"
 #include "story/TextTypewriterEffect.h"
 
 namespace Quillora::GamePlay {
@@ -121,6 +122,9 @@ void GamePlayScreen::SetParts(GamePlayPhoneSMS* sms, GamePlayPhoneCall* call, En
 
 void GamePlayScreen::Awake() {
     Instance = this;
+    Platform::Handle<GamePlayScreen> self(this);
+    autoAdvance.Attach(this, [self] { return !self || self->ProceedAutomatically(); });
+    skipMode.Attach(this, [self] { return !self || self->ProceedAutomatically(); });
     std::string error;
     if (!Bind(error)) Platform::LogError("GamePlayScreen layout: " + error);
     currState = GamePlayScreenState();
@@ -143,6 +147,11 @@ void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
 
     currentChapterId = parameters.empty() ? currentChapterId : std::atoi(parameters[0].c_str());
     history.Open(currentChapterId);
+    ApplyReaderSettings();
+    {
+        GameManager* root = GameManager::Instance.Get();
+        readLines.Open(root && root->gameData ? root->getGameData().GetUserId() : 0, currentChapterId);
+    }
     pendingAnswer_ = HistoryEntry();
     if (historyPanel) historyPanel->Close();
     startTick = Platform::Time::time();
@@ -203,6 +212,8 @@ void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
 }
 
 void GamePlayScreen::StartNewStep() {
+    autoAdvance.Cancel();
+    skipMode.Cancel();
     currState.CopyTo(prevState);
     currState.Reset();
     SceneStaging::StartStep(sceneView.Get(), weather.Get());
@@ -345,7 +356,8 @@ void GamePlayScreen::Anim_ApplyNewView() {
 }
 
 void GamePlayScreen::Anim_ApplyBubblesShow() {
-    RecordLine();
+    lineReadBefore_ = RecordLine();
+    const bool hurry = skipMode.OnStepShown(IsPlainStep(), lineReadBefore_);
     float t = 0.f;
     auto fadeIn = [this](Platform::CanvasGroup* group, Platform::TweenHandle& tween) {
         if (group) group->alpha = 0.f;
@@ -423,27 +435,70 @@ void GamePlayScreen::Anim_ApplyBubblesShow() {
     Platform::Handle<GamePlayScreen> self(this);
     Platform::Scheduler::Instance().Invoke(this, INVOKE_NEXT_ENABLED, std::max(t, TIME_BUBBLE_FADEIN), [self] {
         // The end-of-chapter panel has taken over: nothing more is sent from this chapter.
-        if (self && !self->currState.endOfChapter_Completed) self->nextEnabled = true;
+        if (!self || self->currState.endOfChapter_Completed) return;
+        self->nextEnabled = true;
+        // A step without a typed line (a phone's message, a bare view) is read from here.
+        if (!self->isTextTyping && !self->autoAdvance.Pending() && !self->skipMode.Pending()) self->OnLineRead();
     });
+    // A line read before shows whole at once.
+    if (hurry && isTextTyping && currentTextTyping) currentTextTyping->Skip();
 }
 
 void GamePlayScreen::ShowText(BubbleParts& bubble, const std::string& value) {
     if (bubble.sizer) bubble.sizer->text = value;
     TypeWriter::TextTypewriterEffect* tw = bubble.typewriter.Get();
     if (tw && tw->isActiveAndEnabled() && !value.empty()) {
-        tw->TypeText(value);
+        // Before typing starts: an instant text completes inside TypeText.
         isTextTyping = true;
         currentTextTyping = tw;
+        tw->TypeText(value);
         return;
     }
     if (bubble.text) bubble.text->text = value;
     OnTypeTextCompleted();
 }
 
-void GamePlayScreen::RecordLine() {
-    if (currState.sceneHasNarrative) history.AddLine({}, currState.text);
-    else if (currState.sceneHasNPC || currState.sceneHasMe || currState.sceneHasMeThoughts)
-        history.AddLine(currState.npcHeaderText, currState.text);
+bool GamePlayScreen::RecordLine() {
+    std::string speaker;
+    if (currState.sceneHasNarrative) speaker.clear();
+    else if (currState.sceneHasNPC || currState.sceneHasMe || currState.sceneHasMeThoughts) speaker = currState.npcHeaderText;
+    else return true;
+    if (currState.text.empty()) return true;
+    history.AddLine(speaker, currState.text);
+    const bool readBefore = readLines.Contains(speaker, currState.text);
+    readLines.Mark(speaker, currState.text);
+    return readBefore;
+}
+
+void GamePlayScreen::ApplyReaderSettings() {
+    autoAdvance.SetSpeed(ReaderSettings::AutoAdvanceSpeed());
+    const bool on = ReaderSettings::AutoAdvance();
+    if (on && !autoAdvance.Enabled()) {
+        autoAdvance.SetEnabled(true);
+        // Switched on over a line already read: it goes on from here.
+        if (!isTextTyping && nextEnabled) OnLineRead();
+    } else if (!on) {
+        autoAdvance.SetEnabled(false);
+    }
+    const float interval = ReaderSettings::CharacterInterval(ReaderSettings::TextSpeedStep());
+    for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts})
+        if (auto* tw = b->typewriter.Get()) tw->SetCharacterInterval(interval);
+}
+
+void GamePlayScreen::SetSkipping(bool on) {
+    skipMode.SetActive(on);
+    if (!on) return;
+    if (!IsPlainStep() || !lineReadBefore_) {
+        skipMode.SetActive(false);
+        return;
+    }
+    if (isTextTyping && currentTextTyping) currentTextTyping->Skip();
+    else skipMode.OnLineShown();
+}
+
+void GamePlayScreen::OnLineRead() {
+    if (skipMode.Active()) skipMode.OnLineShown();
+    else autoAdvance.OnLineShown(IsPlainStep(), AutoAdvance::Characters(currState.text));
 }
 
 void GamePlayScreen::OnTypeTextCompleted() {
@@ -451,6 +506,11 @@ void GamePlayScreen::OnTypeTextCompleted() {
     isTextTyping = false;
     if (sceneView) sceneView->StopSpeakAnimation();
     Later(INVOKE_TAP_HINT, TAP_HINT_DELAY, &GamePlayScreen::ShowTapHint);
+    OnLineRead();
+}
+
+bool GamePlayScreen::IsPlainStep() const {
+    return !currState.sceneHasAnswers && !currState.sceneHasInputPanel && !currState.endOfChapter_Completed;
 }
 
 // --- extra events ---------------------------------------------------------------------

@@ -8,10 +8,13 @@
 #include "platform/gfx/Texture.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/tween/TweenHandle.h"
+#include "story/AutoAdvance.h"
 #include "story/BaseGameWrapper.h"
 #include "story/ChapterHistory.h"
 #include "story/GamePlayScreenParts.h"
 #include "story/GamePlayServices.h"
+#include "story/ReadLines.h"
+#include "story/SkipMode.h"
 #include "scene/GamePlayScreenState.h"
 
 namespace Platform {
@@ -110,6 +113,11 @@ public:
     // The reader's history: what the chapter has shown and answered so far, and its panel.
     ChapterHistory history;
     Platform::Handle<HistoryPanel> historyPanel;
+    // Goes on from a plain step by itself once its line is read (off until the player turns it on).
+    AutoAdvance autoAdvance;
+    // Hurries through the lines read in an earlier play (remembered per player and chapter).
+    SkipMode skipMode;
+    ReadLines readLines;
 
     // --- screen stack ---
     void OnScreenInit(const std::vector<std::string>& parameters) override;
@@ -146,6 +154,10 @@ public:
     // The history button and Page Up: the chapter's lines so far, over the play.
     void HistoryClickEvent();
     bool HistoryOpen() const;
+    // The reader's settings from preferences, at once: auto-advance and the typewriters' rate.
+    void ApplyReaderSettings();
+    // The options' skip switch: hurry from this step on if its line was read before.
+    void SetSkipping(bool on);
     // The typed text to send: the field's text trimmed, else the placeholder's, trimmed.
     std::string InputText() const;
 
@@ -158,11 +170,18 @@ private:
     bool Bind(std::string& error);
     void StartNewStep();
     void ProceedByTap();
+    // Auto-advance's step forward: false while the step cannot be left yet.
+    bool ProceedAutomatically();
+    // A step the player leaves with a tap: no choice, no typed answer, not the chapter's end.
+    bool IsPlainStep() const;
     void SendDelayedChapterAnswer();
     void _PutChapterAnswer();
     void ShowText(BubbleParts& bubble, const std::string& value);
-    // The step's line into the history, as it appears.
-    void RecordLine();
+    // The step's line into the history and the lines read, as it appears; whether it had been
+    // read before (a step without a line has nothing left to read).
+    bool RecordLine();
+    // The step's line is on screen in full: skipping or auto-advance may go on from it.
+    void OnLineRead();
     void FadePanel(Platform::CanvasGroup* group, Platform::TweenHandle& tween, float to, std::function<void()> done);
     void FadeOut(BubbleParts& bubble, Platform::TweenHandle& tween, bool (*showsKind)(const GamePlayScreenState&),
                  bool isAvatarBubble);
@@ -196,6 +215,7 @@ private:
     int shownEnergy_ = -1;
     // The answer sent, kept in the history once the next step shows it was taken.
     HistoryEntry pendingAnswer_;
+    bool lineReadBefore_ = false;
     bool bound_ = false;
     GamePlayServices* services_ = nullptr;
 };

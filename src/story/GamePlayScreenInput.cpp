@@ -24,6 +24,7 @@
 #include "story/GameDataWrapper.h"
 #include "story/GamePlayPhoneSMS.h"
 #include "story/HistoryPanel.h"
+#include "story/ReaderSettings.h"
 #include "story/TextTypewriterEffect.h"
 
 namespace Quillora::GamePlay {
@@ -90,6 +91,10 @@ bool GamePlayScreen::Bind(std::string& error) {
 // --- proceeding -----------------------------------------------------------------------
 
 void GamePlayScreen::OnPointerClick(const Platform::PointerEventData& /*e*/) {
+    // The player has taken over: auto-advance stays off until switched on again.
+    if (autoAdvance.Enabled()) ReaderSettings::SetAutoAdvance(false);
+    autoAdvance.Pause();
+    skipMode.SetActive(false);
     if (isTextTyping && currentTextTyping) {
         currentTextTyping->Skip();
         return;
@@ -103,6 +108,14 @@ void GamePlayScreen::ProceedByTap() {
     PlayTapSound();
     nextEnabled = false;
     SendDelayedChapterAnswer();
+}
+
+bool GamePlayScreen::ProceedAutomatically() {
+    // Never a choice or a typed answer: those wait for the player.
+    if (!IsPlainStep()) return true;
+    if (!nextEnabled || isOpenChildObject || LoadingPanelShows() || isTextTyping) return false;
+    ProceedByTap();
+    return true;
 }
 
 void GamePlayScreen::OnAnswerButton(int n) {

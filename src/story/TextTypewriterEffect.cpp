@@ -41,12 +41,17 @@ void TextTypewriterEffect::EnsureStarted() {
     }
     text = t;
     t->text.clear();
-    interval = INTERVAL_STARTED;
+    interval = startedInterval_;
     Speed = 2000;
     ok = true;
 }
 
 void TextTypewriterEffect::Start() { EnsureStarted(); }
+
+void TextTypewriterEffect::SetCharacterInterval(float seconds) {
+    startedInterval_ = std::max(0.f, seconds);
+    if (startDone_) interval = startedInterval_;
+}
 
 void TextTypewriterEffect::StopAll() {
     auto& s = Platform::Scheduler::Instance();
@@ -62,6 +67,10 @@ void TextTypewriterEffect::TypeText(std::string_view str) {
     EnsureStarted();
     StopAll();
     t2 = Platform::Utf8ToUtf16(str);
+    if (startedInterval_ <= 0.f) {
+        Skip();
+        return;
+    }
     Platform::Handle<TextTypewriterEffect> self(this);
     auto& s = Platform::Scheduler::Instance();
     s.Invoke(this, INVOKE_START, StartDelay, [self] {

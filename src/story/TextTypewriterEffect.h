@@ -42,6 +42,10 @@ public:
 
     Platform::UiEvent<> PrintCompleted;
 
+    // Seconds between two characters once started (the reader's text speed); 0 shows a text whole.
+    void SetCharacterInterval(float seconds);
+    float CharacterInterval() const { return startedInterval_; }
+
     void TypeText(std::string_view str);
     void Skip();
     bool IsTyping() const;
@@ -67,6 +71,7 @@ private:
     static Platform::Routine TypeRoutine(Platform::Handle<TextTypewriterEffect> self);
 
     bool startDone_ = false;
+    float startedInterval_ = INTERVAL_STARTED;
     Platform::RoutineHandle routine_;
 };
 

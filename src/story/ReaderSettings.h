@@ -1,0 +1,34 @@
+#pragma once
+
+namespace Quillora::GamePlay {
+
+// The reader's comforts the player sets in the in-game options, kept in preferences: auto-advance
+// (on or off, and how fast) and the typewriter's rate (down to instant). The gameplay screen
+// applies them when a chapter opens and whenever the options change them.
+class ReaderSettings {
+public:
+    static constexpr const char* KEY_AUTO_ADVANCE = "_isAutoAdvanceEnabled";
+    static constexpr const char* KEY_AUTO_ADVANCE_SPEED = "_autoAdvanceSpeed";
+    static constexpr const char* KEY_TEXT_SPEED = "_textSpeed";
+
+    // Steps of both speeds: 0 slow, 1 normal (the default), 2 fast; the text also 3, instant.
+    static constexpr int AUTO_ADVANCE_SPEEDS = 3;
+    static constexpr int TEXT_SPEEDS = 4;
+    static constexpr int TEXT_SPEED_INSTANT = 3;
+    static constexpr int NORMAL = 1;
+
+    static bool AutoAdvance();
+    static void SetAutoAdvance(bool on);
+    static int AutoAdvanceSpeedStep();
+    static void SetAutoAdvanceSpeedStep(int step);
+    // Auto-advance's speed factor for the stored step (1 = normal).
+    static float AutoAdvanceSpeed();
+    static int TextSpeedStep();
+    static void SetTextSpeedStep(int step);
+    // Seconds between two characters for a text speed step (0 for instant).
+    static float CharacterInterval(int step);
+    // The label key naming a speed step.
+    static const char* SpeedLabelKey(int step);
+};
+
+}  // namespace Quillora::GamePlay
