@@ -178,7 +178,9 @@ TEST_F(StartupTest, AStoredSignInGoesStraightHomeAndAZeroAvatarToTheTitle) {
     ASSERT_TRUE(WaitForTop("HomeScreen"));
     ASSERT_TRUE(PumpUntil([&] { return server.Count("/chapters/all/grouped") == 1; }));
     Settle();
-    EXPECT_EQ(server.Requests().back().authorization, "Bearer stored-token");
+    // Other screens ask the server too at start-up: check the chapter list's own request.
+    for (const auto& r : server.Requests())
+        if (r.path.find("/chapters/all/grouped") != std::string::npos) EXPECT_EQ(r.authorization, "Bearer stored-token");
     EXPECT_EQ(TextAt("HomeScreen/TopBar/EnergyPanel/Daily/Value"), "4/6");
 
     StoreSignIn(0);
