@@ -62,7 +62,9 @@ public:
         for (int fd : connections_) ::shutdown(fd, SHUT_RDWR);
         for (auto& t : workers_) t.join();
     }
-    std::string Url(int n) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + std::to_string(n) + ".png"; }
+    std::string Url(int n) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/" + std::to_string(n) + ".png";
+    }
     std::atomic<int> delayMs{0};
 
 private:
@@ -156,7 +158,8 @@ struct World {
     }
     void PumpUntil(const bool& done) {
         while (!done)
-            if (Platform::MainThreadQueue::Instance().Drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+            if (Platform::MainThreadQueue::Instance().Drain() == 0)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
 
     std::filesystem::path dir;

@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "ChildProcess.h"
-#include "shell/AppShell.h"
 #include "app/BackStackManager.h"
 #include "app/GameManager.h"
 #include "app/LoginResponse.h"
@@ -22,11 +21,12 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/FrameComposer.h"
+#include "platform/http/HttpClient.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Renderer.h"
-#include "platform/http/HttpClient.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/Preferences.h"
+#include "shell/AppShell.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ using Assets::Scripts::DressUp::DressUpScreen;
 
 struct ShopRig {
     ChildProcess server;
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quillora-bench-dressup-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quillora-bench-dressup-" + std::to_string(::getpid()));
     std::unique_ptr<Platform::Engine> engine;
     DressUpScreen* screen = nullptr;
     bool ok = false;
@@ -46,12 +47,12 @@ struct ShopRig {
         return;
 #else
         const auto content = std::filesystem::path(__FILE__).parent_path().parent_path() / "server" / "content";
-        if (!server.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server.db").string(), "--content", content.string()}))
+        if (!server.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server.db").string(), "--content",
+                           content.string()}))
             return;
 #endif
         std::optional<std::string> line;
-        while ((line = server.ReadLine(20)) && line->rfind("listening on ", 0) != 0) {
-        }
+        while ((line = server.ReadLine(20)) && line->rfind("listening on ", 0) != 0) {}
         if (!line) return;
         engine = std::make_unique<Platform::Engine>(
             Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 720, .height = 1280});
@@ -69,8 +70,10 @@ struct ShopRig {
         if (!screen || !SignIn()) return;
         // Warm the cache: every category page once, so every picture is on disk and in memory.
         Open();
-        for (int i = 0; i < static_cast<int>(screen->outfit.Bodies().size()); ++i) Show([&] { screen->OnCategoryBodyClick(i); });
-        for (int i = 0; i < static_cast<int>(screen->outfit.Clothes().size()); ++i) Show([&] { screen->OnCategoryClothClick(i); });
+        for (int i = 0; i < static_cast<int>(screen->outfit.Bodies().size()); ++i)
+            Show([&] { screen->OnCategoryBodyClick(i); });
+        for (int i = 0; i < static_cast<int>(screen->outfit.Clothes().size()); ++i)
+            Show([&] { screen->OnCategoryClothClick(i); });
         Close();
         ok = true;
     }
@@ -89,7 +92,9 @@ struct ShopRig {
         }
         return true;
     }
-    bool Idle() { return Platform::HttpClient::Instance().InFlight() == 0 && Platform::MainThreadQueue::Instance().Pending() == 0; }
+    bool Idle() {
+        return Platform::HttpClient::Instance().InFlight() == 0 && Platform::MainThreadQueue::Instance().Pending() == 0;
+    }
     bool SignIn() {
         bool done = false;
         auto* gm = Quillora::GameManager::Instance.Get();
@@ -98,7 +103,8 @@ struct ShopRig {
         Quillora::Api::ClientServerManager::SendServerCall(
             request, Quillora::Api::ClientServerManager::TextCallback([&](const std::string& text) {
                 Quillora::LoginResponse::RootObject login;
-                if (Quillora::Api::ClientServerManager::ParseResponse(text, login)) done = gm->gameData->SetLoggedState(login);
+                if (Quillora::Api::ClientServerManager::ParseResponse(text, login))
+                    done = gm->gameData->SetLoggedState(login);
             }),
             true, false);
         return Pump([&] { return done; });

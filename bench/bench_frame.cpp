@@ -69,8 +69,9 @@ TexturePtr PanelText(const std::string& text) {
     return TextRasterizer::Render(r).texture;
 }
 
-const char* kLine = "She looked at the letter again, as if the words could change if she waited long enough. "
-                    "<b>They did not.</b> The rain went on against the window.";
+const char* kLine =
+    "She looked at the letter again, as if the words could change if she waited long enough. "
+    "<b>They did not.</b> The rain went on against the window.";
 
 struct Stage {
     TexturePtr background = Background();
@@ -101,8 +102,8 @@ struct Stage {
             float y = 40.f + p * 300.f + static_cast<float>(phase % 2);
             ui.push_back(Quad(nullptr, 20, y, 680, 200, Color(0, 0, 0, 0.6f)));
             const TexturePtr& t = p == 0 ? typing[typed % typing.size()] : texts[p];
-            ui.push_back(Quad(t, 40, y + 20, static_cast<float>(t->width()), static_cast<float>(t->height()),
-                              Color::White()));
+            ui.push_back(
+                Quad(t, 40, y + 20, static_cast<float>(t->width()), static_cast<float>(t->height()), Color::White()));
         }
         return list;
     }

@@ -21,8 +21,10 @@ using Quillora::GamePlay::ChapterHistory;
 using Quillora::GamePlay::HistoryPanel;
 
 struct HistoryRig {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quillora-bench-history-" + std::to_string(::getpid()));
-    Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 720, .height = 1280}};
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quillora-bench-history-" + std::to_string(::getpid()));
+    Platform::Engine engine{
+        Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 720, .height = 1280}};
     ChapterHistory history{dir};
     Platform::GameObject* canvas = nullptr;
     Platform::Bitmap frame;
@@ -37,8 +39,10 @@ struct HistoryRig {
         history.Open(1);
         for (int i = 0; i < 2000; ++i) {
             if (i % 10 == 9) history.AddChoice("Answer number " + std::to_string(i));
-            else history.AddLine(i % 2 ? "Mara" : "", "Line " + std::to_string(i) +
-                                 " of the chapter, long enough to wrap over two rows of the history panel.");
+            else
+                history.AddLine(i % 2 ? "Mara" : "",
+                                "Line " + std::to_string(i) +
+                                    " of the chapter, long enough to wrap over two rows of the history panel.");
         }
         engine.StepFrame(1.0 / 60);
     }

@@ -46,8 +46,8 @@ Server& TheServer() {
 
 void Launch(benchmark::State& state, const std::vector<std::string>& extra, const std::string& firstCommand,
             const std::string& dataDir) {
-    std::vector<std::string> argv = {QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio",
-                                     "--data-dir", dataDir};
+    std::vector<std::string> argv = {QUILLORA_BIN, "--headless", "--virtual-time", "--control",
+                                     "stdio",      "--data-dir", dataDir};
     argv.insert(argv.end(), extra.begin(), extra.end());
     ChildProcess p;
     if (!p.Start(argv)) {
@@ -66,7 +66,8 @@ void Launch(benchmark::State& state, const std::vector<std::string>& extra, cons
 }  // namespace
 
 static void BM_LaunchToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) Launch(state, {"--server", "http://127.0.0.1:1"}, R"({"cmd":"state"})", "/tmp/quillora-bench-ff");
+    for (auto _ : state)
+        Launch(state, {"--server", "http://127.0.0.1:1"}, R"({"cmd":"state"})", "/tmp/quillora-bench-ff");
 }
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -95,7 +96,8 @@ static void BM_LaunchToHome(benchmark::State& state) {
     std::string data = (s.dir / "returning").string();
     {
         ChildProcess p;
-        p.Start({QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio", "--server", s.base, "--data-dir", data});
+        p.Start({QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio", "--server", s.base, "--data-dir",
+                 data});
         p.WriteLine(Wait("/UICanvas/TitleScreen/Bottom/BtnPlayNow"));
         p.ReadLine(30);
         p.WriteLine(R"({"cmd":"click","path":"/UICanvas/TitleScreen/Bottom/BtnPlayNow"})");

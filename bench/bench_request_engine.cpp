@@ -63,8 +63,9 @@ private:
     }
     static void Serve(int c) {
         static const std::string body = R"({"errors":[],"status":"success","payload":{"items":[1,2,3]}})";
-        const std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                                   std::to_string(body.size()) + "\r\nConnection: keep-alive\r\n\r\n" + body;
+        const std::string answer =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\nConnection: keep-alive\r\n\r\n" + body;
         std::string in;
         char buf[8192];
         for (;;) {
@@ -132,8 +133,8 @@ void BM_RequestEngineOverhead(benchmark::State& state) {
     auto engine = [&](bool& done) {
         Quillora::Api::CSRequestHelper request(url, "GET");
         request.Headers["Authorization"] = "Bearer 0123456789abcdef";
-        Quillora::Api::ClientServerManager::SendServerCall(std::move(request),
-                                                           [&done](const std::string&) { done = true; }, false, false);
+        Quillora::Api::ClientServerManager::SendServerCall(
+            std::move(request), [&done](const std::string&) { done = true; }, false, false);
     };
     for (int i = 0; i < 50; ++i) {  // warm the kept-alive connection and the caches
         TimeOne(raw);

@@ -30,7 +30,8 @@ Platform::SpritePtr Picture(int w, int h, uint8_t shade) {
 }
 
 struct StageRig {
-    Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 720, .height = 1280}};
+    Platform::Engine engine{
+        Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 720, .height = 1280}};
     GameSceneView* view = nullptr;
     GameSceneWeather* weather = nullptr;
     Platform::SpritePtr places[2] = {Picture(2200, 1035, 60), Picture(2200, 1035, 140)};

@@ -10,12 +10,12 @@
 #include <map>
 #include <string>
 
-#include "shell/AppShell.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Texture.h"
 #include "platform/storage/Paths.h"
 #include "platform/storage/Preferences.h"
+#include "shell/AppShell.h"
 #include "stage/GameSceneView.h"
 #include "stage/GameSceneWeather.h"
 #include "story/BaseGameWrapper.h"
@@ -77,17 +77,32 @@ GamePlayScreenState Step(int i) {
     s.characters->push_back(GamePlayScreenState::Character::NewStatic("mara", 4, "mara"));
     if (i % 3 == 2) s.characters->push_back(GamePlayScreenState::Character::NewStatic("theo", 5, "theo"));
     switch (i % 4) {
-    case 0: s.sceneHasNarrative = true; break;
-    case 1: s.sceneHasNPC = true; s.npcName = "mara"; s.npcHeaderText = "Mara"; s.gender = "female"; s.npcFace = "smile"; break;
-    case 2: s.sceneHasMe = true; s.npcHeaderText = "Ava"; break;
-    default: s.sceneHasMeThoughts = true; s.npcHeaderText = "Ava"; break;
+        case 0:
+            s.sceneHasNarrative = true;
+            break;
+        case 1:
+            s.sceneHasNPC = true;
+            s.npcName = "mara";
+            s.npcHeaderText = "Mara";
+            s.gender = "female";
+            s.npcFace = "smile";
+            break;
+        case 2:
+            s.sceneHasMe = true;
+            s.npcHeaderText = "Ava";
+            break;
+        default:
+            s.sceneHasMeThoughts = true;
+            s.npcHeaderText = "Ava";
+            break;
     }
     s.text = "The fog rolled in over the harbour as the last ferry left, and nobody said a word.";
     return s;
 }
 
 struct Fixture {
-    Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 720, .height = 1280}};
+    Platform::Engine engine{
+        Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 720, .height = 1280}};
     ReplyLater wrapper;
     PictureServices services;
     GamePlayScreen* screen = nullptr;
@@ -106,8 +121,8 @@ struct Fixture {
         options.pushPlaceholder = false;
         auto shell = Quillora::AppShell::Build(engine.scene(), options);
         auto* view = Quillora::GamePlay::GameSceneView::Create();
-        screen = GamePlayScreen::Create(shell.canvas, &wrapper, view, Quillora::GamePlay::GameSceneWeather::instance.Get(),
-                                        &services);
+        screen = GamePlayScreen::Create(shell.canvas, &wrapper, view,
+                                        Quillora::GamePlay::GameSceneWeather::instance.Get(), &services);
         if (!screen) return;
         Step(step).CopyTo(wrapper.initial);
         screen->OnScreenInit({"1", "Chapter 1", "The Letter"});

@@ -8,10 +8,6 @@
 #include <unistd.h>
 
 #include "app/AppInfo.h"
-#include "shell/AppShell.h"
-#include "shell/CommandLine.h"
-#include "shell/PlayThrough.h"
-#include "shell/Probe.h"
 #include "platform/automation/ControlChannel.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
@@ -20,8 +16,12 @@
 #include "platform/storage/Paths.h"
 #include "platform/storage/Resources.h"
 #include "platform/ui/LayoutLoader.h"
-#include "shell/StepPreview.h"
+#include "shell/AppShell.h"
+#include "shell/CommandLine.h"
+#include "shell/PlayThrough.h"
+#include "shell/Probe.h"
 #include "shell/StepDump.h"
+#include "shell/StepPreview.h"
 #include "shell/StoredDataCheck.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // Answers per second and latency of the story server with 8 concurrent
 // kept-alive clients on loopback. Run pinned to two cores:
 //   taskset -c 0,1 build/server/quillora_server_bench
+#include <benchmark/benchmark.h>
+#include <httplib.h>
 #include <algorithm>
 #include <atomic>
-#include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <thread>
@@ -28,8 +28,7 @@ struct Fixture {
     std::thread thread;
     int port = 0;
 
-    Fixture()
-    {
+    Fixture() {
         std::random_device rd;
         dir = fs::temp_directory_path() / ("quillora-bench-" + std::to_string(rd()));
         fs::create_directories(dir);
@@ -48,8 +47,7 @@ struct Fixture {
         port = server->Bind();
         thread = std::thread([this] { server->Run(); });
     }
-    ~Fixture()
-    {
+    ~Fixture() {
         server->Stop();
         thread.join();
         server.reset();
@@ -60,17 +58,16 @@ struct Fixture {
 
 // One player answering as fast as the server lets it, restarting the first
 // chapter whenever it ends.
-std::string Guest(int port, int index)
-{
+std::string Guest(int port, int index) {
     httplib::Client c("127.0.0.1", port);
-    auto guest = c.Post(("/en-US/game/quillora/auth/guest?adId=bench&udid=player-" + std::to_string(index)).c_str(), "", "application/json");
-    if (!guest || guest->status != 200)
-        std::abort();
+    auto guest = c.Post(("/en-US/game/quillora/auth/guest?adId=bench&udid=player-" + std::to_string(index)).c_str(), "",
+                        "application/json");
+    if (!guest || guest->status != 200) std::abort();
     return nlohmann::json::parse(guest->body)["payload"]["token"];
 }
 
-void Player(int port, const std::string& token, int answers, std::vector<double>& latenciesUs, std::atomic<int>& failures)
-{
+void Player(int port, const std::string& token, int answers, std::vector<double>& latenciesUs,
+            std::atomic<int>& failures) {
     httplib::Client c("127.0.0.1", port);
     c.set_keep_alive(true);
     c.set_tcp_nodelay(true);
@@ -98,12 +95,10 @@ void Player(int port, const std::string& token, int answers, std::vector<double>
     }
 }
 
-void BM_AnswersEightClients(benchmark::State& state)
-{
+void BM_AnswersEightClients(benchmark::State& state) {
     Fixture f;
     std::vector<std::string> tokens;
-    for (int i = 0; i < CLIENTS; ++i)
-        tokens.push_back(Guest(f.port, i));
+    for (int i = 0; i < CLIENTS; ++i) tokens.push_back(Guest(f.port, i));
     {
         // Enough energy that every restart is paid and no answer is refused.
         auto s = f.app->Database().Lock();
@@ -116,25 +111,27 @@ void BM_AnswersEightClients(benchmark::State& state)
         std::vector<std::vector<double>> lat(CLIENTS);
         std::vector<std::thread> threads;
         for (int i = 0; i < CLIENTS; ++i)
-            threads.emplace_back(Player, f.port, std::cref(tokens[static_cast<size_t>(i)]), perClient, std::ref(lat[static_cast<size_t>(i)]), std::ref(failures));
-        for (auto& t : threads)
-            t.join();
-        for (auto& l : lat)
-            all.insert(all.end(), l.begin(), l.end());
+            threads.emplace_back(Player, f.port, std::cref(tokens[static_cast<size_t>(i)]), perClient,
+                                 std::ref(lat[static_cast<size_t>(i)]), std::ref(failures));
+        for (auto& t : threads) t.join();
+        for (auto& l : lat) all.insert(all.end(), l.begin(), l.end());
         {
             auto s = f.app->Database().Lock();
             s.Exec("UPDATE avatars SET energy_premium = 100000000");
         }
     }
     std::sort(all.begin(), all.end());
-    auto pct = [&](double p) { return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * static_cast<double>(all.size())))]; };
+    auto pct = [&](double p) {
+        return all.empty() ? 0.0
+                           : all[std::min(all.size() - 1, static_cast<size_t>(p * static_cast<double>(all.size())))];
+    };
     state.SetItemsProcessed(static_cast<int64_t>(all.size()));
     state.counters["p50_us"] = pct(0.50);
     state.counters["p99_us"] = pct(0.99);
     state.counters["failures"] = failures.load();
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_AnswersEightClients)->Arg(2500)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

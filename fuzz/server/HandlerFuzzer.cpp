@@ -47,7 +47,7 @@ struct Harness {
     // Feeds `bytes` like a connection would; returns the last response.
     httplib::Response Run(const std::string& bytes)
     {
-        http::RequestParser parser(http::RequestParser::Limits{}, &http::ApiServer::BodyLimit);
+        http::RequestParser parser(http::RequestParser::Limits {}, &http::ApiServer::BodyLimit);
         httplib::Response last;
         std::string_view rest(bytes);
         for (int guard = 0; guard < 64; ++guard) {

@@ -37,7 +37,7 @@ constexpr double GOAL_P99_MS = 50.0;
 int Connect(int port)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_in a{};
+    sockaddr_in a {};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -47,7 +47,7 @@ int Connect(int port)
 
 bool Alive(int fd)
 {
-    pollfd p{fd, POLLIN, 0};
+    pollfd p {fd, POLLIN, 0};
     if (::poll(&p, 1, 0) <= 0)
         return true;
     char buf[512];
@@ -87,11 +87,12 @@ Stats Probe(int port, double seconds)
     };
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     for (int round = 0; Clock::now() < end; ++round) {
-        auto guest = timed([&] { return c.Post((base + "auth/guest?adId=1&udid=" + who + std::to_string(round) + "&device_id=p").c_str()); });
+        auto guest =
+            timed([&] { return c.Post((base + "auth/guest?adId=1&udid=" + who + std::to_string(round) + "&device_id=p").c_str()); });
         if (!guest || guest->status != 200)
             continue;
         auto doc = nlohmann::json::parse(guest->body, nullptr, false);
-        httplib::Headers h{{"Authorization", "Bearer " + doc["payload"]["token"].get<std::string>()}};
+        httplib::Headers h {{"Authorization", "Bearer " + doc["payload"]["token"].get<std::string>()}};
         timed([&] { return c.Put((base + "chapters/1/start").c_str(), h, "", "application/json"); });
         for (int i = 0; i < 8 && Clock::now() < end; ++i)
             timed([&] { return c.Put((base + "chapters/current/answer?value=1").c_str(), h, "", "application/json"); });
@@ -104,7 +105,7 @@ bool Report(const char* phase, Stats s)
 {
     const double p99 = s.Percentile(0.99);
     std::printf("%-44s requests %6zu  failures %3d  p50 %6.2f ms  p99 %6.2f ms  max %7.2f ms  %s\n", phase, s.ms.size(), s.failures,
-                s.Percentile(0.5), p99, s.ms.empty() ? 0.0 : s.ms.back(), p99 < GOAL_P99_MS && s.failures == 0 ? "ok" : "OVER GOAL");
+        s.Percentile(0.5), p99, s.ms.empty() ? 0.0 : s.ms.back(), p99 < GOAL_P99_MS && s.failures == 0 ? "ok" : "OVER GOAL");
     std::fflush(stdout);
     return p99 < GOAL_P99_MS && s.failures == 0;
 }
@@ -114,7 +115,7 @@ bool Report(const char* phase, Stats s)
 int main(int argc, char** argv)
 {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
-    rlimit lim{};
+    rlimit lim {};
     getrlimit(RLIMIT_NOFILE, &lim);
     lim.rlim_cur = lim.rlim_max;
     setrlimit(RLIMIT_NOFILE, &lim);
@@ -156,9 +157,10 @@ int main(int argc, char** argv)
         [[maybe_unused]] auto n = ::send(fd, get.data(), get.size(), MSG_NOSIGNAL);
     for (int i = 0; i < SLOW; ++i)
         slow.push_back(Connect(port));
-    std::atomic<bool> flooding{true};
-    std::atomic<long> reopened{0};
-    const std::string drip = "PUT /en-US/game/quillora/chapters/current/answer?value=1 HTTP/1.1\r\nHost: b\r\nX-Slow: " + std::string(4096, 's');
+    std::atomic<bool> flooding {true};
+    std::atomic<long> reopened {0};
+    const std::string drip =
+        "PUT /en-US/game/quillora/chapters/current/answer?value=1 HTTP/1.1\r\nHost: b\r\nX-Slow: " + std::string(4096, 's');
     std::thread dripper([&] {
         std::vector<size_t> at(slow.size(), 0);
         while (flooding) {
@@ -181,8 +183,8 @@ int main(int argc, char** argv)
     ok = Report("1,000 open (500 idle kept-alive, 500 slow)", Probe(port, seconds)) && ok;
 
     // Password guessing at the full Argon2id cost beside the flood.
-    std::atomic<bool> guessing{true};
-    std::atomic<long> guesses{0}, limited{0};
+    std::atomic<bool> guessing {true};
+    std::atomic<long> guesses {0}, limited {0};
     std::vector<std::thread> guessers;
     for (int g = 0; g < GUESSERS; ++g)
         guessers.emplace_back([&, g] {
@@ -191,8 +193,9 @@ int main(int argc, char** argv)
             c.set_tcp_nodelay(true);
             for (int i = 0; guessing; ++i) {
                 auto r = c.Put("/en-US/game/quillora/auth/basic?force=0",
-                               nlohmann::json{{"email", "victim" + std::to_string(g) + "@example.org"}, {"password", "guess" + std::to_string(i)}}.dump(),
-                               "application/json");
+                    nlohmann::json {{"email", "victim" + std::to_string(g) + "@example.org"}, {"password", "guess" + std::to_string(i)}}
+                        .dump(),
+                    "application/json");
                 ++guesses;
                 if (r && r->status == 429)
                     ++limited;
@@ -203,7 +206,7 @@ int main(int argc, char** argv)
     for (auto& t : guessers)
         t.join();
     std::printf("password guesses %ld, refused by the rate limit %ld; slow connections re-opened %ld\n", guesses.load(), limited.load(),
-                reopened.load());
+        reopened.load());
     flooding = false;
     dripper.join();
     for (int fd : idle)

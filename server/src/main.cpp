@@ -43,7 +43,7 @@ app::Logger::Fields SettingsFields(const app::Settings& settings)
 int Migrate(const app::Settings& settings)
 {
     std::string error;
-    auto db = db::Connection::Open(settings.db, db::Connection::Options{1}, error);
+    auto db = db::Connection::Open(settings.db, db::Connection::Options {1}, error);
     int from = 0;
     if (!db || !db::Schema::Migrate(*db, error, &from)) {
         std::cerr << "quillora-server: " << error << "\n";
@@ -181,13 +181,11 @@ int main(int argc, char** argv)
         });
     const std::string story = serverApp->Story().title.Get("en-US");
     log.Log(app::Logger::Level::Info, "started",
-            {{"version", app::CommandLine::Version()},
-             {"story", story},
-             app::Logger::Number("chapters", static_cast<double>(serverApp->Story().chapters.size())),
-             {"database", app::Settings::MaskSecrets(settings.db)},
-             {"listen", settings.host + ":" + std::to_string(port)},
-             {"metrics", settings.metricsAddress.empty() ? settings.host + ":" + std::to_string(port) : settings.metricsAddress},
-             {"test_clock", settings.testClock ? "on" : "off"}});
+        {{"version", app::CommandLine::Version()}, {"story", story},
+            app::Logger::Number("chapters", static_cast<double>(serverApp->Story().chapters.size())),
+            {"database", app::Settings::MaskSecrets(settings.db)}, {"listen", settings.host + ":" + std::to_string(port)},
+            {"metrics", settings.metricsAddress.empty() ? settings.host + ":" + std::to_string(port) : settings.metricsAddress},
+            {"test_clock", settings.testClock ? "on" : "off"}});
     std::cout << "listening on http://" << settings.host << ":" << port << std::endl;
     bool ok = server.Run();
     g_stop = 1;
@@ -197,6 +195,6 @@ int main(int argc, char** argv)
     if (storyWatch.joinable())
         storyWatch.join();
     log.Log(ok ? app::Logger::Level::Info : app::Logger::Level::Error, "stopped",
-            {{"version", app::CommandLine::Version()}, {"story", story}, {"clean", ok ? "yes" : "no"}});
+        {{"version", app::CommandLine::Version()}, {"story", story}, {"clean", ok ? "yes" : "no"}});
     return ok ? 0 : 1;
 }

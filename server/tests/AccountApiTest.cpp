@@ -6,6 +6,7 @@
 #include <sodium.h>
 #include <sstream>
 
+#include "RawClient.h"
 #include "TestServer.h"
 #include "game/AccountDeletion.h"
 
@@ -22,18 +23,15 @@ protected:
     std::string SignUp(const std::string& guest, const std::string& email, const std::string& password = "tide-lantern-42")
     {
         auto r = server.Call("POST", server.Base() + "auth/basic" + Q + "&force=0", guest,
-                             json{{"adId", "1"}, {"gameCenterId", ""}, {"email", email}, {"password", password}, {"username", "Kim"}}.dump());
+            json {{"adId", "1"}, {"gameCenterId", ""}, {"email", email}, {"password", password}, {"username", "Kim"}}.dump());
         return r.status == 200 ? r.body["payload"]["token"].get<std::string>() : std::string();
     }
     TestServer::Result SignIn(const std::string& email, const std::string& password, const std::string& token = "", bool force = false)
     {
         return server.Call("PUT", server.Base() + "auth/basic" + Q + "&force=" + (force ? "1" : "0"), token,
-                           json{{"adId", "1"}, {"gameCenterId", ""}, {"email", email}, {"password", password}}.dump());
+            json {{"adId", "1"}, {"gameCenterId", ""}, {"email", email}, {"password", password}}.dump());
     }
-    void Advance(std::int64_t seconds)
-    {
-        server.Call("POST", "/__test/clock", "", json{{"advance", seconds}}.dump());
-    }
+    void Advance(std::int64_t seconds) { server.Call("POST", "/__test/clock", "", json {{"advance", seconds}}.dump()); }
     // Codes mailed so far, oldest first.
     std::vector<std::string> MailedCodes()
     {
@@ -58,12 +56,12 @@ protected:
     }
     TestServer::Result Reset(const std::string& email, const std::string& code, const std::string& password)
     {
-        return server.Call("PUT", server.Base() + "auth/basic/password" + Q, "",
-                           json{{"email", email}, {"code", code}, {"password", password}}.dump());
+        return server.Call(
+            "PUT", server.Base() + "auth/basic/password" + Q, "", json {{"email", email}, {"code", code}, {"password", password}}.dump());
     }
     TestServer::Result Recover(const std::string& email)
     {
-        return server.Call("POST", server.Base() + "auth/basic/password" + Q, "", json{{"email", email}}.dump());
+        return server.Call("POST", server.Base() + "auth/basic/password" + Q, "", json {{"email", email}}.dump());
     }
     // Rows of any table that still name the user or the avatar.
     // Every table with a column of the account or of the avatar, as "table.column".
@@ -104,11 +102,11 @@ TEST_F(AccountApiTest, SignUpRefusesWeakPasswordsAndTakenAddressesAndSignInCheck
         const char* password;
         const char* error;
     };
-    for (const Case& c : {Case{"abc", "8 to 128"}, Case{"short7!", "8 to 128"}, Case{"Password123", "most common"},
-                          Case{"12345678", "most common"}}) {
+    for (const Case& c :
+        {Case {"abc", "8 to 128"}, Case {"short7!", "8 to 128"}, Case {"Password123", "most common"}, Case {"12345678", "most common"}}) {
         SCOPED_TRACE(c.password);
         auto r = server.Call("POST", server.Base() + "auth/basic" + Q + "&force=0", server.NewGuest("weak"),
-                             json{{"email", "weak@example.org"}, {"password", c.password}, {"username", "W"}}.dump());
+            json {{"email", "weak@example.org"}, {"password", c.password}, {"username", "W"}}.dump());
         EXPECT_EQ(r.status, 400);
         ASSERT_FALSE(r.body["errors"].empty());
         EXPECT_NE(r.body["errors"][0].get<std::string>().find(c.error), std::string::npos) << r.raw;
@@ -132,8 +130,7 @@ TEST_F(AccountApiTest, RecoveryCodeFromTheOutboxWorksOnceExpiresAndDiesAfterWron
 
     auto changed = Reset("rae@example.org", codes[0], "new-harbour-light");
     ASSERT_EQ(changed.status, 200) << changed.raw;
-    EXPECT_EQ(Reset("rae@example.org", codes[0], "third-harbour-light").body["errors"][0], "This code is not valid.")
-        << "used twice";
+    EXPECT_EQ(Reset("rae@example.org", codes[0], "third-harbour-light").body["errors"][0], "This code is not valid.") << "used twice";
     EXPECT_EQ(SignIn("rae@example.org", "tide-lantern-42").status, 400);
     EXPECT_EQ(SignIn("rae@example.org", "new-harbour-light").status, 200);
 
@@ -148,8 +145,8 @@ TEST_F(AccountApiTest, RecoveryCodeFromTheOutboxWorksOnceExpiresAndDiesAfterWron
     const std::string wrongCode = code == "00000000" ? "00000001" : "00000000";
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Reset("rae@example.org", wrongCode, "guess-harbour-light").status, 400);
-    EXPECT_EQ(Reset("rae@example.org", wrongCode, "guess-harbour-light").body["errors"][0],
-              "Too many wrong codes. Please ask for a new one.");
+    EXPECT_EQ(
+        Reset("rae@example.org", wrongCode, "guess-harbour-light").body["errors"][0], "Too many wrong codes. Please ask for a new one.");
     EXPECT_EQ(Reset("rae@example.org", code, "guess-harbour-light").status, 400) << "the right code is dead too";
     auto flood = Recover("rae@example.org");
     EXPECT_EQ(flood.status, 429);
@@ -169,8 +166,8 @@ TEST_F(AccountApiTest, AGuestAttachedToANewAccountKeepsItsProgressOnAnotherDevic
     ASSERT_EQ(elsewhere.status, 200) << elsewhere.raw;
     EXPECT_EQ(elsewhere.body["session"]["avatar"]["id"], avatarId);
     EXPECT_EQ(elsewhere.body["session"]["avatar"]["energy_daily"], energyAfterStart);
-    auto grouped = server.Call("GET", server.Base() + "avatars/current/chapters/all/grouped" + Q,
-                               elsewhere.body["payload"]["token"].get<std::string>());
+    auto grouped = server.Call(
+        "GET", server.Base() + "avatars/current/chapters/all/grouped" + Q, elsewhere.body["payload"]["token"].get<std::string>());
     EXPECT_EQ(grouped.body["payload"]["chapter"]["id"], 1);
 }
 
@@ -181,7 +178,8 @@ TEST_F(AccountApiTest, UsernameChangeIsChargedOnceAndOnlyWhenTheNameChanges)
     const std::string token = SignUp(guest, "ned@example.org");
     auto before = server.Call("GET", server.Base() + "avatars/current/chapters/all/grouped" + Q, token);
     const int avatarId = before.body["session"]["avatar"]["id"];
-    const int energy = before.body["session"]["avatar"]["energy_daily"].get<int>() + before.body["session"]["avatar"]["energy_premium"].get<int>();
+    const int energy =
+        before.body["session"]["avatar"]["energy_daily"].get<int>() + before.body["session"]["avatar"]["energy_premium"].get<int>();
     const std::string path = server.Base() + "avatars/" + std::to_string(avatarId) + "/username" + Q;
 
     auto shown = server.Call("GET", path, token);
@@ -198,8 +196,8 @@ TEST_F(AccountApiTest, UsernameChangeIsChargedOnceAndOnlyWhenTheNameChanges)
     auto av = again.body["session"]["avatar"];
     EXPECT_EQ(av["energy_daily"].get<int>() + av["energy_premium"].get<int>(), energy - price) << "charged once";
 
-    auto other = server.Call("PUT", server.Base() + "avatars/" + std::to_string(avatarId + 1000) + "/username" + Q, token,
-                             R"({"username":"Thief"})");
+    auto other = server.Call(
+        "PUT", server.Base() + "avatars/" + std::to_string(avatarId + 1000) + "/username" + Q, token, R"({"username":"Thief"})");
     EXPECT_EQ(other.status, 404) << "only one's own avatar";
     server.Sql("UPDATE avatars SET energy_daily = 0, energy_premium = 0 WHERE id = " + std::to_string(avatarId));
     auto broke = server.Call("PUT", path, token, R"({"username":"Broke"})");
@@ -209,7 +207,8 @@ TEST_F(AccountApiTest, UsernameChangeIsChargedOnceAndOnlyWhenTheNameChanges)
     // A change retried under its key after its reply was lost, even behind a later change, is
     // answered again and not charged again.
     const httplib::Headers key = {{"Idempotency-Key", "rename-1"}};
-    server.Sql("UPDATE avatars SET energy_daily = 0, energy_premium = " + std::to_string(2 * price) + " WHERE id = " + std::to_string(avatarId));
+    server.Sql(
+        "UPDATE avatars SET energy_daily = 0, energy_premium = " + std::to_string(2 * price) + " WHERE id = " + std::to_string(avatarId));
     auto first = server.Call("PUT", path, token, R"({"username":"Odile"})", "application/json", key);
     ASSERT_EQ(first.status, 200) << first.raw;
     ASSERT_EQ(server.Call("PUT", path, token, R"({"username":"Pia"})").status, 200);
@@ -226,8 +225,9 @@ TEST_F(AccountApiTest, DeletionClearsEveryTableThatHoldsAPlayer)
     for (const auto& [t, c] : PlayerColumns()) {
         if (t == "users" || t == "avatars")
             continue;
-        const auto& list = c == "avatar_id" ? std::vector<std::string>(AccountDeletion::AVATAR_TABLES.begin(), AccountDeletion::AVATAR_TABLES.end())
-                                            : std::vector<std::string>(AccountDeletion::USER_TABLES.begin(), AccountDeletion::USER_TABLES.end());
+        const auto& list = c == "avatar_id"
+            ? std::vector<std::string>(AccountDeletion::AVATAR_TABLES.begin(), AccountDeletion::AVATAR_TABLES.end())
+            : std::vector<std::string>(AccountDeletion::USER_TABLES.begin(), AccountDeletion::USER_TABLES.end());
         EXPECT_NE(std::find(list.begin(), list.end(), t), list.end()) << t << "." << c << " would outlive a deleted player";
     }
 }
@@ -248,7 +248,9 @@ TEST_F(AccountApiTest, DeletingThisGameThenAllGamesLeavesNothingOfThePlayer)
     EXPECT_EQ(server.Call("GET", server.Base() + "avatars/current/chapters/all/grouped" + Q, token).body["failback"]["logout"], true);
     auto left = Leftovers(userId, avatarId);
     EXPECT_EQ(std::count(left.begin(), left.end(), "users.id"), 1) << "the account stays for other games";
-    EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& s) { return s.find("avatar") != std::string::npos || s.starts_with("progress"); }), 0);
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                  [](const std::string& s) { return s.find("avatar") != std::string::npos || s.starts_with("progress"); }),
+        0);
 
     // Signing in again starts a new avatar; then everything goes.
     auto back = SignIn("dee@example.org", "tide-lantern-42");
@@ -281,28 +283,28 @@ protected:
     static std::string B64(const std::string& s)
     {
         std::string out(sodium_base64_encoded_len(s.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
-        sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(s.data()), s.size(),
-                          sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+        sodium_bin2base64(
+            out.data(), out.size(), reinterpret_cast<const unsigned char*>(s.data()), s.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING);
         out.resize(out.size() - 1);
         return out;
     }
     std::string Token(const std::string& sub, std::int64_t expiresIn = 3600, const unsigned char* key = nullptr)
     {
         std::int64_t now = server.Call("POST", "/__test/clock", "", R"({"advance":0})").body["payload"]["now"];
-        std::string payload = B64(json{{"iss", "quillora-idp"}, {"sub", sub}, {"email", sub + "@social.example"},
-                                       {"first_name", "Ann"}, {"last_name", "Lee"}, {"iat", now}, {"exp", now + expiresIn}}
-                                      .dump());
+        std::string payload = B64(json {{"iss", "quillora-idp"}, {"sub", sub}, {"email", sub + "@social.example"}, {"first_name", "Ann"},
+            {"last_name", "Lee"}, {"iat", now},
+            {"exp", now + expiresIn}}.dump());
         unsigned char sig[crypto_sign_BYTES];
         crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(payload.data()), payload.size(), key ? key : sk);
         return payload + "." + B64(std::string(reinterpret_cast<char*>(sig), sizeof sig));
     }
-    TestServer::Result Social(const std::string& method, const std::string& path, const std::string& accessToken,
-                              const std::string& bearer = "")
+    TestServer::Result Social(
+        const std::string& method, const std::string& path, const std::string& accessToken, const std::string& bearer = "")
     {
         return server.Call(method, server.Base() + path, bearer,
-                           json{{"adId", "1"}, {"gameCenterId", ""}, {"facebook_id", "claimed-by-client"}, {"email", "x@y.z"},
-                                {"username", "X"}, {"accessToken", accessToken}}
-                               .dump());
+            json {{"adId", "1"}, {"gameCenterId", ""}, {"facebook_id", "claimed-by-client"}, {"email", "x@y.z"}, {"username", "X"},
+                {"accessToken", accessToken}}
+                .dump());
     }
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
     unsigned char sk[crypto_sign_SECRETKEYBYTES];
@@ -319,8 +321,8 @@ TEST_F(SocialApiTest, OnlyAValidSignatureOfOurProviderSignsIn)
         const char* name;
         std::string token;
     };
-    for (const Case& c : {Case{"forged key", Token("fb-1", 3600, otherSk)}, Case{"expired", Token("fb-1", -1)},
-                          Case{"tampered", tampered}, Case{"no signature", good.substr(0, good.find('.'))}, Case{"empty", ""}}) {
+    for (const Case& c : {Case {"forged key", Token("fb-1", 3600, otherSk)}, Case {"expired", Token("fb-1", -1)},
+             Case {"tampered", tampered}, Case {"no signature", good.substr(0, good.find('.'))}, Case {"empty", ""}}) {
         SCOPED_TRACE(c.name);
         auto r = Social("PUT", "auth/facebook" + Q, c.token);
         EXPECT_EQ(r.status, 401) << r.raw;
@@ -355,9 +357,10 @@ TEST_F(SocialApiTest, AGuestLinksItsAvatarAndAnotherDeviceIsAskedBeforeTakingIt)
 TEST_F(AccountApiTest, SharedPictureIsReencodedAndServedUnderARandomAddress)
 {
     const std::string guest = server.NewGuest("p");
-    const int avatarId = server.Call("GET", server.Base() + "avatars/current/chapters/all/grouped" + Q, guest).body["session"]["avatar"]["id"];
+    const int avatarId =
+        server.Call("GET", server.Base() + "avatars/current/chapters/all/grouped" + Q, guest).body["session"]["avatar"]["id"];
     // A 2×1 PNG, red and green, with text after its end that must not survive.
-    png_image image{};
+    png_image image {};
     image.version = PNG_IMAGE_VERSION;
     image.width = 2;
     image.height = 1;
@@ -370,11 +373,12 @@ TEST_F(AccountApiTest, SharedPictureIsReencodedAndServedUnderARandomAddress)
     bytes.resize(size);
     bytes += "<script>hidden</script>";
     std::string b64(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(b64.data(), b64.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(
+        b64.data(), b64.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
     b64.resize(b64.size() - 1);
     const std::string path = server.Base() + "assets/" + std::to_string(avatarId) + "/shared";
 
-    auto up = server.Call("POST", path, guest, json{{"image", b64}}.dump());
+    auto up = server.Call("POST", path, guest, json {{"image", b64}}.dump());
     ASSERT_EQ(up.status, 200) << up.raw;
     const std::string url = up.body["payload"]["url"];
     std::smatch m;
@@ -387,9 +391,17 @@ TEST_F(AccountApiTest, SharedPictureIsReencodedAndServedUnderARandomAddress)
     EXPECT_EQ(server.Call("GET", "/shared/00000000000000000000000000000000.jpg").status, 404);
 
     EXPECT_EQ(server.Call("POST", path, guest, R"({"image":"bm90IGEgcGljdHVyZQ=="})").status, 400) << "not a picture";
-    EXPECT_EQ(server.Call("POST", server.Base() + "assets/" + std::to_string(avatarId + 1) + "/shared", guest, json{{"image", b64}}.dump()).status, 404);
-    std::string huge(3 * 1024 * 1024, 'A');
-    EXPECT_EQ(server.Call("POST", path, guest, json{{"image", huge}}.dump()).status, 413);
+    EXPECT_EQ(server.Call("POST", server.Base() + "assets/" + std::to_string(avatarId + 1) + "/shared", guest, json {{"image", b64}}.dump())
+                  .status,
+        404);
+    // Too big for the upload's own cap: refused from its declared length, before the body
+    // (a client still writing when the refusal comes may see the connection close instead).
+    {
+        RawClient raw(server.Port());
+        ASSERT_TRUE(raw.Send("POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + guest +
+            "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(3 * 1024 * 1024) + "\r\n\r\n"));
+        EXPECT_NE(raw.ReadResponse(5000).find(" 413 "), std::string::npos);
+    }
     EXPECT_EQ(server.Call("PUT", server.Base() + "chapters/current/answer" + Q, guest, std::string(100 * 1024, ' ')).status, 413)
         << "other addresses keep the common limit";
 }

@@ -15,16 +15,16 @@ class AccountHardeningTest : public ::testing::Test {
 protected:
     TestServer::Result SignIn(const std::string& email, const std::string& password, const std::string& token = "")
     {
-        return server.Call("PUT", server.Base() + "auth/basic?force=1", token, json{{"email", email}, {"password", password}}.dump());
+        return server.Call("PUT", server.Base() + "auth/basic?force=1", token, json {{"email", email}, {"password", password}}.dump());
     }
     TestServer::Result SignUp(const std::string& token, const std::string& email, const std::string& password)
     {
         return server.Call("POST", server.Base() + "auth/basic?force=0", token,
-                           json{{"email", email}, {"password", password}, {"username", "Kim"}}.dump());
+            json {{"email", email}, {"password", password}, {"username", "Kim"}}.dump());
     }
     void Advance(std::int64_t seconds)
     {
-        ASSERT_EQ(server.Call("POST", "/__test/clock", "", json{{"advance", seconds}}.dump()).status, 200);
+        ASSERT_EQ(server.Call("POST", "/__test/clock", "", json {{"advance", seconds}}.dump()).status, 200);
     }
     static bool TooMany(const TestServer::Result& r) { return r.status == 429 && !r.body["errors"].empty(); }
 
@@ -93,12 +93,13 @@ TEST_F(AccountHardeningTest, TokensExpireAndTheDatabaseIsPrivate)
     ASSERT_EQ(server.Call("GET", server.Base() + "chapters/current/assets", token).body["failback"]["logout"], false);
     Advance(game::AccountStore::TOKEN_LIFETIME_SECONDS + 1);
     EXPECT_EQ(server.Call("GET", server.Base() + "chapters/current/assets", token).body["failback"]["logout"], true);
-    EXPECT_EQ(server.Call("GET", server.Base() + "chapters/current/assets", server.NewGuest("old-phone")).body["failback"]["logout"], false);
+    EXPECT_EQ(
+        server.Call("GET", server.Base() + "chapters/current/assets", server.NewGuest("old-phone")).body["failback"]["logout"], false);
 
     if (PgTestDatabase::Selected())
-        return;  // the file check is about SQLite's files; PostgreSQL keeps its own
+        return; // the file check is about SQLite's files; PostgreSQL keeps its own
     for (const char* suffix : {"", "-wal", "-shm"}) {
-        struct stat st {};
+        struct stat st { };
         ASSERT_EQ(stat((server.DatabasePath() + suffix).c_str(), &st), 0) << suffix;
         EXPECT_EQ(st.st_mode & 077, 0u) << suffix;
     }

@@ -21,8 +21,8 @@ protected:
         httplib::Headers h;
         if (!key.empty())
             h.emplace("Idempotency-Key", key);
-        return server.Call("PUT", server.Base() + "chapters/current/answer?value=1", who.empty() ? token : who, "",
-                           "application/json; charset=UTF-8", h);
+        return server.Call(
+            "PUT", server.Base() + "chapters/current/answer?value=1", who.empty() ? token : who, "", "application/json; charset=UTF-8", h);
     }
 
     TestServer server;

@@ -35,8 +35,10 @@ TEST_F(ApiInputTest, BadRequestsGetAClearErrorInTheEnvelope)
         {"unknown domain", "GET", "/en-US/game/elsewhere/configuration", "", "", 404, false},
         {"unknown address", "GET", server.Base() + "no/such/thing", "", "", 404, false},
         {"oversized body", "PUT", server.Base() + "chapters/current/answer?value=1", token, std::string(200 * 1024, 'x'), 413, false},
-        {"bad sign-up e-mail", "POST", server.Base() + "auth/basic?force=0", token, R"({"email":"not-an-address","password":"secret","username":"Kim"})", 400, false},
-        {"short password", "POST", server.Base() + "auth/basic?force=0", token, R"({"email":"kim@example.org","password":"abc","username":"Kim"})", 400, false},
+        {"bad sign-up e-mail", "POST", server.Base() + "auth/basic?force=0", token,
+            R"({"email":"not-an-address","password":"secret","username":"Kim"})", 400, false},
+        {"short password", "POST", server.Base() + "auth/basic?force=0", token,
+            R"({"email":"kim@example.org","password":"abc","username":"Kim"})", 400, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,8 +57,8 @@ TEST_F(ApiInputTest, BadRequestsGetAClearErrorInTheEnvelope)
 
 TEST_F(ApiInputTest, AssetsNeverLeaveTheContentFolder)
 {
-    for (const char* path : {"/assets/../config.json", "/assets/%2e%2e/config.json", "/assets/art/../config.json",
-                             "/assets/story/story.qs", "/assets//etc/passwd", "/assets/art/places/nothing.png", "/assets/tools/make_art.py"}) {
+    for (const char* path : {"/assets/../config.json", "/assets/%2e%2e/config.json", "/assets/art/../config.json", "/assets/story/story.qs",
+             "/assets//etc/passwd", "/assets/art/places/nothing.png", "/assets/tools/make_art.py"}) {
         SCOPED_TRACE(path);
         auto r = server.Call("GET", path);
         EXPECT_EQ(r.status, 404) << r.raw.substr(0, 100);
@@ -75,11 +77,14 @@ TEST_F(ApiInputTest, TypedInputIsValidatedAndAStepIsNeverHalfWritten)
         bool input = !els.empty() && els.back()["inputs"].contains("a1");
         if (input)
             break;
-        doc = server.Call("PUT", server.Base() + "chapters/current/answer?value=" + std::string(els.back()["texts"].contains("a2") ? "1" : "1"), token).body;
+        doc = server
+                  .Call("PUT",
+                      server.Base() + "chapters/current/answer?value=" + std::string(els.back()["texts"].contains("a2") ? "1" : "1"), token)
+                  .body;
     }
     const std::string inputStep = doc["payload"]["plan"]["id"];
-    const json bad[] = {json{{"inputs", {{"1", "   "}}}}, json{{"inputs", {{"1", "<b>x</b>"}}}}, json{{"inputs", {{"1", std::string(40, 'a')}}}},
-                        json{{"inputs", {{"1", 5}}}}, json{{"inputs", {{"2", "x"}}}}};
+    const json bad[] = {json {{"inputs", {{"1", "   "}}}}, json {{"inputs", {{"1", "<b>x</b>"}}}},
+        json {{"inputs", {{"1", std::string(40, 'a')}}}}, json {{"inputs", {{"1", 5}}}}, json {{"inputs", {{"2", "x"}}}}};
     for (const auto& body : bad) {
         SCOPED_TRACE(body.dump());
         auto r = server.Call("PUT", server.Base() + "chapters/current/answer?value=1", token, body.dump());
@@ -104,11 +109,12 @@ TEST_F(ApiInputTest, AccountsSignUpSignInAttachAndSignOut)
     EXPECT_NE(first.body["payload"]["token"], same.body["payload"]["token"]);
     const int avatarId = first.body["session"]["avatar"]["id"];
     // The device's new guest sign-in ended its earlier session.
-    EXPECT_EQ(server.Call("GET", server.Base() + "chapters/current/assets", first.body["payload"]["token"]).body["failback"]["logout"], true);
+    EXPECT_EQ(
+        server.Call("GET", server.Base() + "chapters/current/assets", first.body["payload"]["token"]).body["failback"]["logout"], true);
     std::string guestToken = same.body["payload"]["token"];
 
     auto signup = server.Call("POST", server.Base() + "auth/basic?api=unity&version=1&force=0&api_platform=android", guestToken,
-                              R"({"adId":"1","gameCenterId":"","email":"Kim@Example.org","password":"s3cret!42","username":"  Kim  "})");
+        R"({"adId":"1","gameCenterId":"","email":"Kim@Example.org","password":"s3cret!42","username":"  Kim  "})");
     ASSERT_EQ(signup.status, 200) << signup.raw;
     EXPECT_FALSE(signup.body["payload"]["user"]["guest"].get<bool>());
     EXPECT_EQ(signup.body["payload"]["user"]["username"], "Kim");
@@ -118,21 +124,24 @@ TEST_F(ApiInputTest, AccountsSignUpSignInAttachAndSignOut)
         << "the guest token was replaced";
 
     auto taken = server.Call("POST", server.Base() + "auth/basic?force=0", server.NewGuest("other"),
-                             R"({"email":"kim@example.org","password":"another-secret","username":"K"})");
+        R"({"email":"kim@example.org","password":"another-secret","username":"K"})");
     EXPECT_EQ(taken.status, 400);
 
     auto wrong = server.Call("PUT", server.Base() + "auth/basic?force=0", "", R"({"email":"kim@example.org","password":"nope!"})");
     EXPECT_EQ(wrong.status, 400);
     EXPECT_FALSE(wrong.body["errors"].empty());
-    auto signin = server.Call("PUT", server.Base() + "auth/basic?force=0", "", R"({"adId":"1","gameCenterId":"","email":"kim@example.org","password":"s3cret!42"})");
+    auto signin = server.Call("PUT", server.Base() + "auth/basic?force=0", "",
+        R"({"adId":"1","gameCenterId":"","email":"kim@example.org","password":"s3cret!42"})");
     ASSERT_EQ(signin.status, 200) << signin.raw;
     EXPECT_EQ(signin.body["session"]["avatar"]["id"], avatarId);
 
     // Another device's guest attaches to the account: asked first, then forced.
     std::string otherGuest = server.NewGuest("dev-2");
-    auto ask = server.Call("PUT", server.Base() + "auth/basic?force=0", otherGuest, R"({"email":"kim@example.org","password":"s3cret!42"})");
+    auto ask =
+        server.Call("PUT", server.Base() + "auth/basic?force=0", otherGuest, R"({"email":"kim@example.org","password":"s3cret!42"})");
     EXPECT_EQ(ask.body["payload"]["code"], "AVATAR_ALREADY_ASSOCIATED");
-    auto forced = server.Call("PUT", server.Base() + "auth/basic?force=1", otherGuest, R"({"email":"kim@example.org","password":"s3cret!42"})");
+    auto forced =
+        server.Call("PUT", server.Base() + "auth/basic?force=1", otherGuest, R"({"email":"kim@example.org","password":"s3cret!42"})");
     ASSERT_EQ(forced.status, 200) << forced.raw;
     EXPECT_EQ(forced.body["session"]["avatar"]["id"], avatarId);
 
@@ -160,7 +169,8 @@ TEST_F(ApiInputTest, AccountsSignUpSignInAttachAndSignOut)
 
 TEST_F(ApiInputTest, ErrorReportsAreStoredAndSizeLimited)
 {
-    auto r = server.Call("POST", server.Base() + "analytics/error/report?api=unity", "", "URL: x\nBODY: \nMETHOD: GET\n", "application/json; charset=UTF-8");
+    auto r = server.Call(
+        "POST", server.Base() + "analytics/error/report?api=unity", "", "URL: x\nBODY: \nMETHOD: GET\n", "application/json; charset=UTF-8");
     EXPECT_EQ(r.status, 200) << r.raw;
     auto big = server.Call("POST", server.Base() + "analytics/error/report", "", std::string(game::ReportStore::MAX_REPORT_BYTES + 1, 'e'));
     EXPECT_EQ(big.status, 413);

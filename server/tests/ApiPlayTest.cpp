@@ -45,19 +45,19 @@ json Avatar(const json& doc)
 
 // Plays the current chapter to its end choosing `option` at every choice;
 // every document on the way is checked against the step model.
-std::vector<json> PlayToEnd(TestServer& server, const std::string& token, json doc, int option = 1,
-                            const std::string& language = "en-US")
+std::vector<json> PlayToEnd(TestServer& server, const std::string& token, json doc, int option = 1, const std::string& language = "en-US")
 {
-    std::vector<json> docs{doc};
+    std::vector<json> docs {doc};
     for (int guard = 0; guard < 200 && !Completed(doc); ++guard) {
         TestServer::Result r;
         if (IsInput(doc))
-            r = server.Call("PUT", server.Base(language) + "chapters/current/answer?value=1&api=unity&version=1&api_platform=android", token,
-                            json{{"inputs", {{"1", "Pebble"}}}}.dump());
+            r = server.Call("PUT", server.Base(language) + "chapters/current/answer?value=1&api=unity&version=1&api_platform=android",
+                token, json {{"inputs", {{"1", "Pebble"}}}}.dump());
         else
-            r = server.Call("PUT", server.Base(language) + "chapters/current/answer?value=" + std::to_string(IsChoice(doc) ? option : 1) +
-                                       "&api=unity&version=1&api_platform=android",
-                            token);
+            r = server.Call("PUT",
+                server.Base(language) + "chapters/current/answer?value=" + std::to_string(IsChoice(doc) ? option : 1) +
+                    "&api=unity&version=1&api_platform=android",
+                token);
         EXPECT_EQ(r.status, 200) << r.raw;
         EXPECT_TRUE(r.body["errors"].empty()) << r.raw;
         ExpectStepDocument(r.body);
@@ -83,7 +83,8 @@ TEST_F(ApiPlayTest, ConfigurationAndLanguageFileFollowTheirModels)
     ExpectEnvelope(r.body, false);
     const auto& p = r.body["payload"];
     ExpectShape(p, {{"game", 'o'}, {"mediation", 'o'}, {"ui", 'o'}, {"links", 'o'}, {"language_file_version", 's'}}, "config");
-    ExpectShape(p["game"], {{"updateRequired", 's'}, {"updateForce", 's'}, {"ux", 'o'}, {"app", 'o'}, {"plugins", 'o'}, {"appCacheVersion", 's'}}, "game");
+    ExpectShape(p["game"],
+        {{"updateRequired", 's'}, {"updateForce", 's'}, {"ux", 'o'}, {"app", 'o'}, {"plugins", 'o'}, {"appCacheVersion", 's'}}, "game");
     EXPECT_EQ(p["game"]["ux"]["player"]["energy"]["daily"], server.App().Config().Rules().dailyEnergyCeiling);
     EXPECT_EQ(p["game"]["ux"]["plugins"]["rewards"]["gameplay"]["chapter"], server.App().Config().Rules().chapterVideoReward);
     for (const char* f : {"collect", "dressing", "dollars"})
@@ -103,12 +104,15 @@ TEST_F(ApiPlayTest, ConfigurationAndLanguageFileFollowTheirModels)
 
 TEST_F(ApiPlayTest, GuestPlaysTheFirstChapterToItsEnd)
 {
-    auto guest = server.Call("POST", server.Base() + "auth/guest?adId=12345678&udid=abc&device_id=&gameCenterId=" + "&api=unity&version=1&api_platform=android");
+    auto guest = server.Call(
+        "POST", server.Base() + "auth/guest?adId=12345678&udid=abc&device_id=&gameCenterId=" + "&api=unity&version=1&api_platform=android");
     ASSERT_EQ(guest.status, 200) << guest.raw;
     ExpectEnvelope(guest.body, true);
     ExpectShape(guest.body["payload"], {{"message", 's'}, {"token", 's'}, {"user", 'o'}, {"code", 's'}}, "login");
-    ExpectShape(guest.body["payload"]["user"], {{"id", 'i'}, {"guest", 'b'}, {"state", 'i'}, {"username", 's'}, {"email", 's'}, {"media", 'o'},
-                                                {"game_played_ids", 'a'}, {"transactions", 'a'}, {"logged_at", 'o'}}, "user");
+    ExpectShape(guest.body["payload"]["user"],
+        {{"id", 'i'}, {"guest", 'b'}, {"state", 'i'}, {"username", 's'}, {"email", 's'}, {"media", 'o'}, {"game_played_ids", 'a'},
+            {"transactions", 'a'}, {"logged_at", 'o'}},
+        "user");
     EXPECT_TRUE(guest.body["payload"]["user"]["guest"].get<bool>());
     EXPECT_GE(guest.body["payload"]["token"].get<std::string>().size(), 32u);
     const std::string token = guest.body["payload"]["token"];
@@ -225,7 +229,7 @@ TEST_F(ApiPlayTest, PremiumChoiceCostsEnergyAndEmptyEnergyRefusesTheStep)
 TEST_F(ApiPlayTest, DailyEnergyRefillsOnTheNextDayOnly)
 {
     auto setClock = [&](std::int64_t t) {
-        auto r = server.Call("POST", "/__test/clock", "", json{{"now", t}}.dump());
+        auto r = server.Call("POST", "/__test/clock", "", json {{"now", t}}.dump());
         ASSERT_EQ(r.status, 200) << r.raw;
     };
     const std::int64_t day = 20000LL * 86400 + 3600; // an hour into a day
@@ -243,7 +247,7 @@ TEST_F(ApiPlayTest, DailyEnergyRefillsOnTheNextDayOnly)
     refused = server.Call("PUT", server.Base() + "chapters/2/start" + Q, token);
     EXPECT_EQ(refused.body["payload"]["events"]["bank"], "consumable");
 
-    ASSERT_EQ(server.Call("POST", "/__test/clock", "", json{{"advance", 4 * 3600}}.dump()).status, 200); // past midnight
+    ASSERT_EQ(server.Call("POST", "/__test/clock", "", json {{"advance", 4 * 3600}}.dump()).status, 200); // past midnight
     auto started = server.Call("PUT", server.Base() + "chapters/2/start" + Q, token);
     ASSERT_EQ(started.status, 200) << started.raw;
     EXPECT_EQ(started.body["payload"]["events"]["bank"], "");
@@ -296,7 +300,8 @@ TEST_F(ApiPlayTest, SmsHistoryKeepsTheConversationAndFrenchTextsAreServed)
     const auto& items = history.body["payload"]["items"];
     ASSERT_EQ(items.size(), 5u);
     for (const auto& it : items) {
-        ExpectShape(it, {{"name", 's'}, {"texts", 'a'}, {"media", 'o'}, {"thumb", 's'}, {"type", 's'}, {"npc_id", 'i'}, {"gender", 's'}}, "sms item");
+        ExpectShape(it, {{"name", 's'}, {"texts", 'a'}, {"media", 'o'}, {"thumb", 's'}, {"type", 's'}, {"npc_id", 'i'}, {"gender", 's'}},
+            "sms item");
         ExpectShape(it["texts"][0], {{"text", 's'}}, "sms text");
     }
     EXPECT_EQ(items[0]["type"], "npc");

@@ -30,9 +30,8 @@ protected:
 
     TestServer::Result Buy(int item, bool video = false)
     {
-        return server->Call("POST", server->Base() + "items/all/dressing" + Q + "&item=" + std::to_string(item) +
-                                        "&rewardVideo=" + (video ? "1" : "0"),
-                            token);
+        return server->Call("POST",
+            server->Base() + "items/all/dressing" + Q + "&item=" + std::to_string(item) + "&rewardVideo=" + (video ? "1" : "0"), token);
     }
     TestServer::Result Save(const json& body) { return server->Call("PUT", server->Base() + "items/all/dressup" + Q, token, body.dump()); }
     json Get(const std::string& path)
@@ -45,8 +44,8 @@ protected:
     int Grant(int avatar, const std::string& transaction, const std::string& key = KEY)
     {
         std::string msg = "avatar_id=" + std::to_string(avatar) + "&placement=dressup&transaction_id=" + transaction;
-        return server->Call("GET", std::string(http::DressUpRoutes::CALLBACK_PATH) + "?" + msg +
-                                       "&signature=" + http::DressUpRoutes::Sign(key, msg))
+        return server
+            ->Call("GET", std::string(http::DressUpRoutes::CALLBACK_PATH) + "?" + msg + "&signature=" + http::DressUpRoutes::Sign(key, msg))
             .status;
     }
     static std::vector<int> Ids(const json& list)
@@ -85,11 +84,11 @@ TEST_F(DressUpApiTest, CatalogueCategoriesAndTheStarterOutfit)
     EXPECT_EQ(picture.contentType, "image/png");
 
     json current = Get("items/current/avatars")["payload"];
-    EXPECT_EQ(Ids(current["bodies"]), (std::vector<int>{101, 201, 301}));
+    EXPECT_EQ(Ids(current["bodies"]), (std::vector<int> {101, 201, 301}));
     // Clothes in drawing order: shoes, bottom, top.
-    EXPECT_EQ(Ids(current["dressup"]), (std::vector<int>{601, 501, 401}));
+    EXPECT_EQ(Ids(current["dressup"]), (std::vector<int> {601, 501, 401}));
     EXPECT_FLOAT_EQ(current["ratio"].get<float>(), 1.f);
-    EXPECT_EQ(Ids(Get("items/all/dressing")["payload"]["dressing"]), (std::vector<int>{101, 201, 301, 401, 501, 601}));
+    EXPECT_EQ(Ids(Get("items/all/dressing")["payload"]["dressing"]), (std::vector<int> {101, 201, 301, 401, 501, 601}));
 }
 
 TEST_F(DressUpApiTest, BuyingWithCoinsAndEnergyIsRefusedWithoutEnoughAndNeverTwice)
@@ -135,10 +134,12 @@ TEST_F(DressUpApiTest, TheVideoDiscountNeedsOneConfirmedGrantPerPurchase)
 
     // Forged, unsigned or replayed confirmations grant nothing.
     EXPECT_EQ(Grant(avatar, "txn-forged-0001", "wrong-key"), 403);
-    EXPECT_EQ(server->Call("GET", std::string(http::DressUpRoutes::CALLBACK_PATH) + "?avatar_id=" + std::to_string(avatar) +
-                                      "&placement=dressup&transaction_id=txn-unsigned-01")
+    EXPECT_EQ(server
+                  ->Call("GET",
+                      std::string(http::DressUpRoutes::CALLBACK_PATH) + "?avatar_id=" + std::to_string(avatar) +
+                          "&placement=dressup&transaction_id=txn-unsigned-01")
                   .status,
-              403);
+        403);
     EXPECT_EQ(Buy(305, true).status, 400);
 
     ASSERT_EQ(Grant(avatar, "txn-video-00001"), 200);
@@ -157,7 +158,7 @@ TEST_F(DressUpApiTest, TheVideoDiscountNeedsOneConfirmedGrantPerPurchase)
     ASSERT_EQ(r.status, 200) << r.raw;
     EXPECT_EQ(r.body["session"]["avatar"]["coins"], 29);
     ASSERT_EQ(Grant(avatar, "txn-video-00003"), 200);
-    ASSERT_EQ(server->Call("POST", "/__test/clock", "", json{{"advance", 2 * 3600}}.dump()).status, 200);
+    ASSERT_EQ(server->Call("POST", "/__test/clock", "", json {{"advance", 2 * 3600}}.dump()).status, 200);
     EXPECT_EQ(Buy(403, true).status, 400);
 }
 
@@ -168,33 +169,33 @@ TEST_F(DressUpApiTest, SavingKeepsOnlyOwnedItemsOnePerSlotWithTheBodyComplete)
         json body;
         int status;
     };
-    for (const Case& c : {Case{"an item not owned", {{"bodies", {101, 201}}, {"dressup", {702}}}, 400},
-                          Case{"no skin", {{"bodies", {201, 301}}, {"dressup", {401}}}, 400},
-                          Case{"no eyes", {{"bodies", {101}}, {"dressup", json::array()}}, 400},
-                          Case{"one slot twice", {{"bodies", {101, 201, 101}}, {"dressup", json::array()}}, 400},
-                          Case{"a cloth item among the bodies", {{"bodies", {101, 201, 401}}, {"dressup", json::array()}}, 400},
-                          Case{"an unknown item", {{"bodies", {101, 201}}, {"dressup", {12345}}}, 400},
-                          Case{"ids that are not numbers", {{"bodies", {"101"}}, {"dressup", json::array()}}, 400}}) {
+    for (const Case& c : {Case {"an item not owned", {{"bodies", {101, 201}}, {"dressup", {702}}}, 400},
+             Case {"no skin", {{"bodies", {201, 301}}, {"dressup", {401}}}, 400},
+             Case {"no eyes", {{"bodies", {101}}, {"dressup", json::array()}}, 400},
+             Case {"one slot twice", {{"bodies", {101, 201, 101}}, {"dressup", json::array()}}, 400},
+             Case {"a cloth item among the bodies", {{"bodies", {101, 201, 401}}, {"dressup", json::array()}}, 400},
+             Case {"an unknown item", {{"bodies", {101, 201}}, {"dressup", {12345}}}, 400},
+             Case {"ids that are not numbers", {{"bodies", {"101"}}, {"dressup", json::array()}}, 400}}) {
         SCOPED_TRACE(c.what);
         auto r = Save(c.body);
         EXPECT_EQ(r.status, c.status) << r.raw;
         EXPECT_FALSE(r.body["errors"].empty());
     }
-    EXPECT_EQ(Ids(Get("items/current/avatars")["payload"]["dressup"]), (std::vector<int>{601, 501, 401}));
+    EXPECT_EQ(Ids(Get("items/current/avatars")["payload"]["dressup"]), (std::vector<int> {601, 501, 401}));
 
     ASSERT_EQ(Buy(702).status, 200);
     ASSERT_EQ(Buy(405).status, 200); // free, bought without a price
     // Given in any order, the outfit comes back in drawing order.
     auto r = Save({{"bodies", {301, 201, 101}}, {"dressup", {702, 405, 601}}});
     ASSERT_EQ(r.status, 200) << r.raw;
-    EXPECT_EQ(Ids(r.body["payload"]["bodies"]), (std::vector<int>{101, 201, 301}));
-    EXPECT_EQ(Ids(r.body["payload"]["dressup"]), (std::vector<int>{601, 405, 702}));
+    EXPECT_EQ(Ids(r.body["payload"]["bodies"]), (std::vector<int> {101, 201, 301}));
+    EXPECT_EQ(Ids(r.body["payload"]["dressup"]), (std::vector<int> {601, 405, 702}));
     json current = Get("items/current/avatars")["payload"];
-    EXPECT_EQ(Ids(current["bodies"]), (std::vector<int>{101, 201, 301}));
-    EXPECT_EQ(Ids(current["dressup"]), (std::vector<int>{601, 405, 702}));
+    EXPECT_EQ(Ids(current["bodies"]), (std::vector<int> {101, 201, 301}));
+    EXPECT_EQ(Ids(current["dressup"]), (std::vector<int> {601, 405, 702}));
     // Hair may go; the rest stays as saved.
     ASSERT_EQ(Save({{"bodies", {101, 201}}, {"dressup", json::array()}}).status, 200);
-    EXPECT_EQ(Ids(Get("items/current/avatars")["payload"]["bodies"]), (std::vector<int>{101, 201}));
+    EXPECT_EQ(Ids(Get("items/current/avatars")["payload"]["bodies"]), (std::vector<int> {101, 201}));
     EXPECT_TRUE(Get("items/current/avatars")["payload"]["dressup"].empty());
 }
 

@@ -125,8 +125,8 @@ TEST(HostileClientTest, ChunkedAndOversizedBodiesAreRefusedWhileReading)
     TestServer server;
     const long before = ResidentMiB();
     constexpr size_t FLOOD = 300u * 1024 * 1024;
-    std::atomic<size_t> mostSent{0};
-    std::atomic<int> refused{0};
+    std::atomic<size_t> mostSent {0};
+    std::atomic<int> refused {0};
     std::vector<std::thread> floods;
     for (int i = 0; i < 4; ++i)
         floods.emplace_back([&] {
@@ -139,8 +139,7 @@ TEST(HostileClientTest, ChunkedAndOversizedBodiesAreRefusedWhileReading)
             if (c.ReadAll(5000).rfind("HTTP/1.1 413", 0) == 0 && sent < FLOOD)
                 ++refused;
             size_t prev = mostSent.load();
-            while (sent > prev && !mostSent.compare_exchange_weak(prev, sent)) {
-            }
+            while (sent > prev && !mostSent.compare_exchange_weak(prev, sent)) { }
         });
     for (auto& t : floods)
         t.join();
@@ -154,7 +153,8 @@ TEST(HostileClientTest, ChunkedAndOversizedBodiesAreRefusedWhileReading)
     EXPECT_EQ(declared.ReadAll(5000).rfind("HTTP/1.1 413", 0), 0u);
     RawClient report(server.Port());
     report.Send("POST /en-US/game/quillora/analytics/error/report HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n"
-                "4000\r\n" + std::string(0x4000, 'r') + "\r\n10\r\n" + std::string(16, 'r') + "\r\n");
+                "4000\r\n" +
+        std::string(0x4000, 'r') + "\r\n10\r\n" + std::string(16, 'r') + "\r\n");
     std::string tooLarge = report.ReadAll(5000);
     EXPECT_EQ(tooLarge.rfind("HTTP/1.1 413", 0), 0u);
     EXPECT_NE(tooLarge.find("The report is too large."), std::string::npos);

@@ -82,7 +82,7 @@ TEST_F(IdempotentSpendTest, KeysAreKeptByTheHundredAndForgottenAfterTheirRetenti
     const std::int64_t avatar = a.Int(0);
     using game::ReplayStore;
     game::Reply reply;
-    reply.payload = json{{"n", 1}};
+    reply.payload = json {{"n", 1}};
     std::int64_t now = 1000;
     for (int i = 0; i < ReplayStore::MAX_KEYS_PER_AVATAR + 10; ++i)
         ASSERT_TRUE(ReplayStore::Save(s, avatar, "answer", "k" + std::to_string(i), reply, ++now));

@@ -15,14 +15,22 @@ using Shape = std::vector<std::pair<const char*, char>>;
 inline bool HasType(const nlohmann::json& v, char t)
 {
     switch (t) {
-    case 's': return v.is_string();
-    case 'i': return v.is_number_integer();
-    case 'n': return v.is_number();
-    case 'b': return v.is_boolean();
-    case 'o': return v.is_object();
-    case 'a': return v.is_array();
-    case 'O': return v.is_object() || v.is_null();
-    default: return true;
+    case 's':
+        return v.is_string();
+    case 'i':
+        return v.is_number_integer();
+    case 'n':
+        return v.is_number();
+    case 'b':
+        return v.is_boolean();
+    case 'o':
+        return v.is_object();
+    case 'a':
+        return v.is_array();
+    case 'O':
+        return v.is_object() || v.is_null();
+    default:
+        return true;
     }
 }
 
@@ -42,22 +50,23 @@ inline void ExpectEnvelope(const nlohmann::json& doc, bool withSession)
     if (withSession) {
         ASSERT_TRUE(doc.contains("session"));
         ExpectShape(doc["session"], {{"promote", 'b'}, {"dailyRewards", 'b'}, {"avatar", 'o'}, {"expired", 'b'}, {"ads", 'o'}}, "session");
-        ExpectShape(doc["session"]["avatar"], {{"id", 'i'}, {"energy_daily", 'i'}, {"energy_premium", 'i'}, {"coins", 'i'}, {"chapter_id", 'i'}},
-                    "session.avatar");
-        ExpectShape(doc["session"]["ads"], {{"intertistial", 'b'}, {"interstitials", 'o'}, {"banner", 'b'}, {"native", 'b'}, {"rewardVideo", 'b'}},
-                    "session.ads");
+        ExpectShape(doc["session"]["avatar"],
+            {{"id", 'i'}, {"energy_daily", 'i'}, {"energy_premium", 'i'}, {"coins", 'i'}, {"chapter_id", 'i'}}, "session.avatar");
+        ExpectShape(doc["session"]["ads"],
+            {{"intertistial", 'b'}, {"interstitials", 'o'}, {"banner", 'b'}, {"native", 'b'}, {"rewardVideo", 'b'}}, "session.ads");
         ExpectShape(doc["session"]["ads"]["interstitials"], {{"gameplay", 'b'}, {"freepa", 'b'}, {"showroom", 'b'}}, "ads.interstitials");
     }
 }
 
 inline void ExpectChapterRecord(const nlohmann::json& c)
 {
-    ExpectShape(c, {{"id", 'i'}, {"chapter_parent_id", '*'}, {"chapter_group_id", '*'}, {"title", 's'}, {"slug", 's'}, {"groupName", 's'},
-                    {"description", 's'}, {"media", 's'}, {"data", '*'}, {"ordering", 'i'}, {"state", 'i'}, {"free_until_at", '*'},
-                    {"opened_at", '*'}, {"closed_at", '*'}, {"created_at", 's'}, {"updated_at", 's'}, {"prices", 'o'},
-                    {"can_continue", 'b'}, {"can_restart", 'b'}, {"completed", 'b'}, {"unlocked", 'b'}, {"failed", 'b'},
-                    {"show_history", 'b'}, {"show_options", 'b'}, {"locked", 'o'}, {"timestamp", 'n'}},
-                "chapter");
+    ExpectShape(c,
+        {{"id", 'i'}, {"chapter_parent_id", '*'}, {"chapter_group_id", '*'}, {"title", 's'}, {"slug", 's'}, {"groupName", 's'},
+            {"description", 's'}, {"media", 's'}, {"data", '*'}, {"ordering", 'i'}, {"state", 'i'}, {"free_until_at", '*'},
+            {"opened_at", '*'}, {"closed_at", '*'}, {"created_at", 's'}, {"updated_at", 's'}, {"prices", 'o'}, {"can_continue", 'b'},
+            {"can_restart", 'b'}, {"completed", 'b'}, {"unlocked", 'b'}, {"failed", 'b'}, {"show_history", 'b'}, {"show_options", 'b'},
+            {"locked", 'o'}, {"timestamp", 'n'}},
+        "chapter");
     ExpectShape(c["prices"], {{"restart", 'i'}, {"default", 'i'}}, "prices");
     ExpectShape(c["locked"], {{"price", 'b'}, {"parent", 'b'}}, "locked");
 }
@@ -70,13 +79,15 @@ inline void ExpectStepDocument(const nlohmann::json& doc)
     ExpectShape(p, {{"chapter", 'o'}, {"plan", 'o'}, {"place", 'O'}, {"events", 'o'}, {"timestamp", 'i'}, {"stars", 'i'}}, "payload");
     ExpectShape(p["chapter"], {{"title", 's'}, {"slug", 's'}}, "payload.chapter");
     const auto& plan = p["plan"];
-    ExpectShape(plan, {{"id", 's'}, {"modes", 'a'}, {"elements", 'a'}, {"filters", 'a'}, {"events", 'a'}, {"first", 'b'},
-                       {"functions", 'a'}, {"npc_id", 'i'}},
-                "plan");
+    ExpectShape(plan,
+        {{"id", 's'}, {"modes", 'a'}, {"elements", 'a'}, {"filters", 'a'}, {"events", 'a'}, {"first", 'b'}, {"functions", 'a'},
+            {"npc_id", 'i'}},
+        "plan");
     for (const auto& e : plan["elements"]) {
-        ExpectShape(e, {{"name", 's'}, {"face", 's'}, {"npc_id", 'i'}, {"texts", 'o'}, {"zoom", 'b'}, {"gender", 's'}, {"animation", 'O'},
-                        {"media", 'O'}, {"speaker", 'b'}, {"type", 's'}, {"thumb", 's'}, {"name_alias", 's'}, {"inputs", 'o'}},
-                    "element");
+        ExpectShape(e,
+            {{"name", 's'}, {"face", 's'}, {"npc_id", 'i'}, {"texts", 'o'}, {"zoom", 'b'}, {"gender", 's'}, {"animation", 'O'},
+                {"media", 'O'}, {"speaker", 'b'}, {"type", 's'}, {"thumb", 's'}, {"name_alias", 's'}, {"inputs", 'o'}},
+            "element");
         if (e["media"].is_object())
             ExpectShape(e["media"], {{"image", 's'}, {"token", 's'}, {"thumb", 's'}}, "element.media");
         for (const auto& [k, t] : e["texts"].items())

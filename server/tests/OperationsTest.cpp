@@ -47,7 +47,7 @@ TEST(OperationsConfigTest, FileThenFlagsAndSecretsMaskedWhenPrinted)
     EXPECT_EQ(cmd.settings.threads, 16);
     EXPECT_EQ(cmd.settings.logLevel, "warn");
     EXPECT_EQ(cmd.settings.logFormat, "json");
-    EXPECT_EQ(cmd.settings.trustedProxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
+    EXPECT_EQ(cmd.settings.trustedProxies, (std::vector<std::string> {"10.0.0.1", "10.0.0.2"}));
     const std::string printed = cmd.settings.Describe();
     EXPECT_EQ(cmd.settings.adsCallbackKey, "hunter2-ads");
     EXPECT_EQ(printed.find("hunter2"), std::string::npos) << printed;
@@ -58,11 +58,9 @@ TEST(OperationsConfigTest, FileThenFlagsAndSecretsMaskedWhenPrinted)
         std::string text;
         std::string message;
     };
-    for (const Case& c : std::vector<Case>{{"port = 80\nprot = 81\n", ":2: unknown setting prot"},
-                                           {"port = \"many\"\n", "port needs a number"},
-                                           {"port = [\n", ":1"},
-                                           {"log-level = \"loud\"\n", "log-level is one of"},
-                                           {"public-url = \"ftp://x\"\n", "public-url must be"}}) {
+    for (const Case& c : std::vector<Case> {{"port = 80\nprot = 81\n", ":2: unknown setting prot"},
+             {"port = \"many\"\n", "port needs a number"}, {"port = [\n", ":1"}, {"log-level = \"loud\"\n", "log-level is one of"},
+             {"public-url = \"ftp://x\"\n", "public-url must be"}}) {
         std::ofstream(file) << c.text;
         app::CommandLine bad;
         std::vector<std::string> a2 = {"quillora-server", "--config", path};
@@ -84,11 +82,12 @@ TEST(OperationsAddressTest, AssetAddressesFollowPublicUrlAndTrustedProxies)
         httplib::Headers headers;
         std::string expected; // prefix of every asset address; empty: the server's own
     };
-    const httplib::Headers forwarded{{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "cdn.example.org"}};
+    const httplib::Headers forwarded {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "cdn.example.org"}};
     const std::vector<Case> cases = {
         {"untrusted peer's headers are ignored", "", {}, forwarded, ""},
         {"trusted proxy", "", {"127.0.0.1"}, forwarded, "https://cdn.example.org/assets/"},
-        {"trusted proxy, bad host kept out", "", {"127.0.0.1"}, {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "evil<>"}}, "https://127.0.0.1:"},
+        {"trusted proxy, bad host kept out", "", {"127.0.0.1"}, {{"X-Forwarded-Proto", "https"}, {"X-Forwarded-Host", "evil<>"}},
+            "https://127.0.0.1:"},
         {"public URL wins", "https://stories.example.org/play", {"127.0.0.1"}, forwarded, "https://stories.example.org/play/assets/"},
     };
     for (const Case& c : cases) {
@@ -142,10 +141,10 @@ TEST(OperationsLogTest, RequestLogNamesRoutesAndAvatarsButNeverASecret)
             guestToken = guest.body["payload"]["token"];
             avatar = guest.body["session"]["avatar"]["id"];
             auto up = server.Call("POST", server.Base() + "auth/basic", guestToken,
-                                  R"({"email":"lee@example.org","password":"Tr0ub4dor&3-horse","username":"Lee"})");
+                R"({"email":"lee@example.org","password":"Tr0ub4dor&3-horse","username":"Lee"})");
             ASSERT_EQ(up.status, 200) << up.raw;
-            auto in = server.Call("PUT", server.Base() + "auth/basic?force=0", "",
-                                  R"({"email":"lee@example.org","password":"Tr0ub4dor&3-horse"})");
+            auto in = server.Call(
+                "PUT", server.Base() + "auth/basic?force=0", "", R"({"email":"lee@example.org","password":"Tr0ub4dor&3-horse"})");
             ASSERT_EQ(in.status, 200) << in.raw;
             signInToken = in.body["payload"]["token"];
             EXPECT_EQ(server.Call("PUT", server.Base() + "chapters/1/start", signInToken).status, 200);
@@ -193,13 +192,14 @@ TEST(OperationsHealthTest, HealthAndMetricsTellWhatTheServerDid)
     ASSERT_EQ(metrics.status, 200);
     EXPECT_EQ(metrics.contentType.rfind("text/plain; version=0.0.4", 0), 0u);
     const std::string& m = metrics.raw;
-    for (const std::string& line :
-         {std::string("quillora_answers_total 2\n"),
-          std::string(R"(quillora_http_requests_total{route="/{language}/game/{domain}/chapters/current/answer",method="PUT",status="200"} 2)"),
-          std::string(R"(quillora_http_request_duration_seconds_bucket{route="/{language}/game/{domain}/chapters/current/answer",le="+Inf"} 2)"),
-          std::string(R"x(quillora_http_requests_total{route="(unmatched)",method="GET",status="404"} 1)x"),
-          std::string("quillora_sign_ins_total{kind=\"guest\"} 1\n"), std::string("quillora_active_players 1\n"),
-          std::string("# TYPE quillora_http_request_duration_seconds histogram\n"), std::string("quillora_database_seconds_total ")})
+    for (const std::string& line : {std::string("quillora_answers_total 2\n"),
+             std::string(
+                 R"(quillora_http_requests_total{route="/{language}/game/{domain}/chapters/current/answer",method="PUT",status="200"} 2)"),
+             std::string(
+                 R"(quillora_http_request_duration_seconds_bucket{route="/{language}/game/{domain}/chapters/current/answer",le="+Inf"} 2)"),
+             std::string(R"x(quillora_http_requests_total{route="(unmatched)",method="GET",status="404"} 1)x"),
+             std::string("quillora_sign_ins_total{kind=\"guest\"} 1\n"), std::string("quillora_active_players 1\n"),
+             std::string("# TYPE quillora_http_request_duration_seconds histogram\n"), std::string("quillora_database_seconds_total ")})
         EXPECT_NE(m.find(line), std::string::npos) << line << " missing from\n" << m;
 
     // With a separate metrics address they are not on the public port.
@@ -219,8 +219,8 @@ TEST(OperationsBackupTest, OnlineCopyHoldsEveryAcknowledgedAnswer)
     // After each acknowledged answer: the step the database then holds.
     std::vector<std::int64_t> steps;
     std::mutex mutex;
-    std::atomic<int> acked{0};
-    std::atomic<bool> finished{false};
+    std::atomic<int> acked {0};
+    std::atomic<bool> finished {false};
     auto stepNow = [&] {
         auto s = server.App().Database().Lock();
         auto q = s.Prepare("SELECT step FROM progress WHERE chapter_id = 1");
@@ -255,7 +255,7 @@ TEST(OperationsBackupTest, OnlineCopyHoldsEveryAcknowledgedAnswer)
     player.join();
     EXPECT_EQ(fs::status(copy).permissions() & fs::perms::others_all, fs::perms::none);
 
-    auto db = db::Connection::Open(copy, db::Connection::Options{1}, error);
+    auto db = db::Connection::Open(copy, db::Connection::Options {1}, error);
     ASSERT_TRUE(db) << error;
     auto s = db->Lock();
     auto check = s.Prepare("PRAGMA integrity_check");

@@ -65,7 +65,7 @@ bool PgTestDatabase::Selected()
 
 PgTestDatabase::PgTestDatabase()
 {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter {0};
     std::random_device rd;
     name_ = "quillora_test_" + std::to_string(getpid()) + "_" + std::to_string(rd() % 1000000) + "_" + std::to_string(counter++);
     const std::string cluster = Cluster();

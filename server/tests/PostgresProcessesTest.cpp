@@ -78,7 +78,7 @@ TEST(PostgresProcessesTest, TwoProcessesAnsweringForOnePlayerNeverAdvanceAStepTw
     auto guest = ca.Post((BASE + "auth/guest?adId=1&udid=two-processes").c_str(), "", "application/json");
     ASSERT_TRUE(guest && guest->status == 200);
     const std::string token = json::parse(guest->body)["payload"]["token"];
-    const httplib::Headers auth{{"Authorization", "Bearer " + token}};
+    const httplib::Headers auth {{"Authorization", "Bearer " + token}};
     ASSERT_EQ(ca.Put((BASE + "chapters/1/start").c_str(), auth, "", "application/json")->status, 200);
 
     // Each process takes answers with its own keys; every third key is sent to both.
@@ -123,13 +123,13 @@ TEST(PostgresProcessesTest, TwoProcessesAnsweringForOnePlayerNeverAdvanceAStepTw
     // The same number of answers from one process, one at a time, reaches the same step.
     auto reference = ca.Post((BASE + "auth/guest?adId=1&udid=reference").c_str(), "", "application/json");
     const std::string refToken = json::parse(reference->body)["payload"]["token"];
-    const httplib::Headers refAuth{{"Authorization", "Bearer " + refToken}};
+    const httplib::Headers refAuth {{"Authorization", "Bearer " + refToken}};
     ca.Put((BASE + "chapters/1/start").c_str(), refAuth, "", "application/json");
     for (int i = 0; i < distinct; ++i)
         ASSERT_EQ(ca.Put((BASE + "chapters/current/answer?value=1").c_str(), refAuth, TYPED, "application/json")->status, 200);
 
     std::string error;
-    auto db = db::Connection::Open(database.Address(), db::Connection::Options{1}, error);
+    auto db = db::Connection::Open(database.Address(), db::Connection::Options {1}, error);
     ASSERT_TRUE(db) << error;
     auto s = db->Lock();
     auto q = s.Prepare("SELECT u.device_key, p.step FROM progress p JOIN avatars a ON a.id = p.avatar_id "

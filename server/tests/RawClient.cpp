@@ -12,7 +12,7 @@ namespace quillora::server::testing {
 RawClient::RawClient(int port)
 {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
+    sockaddr_in addr {};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -51,7 +51,7 @@ std::string RawClient::ReadAll(int timeoutMs)
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (fd_ >= 0) {
         int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p {fd_, POLLIN, 0};
         if (left <= 0 || ::poll(&p, 1, left) <= 0)
             break;
         char buf[4096];
@@ -82,7 +82,7 @@ std::string RawClient::ReadResponse(int timeoutMs)
             }
         }
         int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p {fd_, POLLIN, 0};
         if (fd_ < 0 || left <= 0 || ::poll(&p, 1, left) <= 0)
             return {};
         char buf[4096];
@@ -98,7 +98,7 @@ bool RawClient::ClosedWithin(int timeoutMs)
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (fd_ >= 0) {
         int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p {fd_, POLLIN, 0};
         if (left <= 0 || ::poll(&p, 1, left) <= 0)
             return false;
         char buf[4096];

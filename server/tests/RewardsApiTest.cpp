@@ -30,23 +30,25 @@ protected:
 
     void SetClock(std::int64_t t)
     {
-        auto r = server.Call("POST", "/__test/clock", "", json{{"now", t}}.dump());
+        auto r = server.Call("POST", "/__test/clock", "", json {{"now", t}}.dump());
         ASSERT_EQ(r.status, 200) << r.raw;
     }
-    TestServer::Result Calendar() { return server.Call("GET", server.Base() + "rewards/" + std::to_string(avatarId) + "/calendar" + Q, token); }
+    TestServer::Result Calendar()
+    {
+        return server.Call("GET", server.Base() + "rewards/" + std::to_string(avatarId) + "/calendar" + Q, token);
+    }
     TestServer::Result Claim(bool video)
     {
-        return server.Call("GET", server.Base() + "avatars/" + std::to_string(avatarId) + "/connectRewards" + Q + "&rewardVideo=" +
-                                      (video ? "1" : "0"),
-                           token);
+        return server.Call("GET",
+            server.Base() + "avatars/" + std::to_string(avatarId) + "/connectRewards" + Q + "&rewardVideo=" + (video ? "1" : "0"), token);
     }
     // The advert network confirms a rewarded video of `placement` through its signed callback.
     TestServer::Result Grant(const std::string& placement)
     {
-        const std::string msg = "avatar_id=" + std::to_string(avatarId) + "&placement=" + placement +
-                                "&transaction_id=rewards-txn-" + std::to_string(++transactions);
-        return server.Call("GET", std::string(http::DressUpRoutes::CALLBACK_PATH) + "?" + msg +
-                                      "&signature=" + http::DressUpRoutes::Sign(KEY, msg));
+        const std::string msg = "avatar_id=" + std::to_string(avatarId) + "&placement=" + placement + "&transaction_id=rewards-txn-" +
+            std::to_string(++transactions);
+        return server.Call(
+            "GET", std::string(http::DressUpRoutes::CALLBACK_PATH) + "?" + msg + "&signature=" + http::DressUpRoutes::Sign(KEY, msg));
     }
     // The client's question after the video: is a grant waiting for `placement`?
     TestServer::Result Check(const std::string& placement)
@@ -66,8 +68,8 @@ protected:
 TEST_F(RewardsApiTest, CalendarClaimsOncePerUtcDayAndMissedDaysStartAgain)
 {
     struct Step {
-        std::int64_t at;   // seconds after DAY0
-        int dayReward;     // energy the claim gives
+        std::int64_t at; // seconds after DAY0
+        int dayReward; // energy the claim gives
         const char* why;
     };
     const Step steps[] = {
@@ -217,7 +219,8 @@ TEST_F(RewardsApiTest, CoinsChestOpensWithAVideoWhenItsCountdownHasRunOut)
 
 TEST_F(RewardsApiTest, OtherAvatarsAndSignedOutCallersAreRefused)
 {
-    auto other = server.Call("GET", server.Base() + "avatars/" + std::to_string(avatarId + 1000) + "/connectRewards" + Q + "&rewardVideo=0", token);
+    auto other =
+        server.Call("GET", server.Base() + "avatars/" + std::to_string(avatarId + 1000) + "/connectRewards" + Q + "&rewardVideo=0", token);
     EXPECT_EQ(other.status, 403) << other.raw;
     auto anonymous = server.Call("GET", server.Base() + "rewards/" + std::to_string(avatarId) + "/calendar" + Q);
     EXPECT_TRUE(anonymous.body["failback"]["logout"].get<bool>()) << anonymous.raw;

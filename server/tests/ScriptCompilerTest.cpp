@@ -67,10 +67,10 @@ end
     const auto& steps = c.story.chapters.at(0).steps;
     ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0].kind, StepKind::Narrative);
-    EXPECT_EQ(steps[0].weather, (std::vector<std::string>{"rain", "snow"}));
-    EXPECT_EQ(steps[0].filters, (std::vector<std::string>{"flashback"}));
+    EXPECT_EQ(steps[0].weather, (std::vector<std::string> {"rain", "snow"}));
+    EXPECT_EQ(steps[0].filters, (std::vector<std::string> {"flashback"}));
     EXPECT_EQ(steps[0].image, "note");
-    EXPECT_EQ(steps[0].vibration, (std::vector<int>{300, 150}));
+    EXPECT_EQ(steps[0].vibration, (std::vector<int> {300, 150}));
     EXPECT_EQ(steps[0].text.Get("fr-FR"), "Une fois.");
     EXPECT_TRUE(steps[1].image.empty()) << "events belong to one step only";
     EXPECT_EQ(steps[1].kind, StepKind::Npc);

@@ -48,7 +48,10 @@ Compiled Compile(const std::vector<std::pair<std::string, std::string>>& chapter
     return c;
 }
 
-Compiled Compile(const std::string& body) { return Compile({{"c1.qs", std::string(HEADER) + body}}); }
+Compiled Compile(const std::string& body)
+{
+    return Compile({{"c1.qs", std::string(HEADER) + body}});
+}
 
 std::string Stage(const Step& s)
 {
@@ -69,22 +72,24 @@ TEST(StoryFlowTest, TheSceneOfEveryStepFollowsThePathPlayed)
     };
     const std::vector<Case> cases = {
         {"each branch keeps its own face",
-         "enter ada calm\nchoice\n  option a: A\n  option b: B\n@a\nada sad: a\n@x\nnarrate: x\nend\n@b\nada calm: b\n@y\nnarrate: y\nend\n",
-         "y", "ada:calm", "room"},
+            "enter ada calm\nchoice\n  option a: A\n  option b: B\n@a\nada sad: a\n@x\nnarrate: x\nend\n@b\nada calm: b\n@y\nnarrate: "
+            "y\nend\n",
+            "y", "ada:calm", "room"},
         {"a join stated by the writer",
-         "enter ada calm\nchoice\n  option a: A\n  option b: B\n@a\nada sad: a\ngoto j\n@b\nada calm: b\n@j\nenter ada sad\nnarrate: j\nend\n",
-         "j", "ada:sad", "room"},
+            "enter ada calm\nchoice\n  option a: A\n  option b: B\n@a\nada sad: a\ngoto j\n@b\nada calm: b\n@j\nenter ada sad\nnarrate: "
+            "j\nend\n",
+            "j", "ada:sad", "room"},
         {"commands before a label belong to the path falling through",
-         "choice\n  option a: A\n  option b: B\n@a\nnarrate: a\nenter bo angry\ngoto j\n@b\nnarrate: b\nenter bo angry\n@j\nnarrate: j\nend\n",
-         "j", "bo:angry", "room"},
+            "choice\n  option a: A\n  option b: B\n@a\nnarrate: a\nenter bo angry\ngoto j\n@b\nnarrate: b\nenter bo angry\n@j\nnarrate: "
+            "j\nend\n",
+            "j", "bo:angry", "room"},
         {"someone who only texts is not on stage afterwards",
-         "phone sms bo\nbo angry: text\nme: reply\nphone off\nplace yard\n@after\nnarrate: alone\nend\n", "after", "", "yard"},
-        {"a voice is heard but does not stay",
-         "bo voice: who?\n@after\nnarrate: quiet\nend\n", "after", "", "room"},
-        {"a speaker without a face keeps the one on stage",
-         "enter ada sad\nnarrate: n\n@after\nada: hi\nend\n", "after", "ada:sad", "room"},
+            "phone sms bo\nbo angry: text\nme: reply\nphone off\nplace yard\n@after\nnarrate: alone\nend\n", "after", "", "yard"},
+        {"a voice is heard but does not stay", "bo voice: who?\n@after\nnarrate: quiet\nend\n", "after", "", "room"},
+        {"a speaker without a face keeps the one on stage", "enter ada sad\nnarrate: n\n@after\nada: hi\nend\n", "after", "ada:sad",
+            "room"},
         {"a line skipped by its condition does not change the face",
-         "set seen\nenter ada calm\nif seen\nada: hi\n@after\nnarrate: n\nend\n", "after", "ada:calm", "room"},
+            "set seen\nenter ada calm\nif seen\nada: hi\n@after\nnarrate: n\nend\n", "after", "ada:calm", "room"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,25 +104,26 @@ TEST(StoryFlowTest, PathsThatMeetMustAgreeOrBeStated)
 {
     struct Case {
         std::string body;
-        int line;            // 0: compiles
+        int line; // 0: compiles
         const char* message; // part of the error
     };
     // The header takes lines 1-4.
     const std::vector<Case> cases = {
         {"enter ada calm\nchoice\n  option a: A\n  option b: B\n@a\nada sad: a\ngoto j\n@b\nada calm: b\n@j\nnarrate: j\nend\n", 15,
-         "ada has the face sad"},
+            "ada has the face sad"},
         {"choice\n  option a: A\n  option b: B\n@a\nplace yard\nnarrate: a\ngoto j\n@b\nnarrate: b\n@j\nnarrate: j\nend\n", 15,
-         "the place is yard"},
+            "the place is yard"},
         {"choice\n  option a: A\n  option b: B\n@a\nenter bo\nnarrate: a\ngoto j\n@b\nnarrate: b\n@j\nnarrate: j\nend\n", 15,
-         "'enter bo calm' or 'leave bo'"},
+            "'enter bo calm' or 'leave bo'"},
         {"choice\n  option a: A\n  option b: B\n@a\nweather rain\nnarrate: a\ngoto j\n@b\nnarrate: b\n@j\nnarrate: j\nend\n", 15,
-         "weather is rain"},
+            "weather is rain"},
         {"choice\n  option a: A\n  option b: B\n@a\nphone sms bo\nnarrate: a\ngoto j\n@b\nnarrate: b\n@j\nnarrate: j\nend\n", 15,
-         "phone off"},
+            "phone off"},
         {"set x\nenter ada calm\nif x\nada sad: hi\nnarrate: n\nend\n", 9, "when line 8 is skipped"},
         // Stated at the join: by a command, or by the face the joining line gives.
         {"enter ada calm\nchoice\n  option a: A\n  option b: B\n@a\nada sad: a\ngoto j\n@b\nada calm: b\n@j\nada calm: j\nend\n", 0, ""},
-        {"choice\n  option a: A\n  option b: B\n@a\nweather rain\nnarrate: a\ngoto j\n@b\nnarrate: b\n@j\nweather none\nnarrate: j\nend\n", 0, ""},
+        {"choice\n  option a: A\n  option b: B\n@a\nweather rain\nnarrate: a\ngoto j\n@b\nnarrate: b\n@j\nweather none\nnarrate: j\nend\n",
+            0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
@@ -136,13 +142,15 @@ TEST(StoryFlowTest, PathsThatMeetMustAgreeOrBeStated)
 
 TEST(StoryFlowTest, StateAndConditionsDecideWhatThePlayerSees)
 {
-    auto r = Compile({{"c1.qs", std::string(HEADER) +
-                                    "choice\n  option kind: Be kind\n  option cold: Be cold\n@kind\nset trust += 2\nset met\n"
-                                    "@cold\nnarrate: later\nend\n"},
-                      {"c2.qs", "chapter 2\nseason 1\ntitle: Two\nplace room\n"
-                                "if trust >= 2 and met\nnarrate: {trust} friends\nif not met or trust < 1\nnarrate: strangers\n"
-                                "if trust >= 3 goto best\nchoice\n  option a: plain\n  if met\n  option b: warm\n  if trust > 5\n"
-                                "  option c: best friends\n@a\n@b\n@c\n@best\nend\n"}});
+    auto r = Compile({{"c1.qs",
+                          std::string(HEADER) +
+                              "choice\n  option kind: Be kind\n  option cold: Be cold\n@kind\nset trust += 2\nset met\n"
+                              "@cold\nnarrate: later\nend\n"},
+        {"c2.qs",
+            "chapter 2\nseason 1\ntitle: Two\nplace room\n"
+            "if trust >= 2 and met\nnarrate: {trust} friends\nif not met or trust < 1\nnarrate: strangers\n"
+            "if trust >= 3 goto best\nchoice\n  option a: plain\n  if met\n  option b: warm\n  if trust > 5\n"
+            "  option c: best friends\n@a\n@b\n@c\n@best\nend\n"}});
     ASSERT_TRUE(r.ok) << r.all();
     const Chapter& two = r.story.chapters.at(1);
     auto visit = [&](Variables vars) {
@@ -176,9 +184,9 @@ TEST(StoryFlowTest, StateAndConditionsDecideWhatThePlayerSees)
     std::set<std::string> changed;
     const Chapter& one = r.story.chapters.at(0);
     StoryState::Arrive(one, one.steps[0].options[0].target, vars, changed);
-    EXPECT_EQ(vars, (Variables{{"met", "1"}, {"trust", "2"}}));
-    EXPECT_EQ(changed, (std::set<std::string>{"met", "trust"}));
-    EXPECT_EQ(one.writes, (std::vector<std::string>{"met", "trust"}));
+    EXPECT_EQ(vars, (Variables {{"met", "1"}, {"trust", "2"}}));
+    EXPECT_EQ(changed, (std::set<std::string> {"met", "trust"}));
+    EXPECT_EQ(one.writes, (std::vector<std::string> {"met", "trust"}));
     EXPECT_EQ(r.story.variableDefaults.at("trust"), "0");
 }
 
@@ -229,7 +237,7 @@ TEST(StoryFlowTest, AMistakeInOneChapterOrDeclarationInventsNoOthers)
 {
     // Chapter 1 breaks on line 6 but still asks for {pet}; chapter 2 uses it and is fine.
     auto r = Compile({{"c1.qs", std::string(HEADER) + "input pet: Name?\nbob: hi\nend\n"},
-                      {"c2.qs", "chapter 2\nseason 1\ntitle: Two\nplace room\nnarrate: {pet} sleeps.\nend\n"}});
+        {"c2.qs", "chapter 2\nseason 1\ntitle: Two\nplace room\nnarrate: {pet} sleeps.\nend\n"}});
     ASSERT_EQ(r.errors.size(), 1u) << r.all();
     EXPECT_EQ(r.errors[0].file, "c1.qs");
     EXPECT_EQ(r.errors[0].line, 6);
@@ -238,7 +246,7 @@ TEST(StoryFlowTest, AMistakeInOneChapterOrDeclarationInventsNoOthers)
     auto files = [](const std::string& p) { return p != "art/missing.png"; };
     (void)files;
     auto d = Compile({{"c1.qs", std::string(HEADER) + "enter cy grin\nada: hi\ncy: yo\nend\n"}},
-                     std::string(DECLARATIONS) + "character cy 3 robot: Cy\nface cy grin art/x.png\nfce ada x art/y.png\n");
+        std::string(DECLARATIONS) + "character cy 3 robot: Cy\nface cy grin art/x.png\nfce ada x art/y.png\n");
     ASSERT_EQ(d.errors.size(), 2u) << d.all();
     EXPECT_EQ(d.errors[0].line, 12);
     EXPECT_NE(d.errors[0].message.find("gender"), std::string::npos);
@@ -247,7 +255,7 @@ TEST(StoryFlowTest, AMistakeInOneChapterOrDeclarationInventsNoOthers)
 
     // Errors come sorted by file and line, whatever found them.
     auto sorted = Compile({{"a.qs", std::string(HEADER) + "narrate: {nobody}\nenter zed\nend\n"},
-                           {"b.qs", "chapter 2\nseason 1\ntitle: Two\nplace nowhere\nnarrate: B\nend\n"}});
+        {"b.qs", "chapter 2\nseason 1\ntitle: Two\nplace nowhere\nnarrate: B\nend\n"}});
     ASSERT_EQ(sorted.errors.size(), 3u) << sorted.all();
     EXPECT_EQ(sorted.errors[0].file + ":" + std::to_string(sorted.errors[0].line), "a.qs:5");
     EXPECT_EQ(sorted.errors[1].file + ":" + std::to_string(sorted.errors[1].line), "a.qs:6");
@@ -260,7 +268,7 @@ TEST(StoryFlowTest, TranslationsAreCheckedOnlyForDeclaredLanguages)
     EXPECT_TRUE(plain.ok);
     EXPECT_TRUE(plain.warnings.empty()) << plain.all();
     auto declared = Compile({{"c1.qs", std::string(HEADER) + "narrate: only English\nnarrate: both\n  fr: les deux\nend\n"}},
-                            std::string(DECLARATIONS) + "languages en fr\n");
+        std::string(DECLARATIONS) + "languages en fr\n");
     EXPECT_TRUE(declared.ok);
     // The title and the first line lack French.
     ASSERT_EQ(declared.warnings.size(), 2u) << declared.all();
@@ -287,7 +295,8 @@ TEST(StoryFlowTest, StepNamesSurviveEditsAroundAPlayer)
         bool moved;
     };
     const std::vector<Case> cases = {
-        {"insert before", "narrate: zero\nnarrate: one\n@mid\nnarrate: new\nnarrate: two\nnarrate: three\nnarrate: four\nend\n", "three", false},
+        {"insert before", "narrate: zero\nnarrate: one\n@mid\nnarrate: new\nnarrate: two\nnarrate: three\nnarrate: four\nend\n", "three",
+            false},
         {"remove before", "@mid\nnarrate: two\nnarrate: three\nnarrate: four\nend\n", "three", false},
         {"reorder", "narrate: three\nnarrate: one\n@mid\nnarrate: two\nnarrate: four\nend\n", "three", false},
         {"remove the player's line", "narrate: one\n@mid\nnarrate: two\nnarrate: four\nend\n", "two", true},

@@ -12,12 +12,11 @@ const std::string Q = "?api=unity&version=1&api_platform=android";
 
 class SupportApiTest : public ::testing::Test {
 protected:
-    json Contact(const std::string& token, const std::string& email, const std::string& message, int contact = 1,
-                 int report = 0, int* status = nullptr, const std::string& language = "en-US")
+    json Contact(const std::string& token, const std::string& email, const std::string& message, int contact = 1, int report = 0,
+        int* status = nullptr, const std::string& language = "en-US")
     {
-        json body = {{"email", email},           {"message", message},     {"username", ""},
-                     {"contact_category_id", contact}, {"report_category_id", report}, {"clientVersion", "0.1.0"},
-                     {"platform", "android"},    {"device", "test"},       {"osVerion", "Linux"}};
+        json body = {{"email", email}, {"message", message}, {"username", ""}, {"contact_category_id", contact},
+            {"report_category_id", report}, {"clientVersion", "0.1.0"}, {"platform", "android"}, {"device", "test"}, {"osVerion", "Linux"}};
         auto r = server.Call("POST", server.Base(language) + "contact" + Q, token, body.dump());
         if (status)
             *status = r.status;
@@ -113,8 +112,8 @@ TEST_F(SupportApiTest, MemoriesListEveryPictureWithOnlyUnlockedAddresses)
     }
     EXPECT_EQ(items[0]["name"], "The keeper's letter");
 
-    server.Sql("INSERT INTO pictures(avatar_id, picture, chapter_id, unlocked_at) VALUES (" + std::to_string(avatarId) +
-               ", 'letter', 1, 0)");
+    server.Sql(
+        "INSERT INTO pictures(avatar_id, picture, chapter_id, unlocked_at) VALUES (" + std::to_string(avatarId) + ", 'letter', 1, 0)");
     auto fr = server.Call("GET", server.Base("fr-FR") + "collections" + Q, token).body;
     const auto& first = fr["payload"]["items"][0];
     EXPECT_TRUE(first["unlocked"].get<bool>());

@@ -1,7 +1,7 @@
 #include "TestServer.h"
 
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <random>
 
 namespace quillora::server::testing {
@@ -23,7 +23,9 @@ TestServer::TestServer(std::function<void(http::HttpOptions&)> tweak)
 {
 }
 
-TestServer::TestServer(std::string contentDir, bool devRoutes) : TestServer(Tune(), std::move(contentDir), devRoutes) {}
+TestServer::TestServer(std::string contentDir, bool devRoutes) : TestServer(Tune(), std::move(contentDir), devRoutes)
+{
+}
 
 TestServer::TestServer(Tune tune, std::string contentDir, bool devRoutes)
     : contentDir_(std::move(contentDir)), devRoutes_(devRoutes), tune_(std::move(tune))
@@ -87,9 +89,8 @@ void TestServer::Stop()
     app_.reset();
 }
 
-TestServer::Result TestServer::Call(const std::string& method, const std::string& path, const std::string& token,
-                                    const std::string& body, const std::string& contentType,
-                                    const httplib::Headers& extraHeaders)
+TestServer::Result TestServer::Call(const std::string& method, const std::string& path, const std::string& token, const std::string& body,
+    const std::string& contentType, const httplib::Headers& extraHeaders)
 {
     httplib::Headers headers = extraHeaders;
     if (!token.empty())
@@ -123,7 +124,8 @@ std::string TestServer::Base(const std::string& language) const
 
 std::string TestServer::NewGuest(const std::string& udid)
 {
-    auto r = Call("POST", Base() + "auth/guest?adId=12345678&udid=" + udid + "&device_id=&gameCenterId=&api=unity&version=1&api_platform=android");
+    auto r = Call(
+        "POST", Base() + "auth/guest?adId=12345678&udid=" + udid + "&device_id=&gameCenterId=&api=unity&version=1&api_platform=android");
     EXPECT_EQ(r.status, 200) << r.raw;
     return r.body["payload"]["token"].get<std::string>();
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "app/ServerApp.h"
 #include "PgTestDatabase.h"
+#include "app/ServerApp.h"
 #include "http/ApiServer.h"
 
 namespace quillora::server::testing {
@@ -45,9 +45,8 @@ public:
         std::string raw;
         std::string contentType;
     };
-    Result Call(const std::string& method, const std::string& path, const std::string& token = "",
-                const std::string& body = "", const std::string& contentType = "application/json; charset=UTF-8",
-                const httplib::Headers& extraHeaders = {});
+    Result Call(const std::string& method, const std::string& path, const std::string& token = "", const std::string& body = "",
+        const std::string& contentType = "application/json; charset=UTF-8", const httplib::Headers& extraHeaders = {});
 
     // Signs in a new guest; returns its token.
     std::string NewGuest(const std::string& udid);

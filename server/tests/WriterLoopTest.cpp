@@ -72,10 +72,12 @@ protected:
     json Answer(const std::string& token, const json& doc, int option)
     {
         if (IsInput(doc))
-            return server().Call("PUT", server().Base() + "chapters/current/answer" + Q + "&value=1", token,
-                                 json{{"inputs", {{"1", "Pebble"}}}}.dump())
+            return server()
+                .Call(
+                    "PUT", server().Base() + "chapters/current/answer" + Q + "&value=1", token, json {{"inputs", {{"1", "Pebble"}}}}.dump())
                 .body;
-        auto r = server().Call("PUT", server().Base() + "chapters/current/answer" + Q + "&value=" + std::to_string(Answers(doc) ? option : 1), token);
+        auto r = server().Call(
+            "PUT", server().Base() + "chapters/current/answer" + Q + "&value=" + std::to_string(Answers(doc) ? option : 1), token);
         EXPECT_EQ(r.status, 200) << r.raw;
         return r.body;
     }
@@ -156,9 +158,10 @@ TEST_F(WriterLoopTest, ProgressSurvivesEditsAroundThePlayer)
     EXPECT_NE(Shown(Start(token, 1)).find("Nobody knows"), std::string::npos);
 
     // The player's own line removed: back to the latest line they saw that still exists, logged.
-    Edit(CH1, "mara worried: Nobody knows. He went out to the lighthouse a week ago and never came back.\n"
-              "  fr: Personne ne sait. Il est parti au phare il y a une semaine et n'est jamais revenu.\n",
-         "");
+    Edit(CH1,
+        "mara worried: Nobody knows. He went out to the lighthouse a week ago and never came back.\n"
+        "  fr: Personne ne sait. Il est parti au phare il y a une semaine et n'est jamais revenu.\n",
+        "");
     ASSERT_TRUE(Reload());
     ::testing::internal::CaptureStderr();
     auto resumed = Start(token, 1);

@@ -12,7 +12,7 @@ namespace {
 struct Block {
     std::string kind; // "story", "chapter", "chapter-error"
     std::string text;
-    int line;         // in the guide, for messages
+    int line; // in the guide, for messages
 };
 
 // The guide's fenced examples, by their tag.

@@ -14,22 +14,26 @@
 namespace Quillora::Account {
 
 void AccountCalls::Send(const std::string& uri, const std::string& method, const nlohmann::json& body,
-                        const std::map<std::string, std::string>& headers, std::function<void(const std::string&)> done) {
+                        const std::map<std::string, std::string>& headers,
+                        std::function<void(const std::string&)> done) {
     auto request = std::make_shared<Api::CSRequestHelper>(uri, method);
     if (!body.is_null()) request->BodyString = body.dump();
     request->Headers = headers;
-    Api::ClientServerManager::SendServerCall(request, Api::ClientServerManager::TextCallback(std::move(done)), false, false);
+    Api::ClientServerManager::SendServerCall(request, Api::ClientServerManager::TextCallback(std::move(done)), false,
+                                             false);
 }
 
 void AccountCalls::ApplySession(const Api::BaseRootObject& answer) {
     auto* gm = GameManager::Instance.Get();
     if (!gm || !answer.session) return;
-    if (const auto& a = answer.session->avatar) gm->gameData->UpdateEnergyInfo(a->energy_daily, a->energy_premium, a->coins);
+    if (const auto& a = answer.session->avatar)
+        gm->gameData->UpdateEnergyInfo(a->energy_daily, a->energy_premium, a->coins);
     if (const auto& ads = answer.session->ads) gm->UpdateSessionAdsData(*ads);
 }
 
 void AccountCalls::ShowError(const std::string& text) {
-    if (auto* popup = UI::PopupScreen::Instance.Get()) popup->DisplayPopupShow(Localize("ERROR"), text, nullptr, true, true);
+    if (auto* popup = UI::PopupScreen::Instance.Get())
+        popup->DisplayPopupShow(Localize("ERROR"), text, nullptr, true, true);
 }
 
 void AccountCalls::ShowMessage(const std::string& text) {

@@ -10,7 +10,11 @@ nlohmann::json QuilloraLoginInputParams::ToJson() const {
     return {{"adId", adId}, {"gameCenterId", gameCenterId}, {"email", email}, {"password", password}};
 }
 nlohmann::json QuilloraSignupInputParams::ToJson() const {
-    return {{"adId", adId}, {"gameCenterId", gameCenterId}, {"email", email}, {"password", password}, {"username", username}};
+    return {{"adId", adId},
+            {"gameCenterId", gameCenterId},
+            {"email", email},
+            {"password", password},
+            {"username", username}};
 }
 nlohmann::json FBInputParams::ToJson() const {
     return {{"adId", adId},   {"gameCenterId", gameCenterId}, {"facebook_id", facebook_id},

@@ -29,15 +29,23 @@ void AlreadyHaveQuilloraAccount::Awake() {
     orTxt = root->Find(Row("OrText"));
     bg = root;
     Platform::Handle<AlreadyHaveQuilloraAccount> self(this);
-    UI::BindClick(root, Row("BtnSignIn"), [self] { if (self) self->SignInWithQuilloraAccountClickEvent(); });
-    UI::BindClick(root, Row("BtnFacebook"), [self] { if (self) self->LoginWithFacebookClickEvent(); });
-    UI::BindClick(root, "BtnBackArrow", [self] { if (self) self->CloseClickEvent(); });
+    UI::BindClick(root, Row("BtnSignIn"), [self] {
+        if (self) self->SignInWithQuilloraAccountClickEvent();
+    });
+    UI::BindClick(root, Row("BtnFacebook"), [self] {
+        if (self) self->LoginWithFacebookClickEvent();
+    });
+    UI::BindClick(root, "BtnBackArrow", [self] {
+        if (self) self->CloseClickEvent();
+    });
     loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
         if (!self) return;
         ShowLogo(self->imgLogo.Get());
         if (self->txtFacebook) self->txtFacebook->text = Localize("FB_SIGN_IN");
     });
-    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] { if (self) self->gameObject()->SetActive(false); });
+    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] {
+        if (self) self->gameObject()->SetActive(false);
+    });
     gameObject()->SetActive(false);
 }
 
@@ -62,7 +70,8 @@ void AlreadyHaveQuilloraAccount::SignInWithQuilloraAccountClickEvent() {
     ButtonSound::Play();
     const std::string email = InputText(inputEmailAddress);
     const std::string password = InputText(inputPassword);
-    if (auto key = AccountCalls::FormCheck(email, password); !key.empty()) return AccountCalls::ShowError(Localize(key));
+    if (auto key = AccountCalls::FormCheck(email, password); !key.empty())
+        return AccountCalls::ShowError(Localize(key));
     SendEmail(email, password, false);
 }
 
@@ -72,10 +81,12 @@ void AlreadyHaveQuilloraAccount::SendEmail(const std::string& email, const std::
     Platform::Handle<AlreadyHaveQuilloraAccount> self(this);
     AccountCalls::Send(Api::RestApi::getAPI_quilloraUserLogin(force), "PUT", body.ToJson(), AccountCalls::AuthHeaders(),
                        [self, email, password](const std::string& text) {
-                           if (self) self->HandleAnswer(text, false, [self, email, password] {
-                               // The form is checked again, as for a first try.
-                               if (self && AccountCalls::FormCheck(email, password).empty()) self->SendEmail(email, password, true);
-                           });
+                           if (self)
+                               self->HandleAnswer(text, false, [self, email, password] {
+                                   // The form is checked again, as for a first try.
+                                   if (self && AccountCalls::FormCheck(email, password).empty())
+                                       self->SendEmail(email, password, true);
+                               });
                        });
 }
 
@@ -83,21 +94,28 @@ void AlreadyHaveQuilloraAccount::LoginWithFacebookClickEvent() {
     ButtonSound::Play();
     Unsubscribe();
     Platform::Handle<AlreadyHaveQuilloraAccount> self(this);
-    profileLoaded_ = Social::FBManager::Instance().OnFacebookProfileLoaded.Subscribe(
-        [self](const std::string& token, const std::string& id, const std::string& email, const std::string& name) {
-            if (!self) return;
-            self->Unsubscribe();
-            self->SendSocial(FBInputParams{AccountCalls::AdId(), AccountCalls::GameCenterId(), id, email, name, token}.ToJson().dump(), false);
-        });
+    profileLoaded_ = Social::FBManager::Instance().OnFacebookProfileLoaded.Subscribe([self](const std::string& token,
+                                                                                            const std::string& id,
+                                                                                            const std::string& email,
+                                                                                            const std::string& name) {
+        if (!self) return;
+        self->Unsubscribe();
+        self->SendSocial(
+            FBInputParams{AccountCalls::AdId(), AccountCalls::GameCenterId(), id, email, name, token}.ToJson().dump(),
+            false);
+    });
     Social::FBManager::Instance().LoginWithReadPerm();
 }
 
 void AlreadyHaveQuilloraAccount::SendSocial(const std::string& body, bool force) {
     AccountCalls::ShowLoading(true, false);
     Platform::Handle<AlreadyHaveQuilloraAccount> self(this);
-    AccountCalls::Send(Api::RestApi::getAPI_FbRegisterUser(force), "PUT", nlohmann::json::parse(body), AccountCalls::AuthHeaders(),
-                       [self, body](const std::string& text) {
-                           if (self) self->HandleAnswer(text, true, [self, body] { if (self) self->SendSocial(body, true); });
+    AccountCalls::Send(Api::RestApi::getAPI_FbRegisterUser(force), "PUT", nlohmann::json::parse(body),
+                       AccountCalls::AuthHeaders(), [self, body](const std::string& text) {
+                           if (self)
+                               self->HandleAnswer(text, true, [self, body] {
+                                   if (self) self->SendSocial(body, true);
+                               });
                        });
 }
 

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppInfo.h"
 #include "app/ManagerObject.h"
 #include "app/Utils.h"
 #include "platform/core/Log.h"
-#include "app/AppInfo.h"
 #include "platform/sdk/SocialLoginSdk.h"
 #include "platform/sdk/SocialNetworkSdk.h"
 #include "platform/time/Time.h"
@@ -31,8 +31,13 @@ void FBManager::OnDestroy() {
 void FBManager::Init() {
     Platform::Handle<FBManager> self(this);
     if (Sdk().IsInitialized()) return InitCallback();
-    Sdk().Init([self] { if (self) self->InitCallback(); },
-               [self](bool shown) { if (self) self->OnHideUnity(shown); });
+    Sdk().Init(
+        [self] {
+            if (self) self->InitCallback();
+        },
+        [self](bool shown) {
+            if (self) self->OnHideUnity(shown);
+        });
 }
 
 void FBManager::InitCallback() {

@@ -28,11 +28,21 @@ void LoginScreen::Awake() {
     bg = root;
     closeButton = root->Find("BtnClose");
     Platform::Handle<LoginScreen> self(this);
-    UI::BindClick(root, Row("BtnSignIn"), [self] { if (self) self->SignInWithQuilloraAccountClickEvent(); });
-    UI::BindClick(root, Row("BtnFacebook"), [self] { if (self) self->LoginWithFacebookClickEvent(); });
-    UI::BindClick(root, Row("BtnRecover"), [self] { if (self) self->RecoverAPasswordClickEvent(); });
-    UI::BindClick(root, "BtnClose", [self] { if (self) self->CloseClickEvent(); });
-    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] { if (self) self->OnLoadGameData(); });
+    UI::BindClick(root, Row("BtnSignIn"), [self] {
+        if (self) self->SignInWithQuilloraAccountClickEvent();
+    });
+    UI::BindClick(root, Row("BtnFacebook"), [self] {
+        if (self) self->LoginWithFacebookClickEvent();
+    });
+    UI::BindClick(root, Row("BtnRecover"), [self] {
+        if (self) self->RecoverAPasswordClickEvent();
+    });
+    UI::BindClick(root, "BtnClose", [self] {
+        if (self) self->CloseClickEvent();
+    });
+    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
+        if (self) self->OnLoadGameData();
+    });
     gameObject()->SetActive(false);
 }
 
@@ -56,12 +66,15 @@ void LoginScreen::SignInWithQuilloraAccountClickEvent() {
     ButtonSound::Play();
     const std::string email = InputText(inputEmailAddress);
     const std::string password = InputText(inputPassword);
-    if (auto key = AccountCalls::FormCheck(email, password); !key.empty()) return AccountCalls::ShowError(Localize(key));
+    if (auto key = AccountCalls::FormCheck(email, password); !key.empty())
+        return AccountCalls::ShowError(Localize(key));
     AccountCalls::ShowLoading(true, true);
     QuilloraLoginInputParams body{AccountCalls::AdId(), AccountCalls::GameCenterId(), email, password};
     Platform::Handle<LoginScreen> self(this);
     AccountCalls::Send(Api::RestApi::getAPI_quilloraUserLogin(false), "PUT", body.ToJson(), {},
-                       [self](const std::string& text) { if (self) self->HandleLogin(text); });
+                       [self](const std::string& text) {
+                           if (self) self->HandleLogin(text);
+                       });
 }
 
 void LoginScreen::HandleLogin(const std::string& text) {
@@ -104,8 +117,8 @@ void LoginScreen::UnsubscribeProfile() {
     profileLoaded_ = profileError_ = 0;
 }
 
-void LoginScreen::HandleOnFacebookProfileLoaded(const std::string& token, const std::string& id, const std::string& email,
-                                                const std::string& username) {
+void LoginScreen::HandleOnFacebookProfileLoaded(const std::string& token, const std::string& id,
+                                                const std::string& email, const std::string& username) {
     UnsubscribeProfile();
     FBInputParams body{AccountCalls::AdId(), AccountCalls::GameCenterId(), id, email, username, token};
     Platform::Handle<LoginScreen> self(this);

@@ -66,7 +66,9 @@ void MyAccountScreen::Awake() {
 
     Platform::Handle<MyAccountScreen> self(this);
     auto bind = [&](const std::string& path, void (MyAccountScreen::*fn)()) {
-        UI::BindClick(root, path, [self, fn] { if (self) (self.Get()->*fn)(); });
+        UI::BindClick(root, path, [self, fn] {
+            if (self) (self.Get()->*fn)();
+        });
     };
     bind("BtnClose", &MyAccountScreen::CloseClickEvent);
     bind(Row("BtnLanguage"), &MyAccountScreen::ChangeLanguageClickEvent);
@@ -79,13 +81,20 @@ void MyAccountScreen::Awake() {
     for (auto [toggle, fn] : {std::pair{musicToggle.Get(), &MyAccountScreen::EnableMusicClickEvent},
                               std::pair{backgroundEffectToggle.Get(), &MyAccountScreen::EnableBackgroundClickEvent},
                               std::pair{vibrationEffectToggle.Get(), &MyAccountScreen::EnableVibrationClickEvent}})
-        if (toggle) toggle->onValueChanged.AddListener([self, fn = fn](bool) {
-            if (self && !self->syncing_) (self.Get()->*fn)();
-        });
+        if (toggle)
+            toggle->onValueChanged.AddListener([self, fn = fn](bool) {
+                if (self && !self->syncing_) (self.Get()->*fn)();
+            });
     if (inputFieldUserName)
-        inputFieldUserName->onEndEdit.AddListener([self](const std::string& text) { if (self) self->UpdateUserName(text); });
-    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] { if (self) self->OnLoadGameData(); });
-    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] { if (self) self->gameObject()->SetActive(false); });
+        inputFieldUserName->onEndEdit.AddListener([self](const std::string& text) {
+            if (self) self->UpdateUserName(text);
+        });
+    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
+        if (self) self->OnLoadGameData();
+    });
+    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] {
+        if (self) self->gameObject()->SetActive(false);
+    });
     gameObject()->SetActive(false);
 }
 
@@ -163,8 +172,10 @@ void MyAccountScreen::LoadUserName() {
                            gm->gameData->SetUsername(root.payload.username);
                            gm->gameData->ChangePAPrice = root.payload.price;
                            if (!self) return;
-                           if (self->inputFieldUserName) self->inputFieldUserName->SetTextWithoutNotify(root.payload.username);
-                           if (self->textChangeNameInformation) self->textChangeNameInformation->text = PriceText(root.payload.price);
+                           if (self->inputFieldUserName)
+                               self->inputFieldUserName->SetTextWithoutNotify(root.payload.username);
+                           if (self->textChangeNameInformation)
+                               self->textChangeNameInformation->text = PriceText(root.payload.price);
                        });
 }
 
@@ -175,7 +186,8 @@ void MyAccountScreen::UpdateUserName(const std::string& input) {
     AccountCalls::ShowLoading(true, false);
     Platform::Handle<MyAccountScreen> self(this);
     AccountCalls::Send(Api::RestApi::postAPI_PostUpdateUserName(data->GetAvatarId(), name), "PUT",
-                       QuilloraChangeUserNameInputParams{name}.ToJson(), data->buildAuthDict(), [self](const std::string& text) {
+                       QuilloraChangeUserNameInputParams{name}.ToJson(), data->buildAuthDict(),
+                       [self](const std::string& text) {
                            GetUserName::RootObject root;
                            Api::ClientServerManager::ParseResponse(text, root);
                            auto* gm = GameManager::Instance.Get();
@@ -185,7 +197,8 @@ void MyAccountScreen::UpdateUserName(const std::string& input) {
                            AccountCalls::ShowLoading(false, false);
                            AccountCalls::ApplySession(root);
                            gm->gameData->SetUsername(root.payload.username);
-                           if (self && self->inputFieldUserName) self->inputFieldUserName->SetTextWithoutNotify(gm->gameData->Username());
+                           if (self && self->inputFieldUserName)
+                               self->inputFieldUserName->SetTextWithoutNotify(gm->gameData->Username());
                            AccountCalls::ShowMessage(Localize("UPDATE_DONE"));
                        });
 }
@@ -203,7 +216,8 @@ void MyAccountScreen::HandleOnLanguageChange(int index) {
     auto* data = Session();
     if (!data || !data->GetBigConfig()) return;
     const auto& langs = data->GetBigConfig()->payload.game.ux.languages.availables;
-    if (index >= 0 && index < static_cast<int>(langs.size())) Localization::LanguageTables::SetLocaleCode(langs[index].code);
+    if (index >= 0 && index < static_cast<int>(langs.size()))
+        Localization::LanguageTables::SetLocaleCode(langs[index].code);
 }
 
 void MyAccountScreen::EnableMusicClickEvent() {
@@ -227,7 +241,8 @@ void MyAccountScreen::SettingsButtonClickEvent() {
 
 void MyAccountScreen::SupportClickEvent() {
     ButtonSound::Play();
-    if (auto* support = services ? services->SupportScreen() : nullptr) BackStackManager::Instance().ReplaceScene(support, 1);
+    if (auto* support = services ? services->SupportScreen() : nullptr)
+        BackStackManager::Instance().ReplaceScene(support, 1);
 }
 
 void MyAccountScreen::AlreadyQuilloraAccountClickEvent() {
@@ -258,10 +273,12 @@ void MyAccountScreen::LogoutClickEvent() {
 
 void MyAccountScreen::DeleteAccountClickEvent() {
     ButtonSound::Play();
-    const bool all = deleteAccountAllGames && deleteAccountAllGames->isOn() && deleteAccountAllGames->gameObject()->activeSelf();
+    const bool all =
+        deleteAccountAllGames && deleteAccountAllGames->isOn() && deleteAccountAllGames->gameObject()->activeSelf();
     const bool thisGame = deleteAccountThisGame && deleteAccountThisGame->isOn();
     if (!all && !thisGame) return;
-    const std::string uri = all ? Api::RestApi::getAPI_deleteAccountAllGames() : Api::RestApi::getAPI_deleteAccountThisGame();
+    const std::string uri =
+        all ? Api::RestApi::getAPI_deleteAccountAllGames() : Api::RestApi::getAPI_deleteAccountThisGame();
     auto* popup = UI::PopupScreen::Instance.Get();
     if (!popup) return;
     Platform::Handle<MyAccountScreen> self(this);
@@ -288,7 +305,9 @@ void MyAccountScreen::SendDelete(const std::string& uri) {
             if (gm->firstScreen) BackStackManager::Instance().ReplaceAllScenes(gm->firstScreen.Get());
             return;
         }
-        gm->Response_ErrorRetry(0, [self] { if (self) self->DeleteAccountClickEvent(); });
+        gm->Response_ErrorRetry(0, [self] {
+            if (self) self->DeleteAccountClickEvent();
+        });
     });
 }
 
@@ -301,7 +320,8 @@ void MyAccountScreen::RemapReferences(const Platform::ReferenceRemap& remap) {
     remap.Fix(logoRatio);
     remap.Fix(textChangeNameInformation);
     remap.Fix(inputFieldUserName);
-    for (auto* t : {&musicToggle, &backgroundEffectToggle, &vibrationEffectToggle, &deleteAccountThisGame, &deleteAccountAllGames})
+    for (auto* t : {&musicToggle, &backgroundEffectToggle, &vibrationEffectToggle, &deleteAccountThisGame,
+                    &deleteAccountAllGames})
         remap.Fix(*t);
 }
 

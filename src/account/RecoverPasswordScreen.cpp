@@ -23,10 +23,18 @@ void RecoverPasswordScreen::Awake() {
     logoRatio = UI::FindPart<Platform::AspectRatioFitter>(root, Row("LogoRow/Logo"));
     bg = root;
     Platform::Handle<RecoverPasswordScreen> self(this);
-    UI::BindClick(root, Row("BtnRecover"), [self] { if (self) self->RecoverPasswordClickEvent(); });
-    UI::BindClick(root, Row("BtnSignInNow"), [self] { if (self) self->SignInNowClickEvent(); });
-    UI::BindClick(root, "BtnClose", [self] { if (self) self->CloseClickEvent(); });
-    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] { if (self) ShowLogo(self->imgLogo.Get()); });
+    UI::BindClick(root, Row("BtnRecover"), [self] {
+        if (self) self->RecoverPasswordClickEvent();
+    });
+    UI::BindClick(root, Row("BtnSignInNow"), [self] {
+        if (self) self->SignInNowClickEvent();
+    });
+    UI::BindClick(root, "BtnClose", [self] {
+        if (self) self->CloseClickEvent();
+    });
+    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
+        if (self) ShowLogo(self->imgLogo.Get());
+    });
     gameObject()->SetActive(false);
 }
 
@@ -46,8 +54,9 @@ void RecoverPasswordScreen::RecoverPasswordClickEvent() {
     const std::string email = InputText(inputFieldEmail);
     if (email.empty()) return AccountCalls::ShowError(Localize("EMAIL_CANT_BE_EMPTY"));
     Platform::Handle<RecoverPasswordScreen> self(this);
-    AccountCalls::Send(Api::RestApi::getAPI_recoverPassword(), "POST", RecoverPasswordResponse::InputParams{email}.ToJson(),
-                       AccountCalls::AuthHeaders(), [self](const std::string& text) {
+    AccountCalls::Send(Api::RestApi::getAPI_recoverPassword(), "POST",
+                       RecoverPasswordResponse::InputParams{email}.ToJson(), AccountCalls::AuthHeaders(),
+                       [self](const std::string& text) {
                            RecoverPasswordResponse::RootObject root;
                            Api::ClientServerManager::ParseResponse(text, root);
                            if (!root.errors.empty()) return AccountCalls::ShowError(root.errors.front());

@@ -27,11 +27,21 @@ void SignupQuilloraAccount::Awake() {
     orTxt = root->Find(Row("OrText"));
     bg = root;
     Platform::Handle<SignupQuilloraAccount> self(this);
-    UI::BindClick(root, Row("BtnSignUp"), [self] { if (self) self->SignUpWithQuilloraAccountClickEvent(); });
-    UI::BindClick(root, Row("BtnFacebook"), [self] { if (self) self->SignUpWithFacebookClickEvent(); });
-    UI::BindClick(root, "BtnBackArrow", [self] { if (self) self->CloseClickEvent(); });
-    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] { if (self) ShowLogo(self->imgLogo.Get()); });
-    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] { if (self) self->gameObject()->SetActive(false); });
+    UI::BindClick(root, Row("BtnSignUp"), [self] {
+        if (self) self->SignUpWithQuilloraAccountClickEvent();
+    });
+    UI::BindClick(root, Row("BtnFacebook"), [self] {
+        if (self) self->SignUpWithFacebookClickEvent();
+    });
+    UI::BindClick(root, "BtnBackArrow", [self] {
+        if (self) self->CloseClickEvent();
+    });
+    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
+        if (self) ShowLogo(self->imgLogo.Get());
+    });
+    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] {
+        if (self) self->gameObject()->SetActive(false);
+    });
     gameObject()->SetActive(false);
 }
 
@@ -46,13 +56,16 @@ void SignupQuilloraAccount::SignUpWithQuilloraAccountClickEvent() {
     ButtonSound::Play();
     const std::string email = InputText(inputEmailAddress);
     const std::string password = InputText(inputPassword);
-    if (auto key = AccountCalls::FormCheck(email, password); !key.empty()) return AccountCalls::ShowError(Localize(key));
+    if (auto key = AccountCalls::FormCheck(email, password); !key.empty())
+        return AccountCalls::ShowError(Localize(key));
     AccountCalls::ShowLoading(true, true);
     QuilloraSignupInputParams body{AccountCalls::AdId(), AccountCalls::GameCenterId(), email, password,
                                    InputText(inputNameOfCharacter)};
     Platform::Handle<SignupQuilloraAccount> self(this);
-    AccountCalls::Send(Api::RestApi::getAPI_quilloraUserLogin(false), "POST", body.ToJson(), AccountCalls::AuthHeaders(),
-                       [self](const std::string& text) { if (self) self->HandleSignUp(text); });
+    AccountCalls::Send(Api::RestApi::getAPI_quilloraUserLogin(false), "POST", body.ToJson(),
+                       AccountCalls::AuthHeaders(), [self](const std::string& text) {
+                           if (self) self->HandleSignUp(text);
+                       });
 }
 
 void SignupQuilloraAccount::HandleSignUp(const std::string& text) {

@@ -31,7 +31,8 @@ public:
 
 private:
     void HandleSignUp(const std::string& text);
-    void HandleProfile(const std::string& token, const std::string& id, const std::string& email, const std::string& name);
+    void HandleProfile(const std::string& token, const std::string& id, const std::string& email,
+                       const std::string& name);
     void Unsubscribe();
     AppEvent::Id loadSubscription_ = 0, logoutSubscription_ = 0;
     std::uint64_t profileLoaded_ = 0;

@@ -25,7 +25,8 @@ public:
     void ShowLeaderboard(const std::string& androidLeaderboardID);
     void ShowAchievements();
     void SubmitScore(const std::string& iOsLeaderboardID, const std::string& androidLeaderboardID, std::int64_t score);
-    void SubmitAchievement(const std::string& iOsAchievementID, const std::string& androidAchievementID, double progress);
+    void SubmitAchievement(const std::string& iOsAchievementID, const std::string& androidAchievementID,
+                           double progress);
 
 private:
     void StartSignIn();

@@ -1,7 +1,7 @@
 #include "account/TakeScreenshot.h"
 
-#include <memory>
 #include <sodium.h>
+#include <memory>
 
 #include "account/AccountCalls.h"
 #include "account/AccountResponses.h"
@@ -28,7 +28,8 @@ bool EngineFrame(Platform::Bitmap& out) {
     return false;
 }
 
-Platform::Routine CaptureAtEndOfFrame(Platform::Handle<TakeScreenshot> self, std::function<void(Platform::Bitmap)> done) {
+Platform::Routine CaptureAtEndOfFrame(Platform::Handle<TakeScreenshot> self,
+                                      std::function<void(Platform::Bitmap)> done) {
     co_await Platform::WaitForEndOfFrame{};
     if (!self) co_return;
     Platform::Bitmap frame;
@@ -50,15 +51,16 @@ void TakeScreenshot::Capture() {
     capturing_ = true;
     Platform::Handle<TakeScreenshot> self(this);
     Platform::Scheduler::Instance().StartRoutine(this, CaptureAtEndOfFrame(self, [self](Platform::Bitmap frame) {
-        if (!self) return;
-        if (frame.empty()) {
-            self->capturing_ = false;
-            return;
-        }
-        // The stage is opaque: the picture is kept as RGB (the encoder drops alpha).
-        self->screenshot = std::move(frame);
-        self->Upload(*self->screenshot);
-    }));
+                                                     if (!self) return;
+                                                     if (frame.empty()) {
+                                                         self->capturing_ = false;
+                                                         return;
+                                                     }
+                                                     // The stage is opaque: the picture is kept as RGB (the encoder
+                                                     // drops alpha).
+                                                     self->screenshot = std::move(frame);
+                                                     self->Upload(*self->screenshot);
+                                                 }));
 }
 
 void TakeScreenshot::Upload(const Platform::Bitmap& picture) {
@@ -71,14 +73,14 @@ void TakeScreenshot::Upload(const Platform::Bitmap& picture) {
         screenshot.reset();
         return;
     }
-    auto request = std::make_shared<Api::CSRequestHelper>(Api::RestApi::PostAPI_UploadScreenshot(gm->gameData->GetAvatarId()), "POST");
+    auto request = std::make_shared<Api::CSRequestHelper>(
+        Api::RestApi::PostAPI_UploadScreenshot(gm->gameData->GetAvatarId()), "POST");
     request->Headers = gm->gameData->buildAuthDict();
     request->BodyString = UploadScreenshotResponse::InputParams{Base64(*jpeg)}.ToJson().dump();
     screenshot.reset();
     Platform::Handle<TakeScreenshot> self(this);
     Api::ClientServerManager::SendServerCall(
-        request,
-        Api::ClientServerManager::TextCallback([self, request](const std::string& text) {
+        request, Api::ClientServerManager::TextCallback([self, request](const std::string& text) {
             if (self) self->capturing_ = false;
             UploadScreenshotResponse::RootObject root;
             Api::ClientServerManager::ParseResponse(text, root);

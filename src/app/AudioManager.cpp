@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "app/ManagerObject.h"
 #include "app/ButtonSound.h"
+#include "app/ManagerObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -93,10 +93,8 @@ bool AudioManager::IsVibrationEnabled() { return IsOn(KEY_VIBRATION); }
 void AudioManager::ToggleMusicSettings() {
     bool wasOn = IsMusicEnabled();
     Flip(KEY_MUSIC);
-    if (wasOn)
-        PauseBackGroundMusic();
-    else
-        ResumeCurrentMusic();
+    if (wasOn) PauseBackGroundMusic();
+    else ResumeCurrentMusic();
 }
 
 void AudioManager::ToggleSfxSettings() { Flip(KEY_SFX); }
@@ -251,7 +249,8 @@ std::vector<int> AudioManager::ParseVibrationPlan(std::string_view plan) {
     size_t pos = 0;
     while (pos <= plan.size()) {
         size_t comma = plan.find(',', pos);
-        std::string_view piece = plan.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+        std::string_view piece =
+            plan.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
         while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);
         while (!piece.empty() && piece.back() == ' ') piece.remove_suffix(1);
         int ms = 0;
@@ -268,10 +267,8 @@ std::vector<int> AudioManager::ParseVibrationPlan(std::string_view plan) {
 void AudioManager::Vibrate(std::string_view plan) {
     if (!IsVibrationEnabled()) return;
     bool empty = plan.find_first_not_of(' ') == std::string_view::npos;
-    if (empty)
-        Platform::DeviceInfo::Vibrate();
-    else
-        Platform::DeviceInfo::Vibrate(ParseVibrationPlan(plan));
+    if (empty) Platform::DeviceInfo::Vibrate();
+    else Platform::DeviceInfo::Vibrate(ParseVibrationPlan(plan));
 }
 
 }  // namespace Quillora::Audio

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/ManagerObject.h"
 #include "app/CustomScreen.h"
+#include "app/ManagerObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
@@ -25,9 +25,7 @@ void BackStackManager::Awake() {
     uiBlocker = Platform::GameObject::FindPath(BLOCKER_PATH);
 }
 
-void BackStackManager::RemapReferences(const Platform::ReferenceRemap& remap) {
-    remap.Fix(uiBlocker);
-}
+void BackStackManager::RemapReferences(const Platform::ReferenceRemap& remap) { remap.Fix(uiBlocker); }
 
 Platform::GameObject* BackStackManager::Blocker() {
     if (!uiBlocker) uiBlocker = Platform::GameObject::FindPath(BLOCKER_PATH);
@@ -38,13 +36,9 @@ void BackStackManager::SetBlockUI(bool b) {
     if (auto* blocker = Blocker()) blocker->SetActive(b);
 }
 
-bool BackStackManager::IsUIBlocked() const {
-    return uiBlocker && uiBlocker->activeSelf();
-}
+bool BackStackManager::IsUIBlocked() const { return uiBlocker && uiBlocker->activeSelf(); }
 
-CustomScreen* BackStackManager::PeekScene() const {
-    return menuStack.empty() ? nullptr : menuStack.back().Get();
-}
+CustomScreen* BackStackManager::PeekScene() const { return menuStack.empty() ? nullptr : menuStack.back().Get(); }
 
 bool BackStackManager::ContainsScene(const CustomScreen* screen) const {
     if (!screen) return false;

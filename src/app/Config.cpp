@@ -122,13 +122,9 @@ Api::RestApi::Settings Config::RestApiSettings() {
 
 void Config::InstallRestApiSettings() { Api::RestApi::SetSettingsSource(&Config::RestApiSettings); }
 
-void Config::SetOverride(std::string key, std::string value) {
-    state().overrides[std::move(key)] = std::move(value);
-}
+void Config::SetOverride(std::string key, std::string value) { state().overrides[std::move(key)] = std::move(value); }
 
-void Config::Reset() {
-    state() = State{};
-}
+void Config::Reset() { state() = State{}; }
 
 std::optional<bool> Config::ParseBool(std::string_view text) {
     std::string v = Platform::Strings::ToLower(Platform::Strings::Trim(text));

@@ -6,13 +6,9 @@ namespace Quillora::ConfigBig {
 
 using Api::JsonRead::Read;
 
-void FromJson(const nlohmann::json& j, Gameplay& o) {
-    Read(j, "chapter", o.chapter);
-}
+void FromJson(const nlohmann::json& j, Gameplay& o) { Read(j, "chapter", o.chapter); }
 
-void FromJson(const nlohmann::json& j, Incentive& o) {
-    Read(j, "download", o.download);
-}
+void FromJson(const nlohmann::json& j, Incentive& o) { Read(j, "download", o.download); }
 
 void FromJson(const nlohmann::json& j, Rewards& o) {
     Read(j, "amount", o.amount);
@@ -20,25 +16,15 @@ void FromJson(const nlohmann::json& j, Rewards& o) {
     Read(j, "incentive", o.incentive);
 }
 
-void FromJson(const nlohmann::json& j, Collect& o) {
-    Read(j, "enable", o.enable);
-}
+void FromJson(const nlohmann::json& j, Collect& o) { Read(j, "enable", o.enable); }
 
-void FromJson(const nlohmann::json& j, NpcsAnimated& o) {
-    Read(j, "enable", o.enable);
-}
+void FromJson(const nlohmann::json& j, NpcsAnimated& o) { Read(j, "enable", o.enable); }
 
-void FromJson(const nlohmann::json& j, Avatar& o) {
-    Read(j, "enable", o.enable);
-}
+void FromJson(const nlohmann::json& j, Avatar& o) { Read(j, "enable", o.enable); }
 
-void FromJson(const nlohmann::json& j, Dressing& o) {
-    Read(j, "enable", o.enable);
-}
+void FromJson(const nlohmann::json& j, Dressing& o) { Read(j, "enable", o.enable); }
 
-void FromJson(const nlohmann::json& j, Dollars& o) {
-    Read(j, "enable", o.enable);
-}
+void FromJson(const nlohmann::json& j, Dollars& o) { Read(j, "enable", o.enable); }
 
 void FromJson(const nlohmann::json& j, Amount& o) {
     Read(j, "max", o.max);
@@ -52,9 +38,7 @@ void FromJson(const nlohmann::json& j, Energy& o) {
     Read(j, "amount", o.amount);
 }
 
-void FromJson(const nlohmann::json& j, Rewards2& o) {
-    Read(j, "energy", o.energy);
-}
+void FromJson(const nlohmann::json& j, Rewards2& o) { Read(j, "energy", o.energy); }
 
 void FromJson(const nlohmann::json& j, Gatcha& o) {
     Read(j, "enable", o.enable);
@@ -72,13 +56,9 @@ void FromJson(const nlohmann::json& j, Plugins& o) {
     Read(j, "gatcha", o.gatcha);
 }
 
-void FromJson(const nlohmann::json& j, Energy2& o) {
-    Read(j, "daily", o.daily);
-}
+void FromJson(const nlohmann::json& j, Energy2& o) { Read(j, "daily", o.daily); }
 
-void FromJson(const nlohmann::json& j, Player& o) {
-    Read(j, "energy", o.energy);
-}
+void FromJson(const nlohmann::json& j, Player& o) { Read(j, "energy", o.energy); }
 
 void FromJson(const nlohmann::json& j, Available& o) {
     Read(j, "code", o.code);
@@ -112,9 +92,7 @@ void FromJson(const nlohmann::json& j, Store& o) {
     Read(j, "ios", o.ios);
 }
 
-void FromJson(const nlohmann::json& j, App& o) {
-    Read(j, "store", o.store);
-}
+void FromJson(const nlohmann::json& j, App& o) { Read(j, "store", o.store); }
 
 void FromJson(const nlohmann::json& j, EventToken& o) {
     Read(j, "cross_promo_popup_shown", o.cross_promo_popup_shown);
@@ -175,9 +153,7 @@ void FromJson(const nlohmann::json& j, Admob& o) {
     Read(j, "ios", o.ios);
 }
 
-void FromJson(const nlohmann::json& j, Mediation& o) {
-    Read(j, "admob", o.admob);
-}
+void FromJson(const nlohmann::json& j, Mediation& o) { Read(j, "admob", o.admob); }
 
 void FromJson(const nlohmann::json& j, Theme& o) {
     Read(j, "homepage_button_play_text_color", o.homepage_button_play_text_color);
@@ -214,13 +190,9 @@ void FromJson(const nlohmann::json& j, Theme& o) {
     Read(j, "left_menu_bg_color", o.left_menu_bg_color);
 }
 
-void FromJson(const nlohmann::json& j, Ui& o) {
-    Read(j, "theme", o.theme);
-}
+void FromJson(const nlohmann::json& j, Ui& o) { Read(j, "theme", o.theme); }
 
-void FromJson(const nlohmann::json& j, Links& o) {
-    Read(j, "actu", o.actu);
-}
+void FromJson(const nlohmann::json& j, Links& o) { Read(j, "actu", o.actu); }
 
 void FromJson(const nlohmann::json& j, Payload& o) {
     Read(j, "game", o.game);

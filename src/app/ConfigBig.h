@@ -12,25 +12,45 @@
 // document but no behaviour of the client depends on them.
 namespace Quillora::ConfigBig {
 
-struct Gameplay { int chapter = 0; };
-struct Incentive { int download = 0; };
+struct Gameplay {
+    int chapter = 0;
+};
+struct Incentive {
+    int download = 0;
+};
 struct Rewards {
     int amount = 0;  // not read
     Gameplay gameplay;
     Incentive incentive;
 };
-struct Collect { bool enable = false; };
-struct NpcsAnimated { bool enable = false; };  // not read
-struct Avatar { bool enable = false; };        // not read
-struct Dressing { bool enable = false; };
-struct Dollars { bool enable = false; };
-struct Amount { int max = 0; int min = 0; int round = 0; };
+struct Collect {
+    bool enable = false;
+};
+struct NpcsAnimated {
+    bool enable = false;
+};  // not read
+struct Avatar {
+    bool enable = false;
+};  // not read
+struct Dressing {
+    bool enable = false;
+};
+struct Dollars {
+    bool enable = false;
+};
+struct Amount {
+    int max = 0;
+    int min = 0;
+    int round = 0;
+};
 struct Energy {
     bool enable = false;
     std::string type;
     Amount amount;
 };
-struct Rewards2 { Energy energy; };
+struct Rewards2 {
+    Energy energy;
+};
 struct Gatcha {  // not read
     bool enable = false;
     std::string time;
@@ -45,8 +65,12 @@ struct Plugins {
     Dollars dollars;
     Gatcha gatcha;
 };
-struct Energy2 { int daily = 0; };
-struct Player { Energy2 energy; };
+struct Energy2 {
+    int daily = 0;
+};
+struct Player {
+    Energy2 energy;
+};
 struct Available {
     std::string code;
     std::string shorty;
@@ -61,10 +85,21 @@ struct Ux {
     Player player;
     Languages languages;
 };
-struct Android { std::string url; std::string id; };
-struct Ios { std::string url; std::string id; };  // not read
-struct Store { Android android; Ios ios; };
-struct App { Store store; };
+struct Android {
+    std::string url;
+    std::string id;
+};
+struct Ios {
+    std::string url;
+    std::string id;
+};  // not read
+struct Store {
+    Android android;
+    Ios ios;
+};
+struct App {
+    Store store;
+};
 struct EventToken {
     std::string cross_promo_popup_shown;
     std::string cross_promo_popup_clicked;
@@ -101,8 +136,13 @@ struct AdIds {
     std::string nativeAds, nativeAds_top, nativeAds_medium, nativeAds_low;
     std::string banner, banner_top, banner_medium, banner_low;
 };
-struct Admob { AdIds android; AdIds ios; };
-struct Mediation { Admob admob; };
+struct Admob {
+    AdIds android;
+    AdIds ios;
+};
+struct Mediation {
+    Admob admob;
+};
 
 // Colours in web notation ("#RRGGBB", "#RRGGBBAA" or a colour name); empty = keep built-in.
 struct Theme {
@@ -139,8 +179,12 @@ struct Theme {
     std::string dress_ribbon_text_color;
     std::string left_menu_bg_color;
 };
-struct Ui { std::optional<Theme> theme; };
-struct Links { std::string actu; };
+struct Ui {
+    std::optional<Theme> theme;
+};
+struct Links {
+    std::string actu;
+};
 
 struct Payload {
     Game game;

@@ -40,8 +40,8 @@ void CustomScreen::PlaySlideFade(float alpha, float duration, std::function<void
     slideTween_.SetEase(Platform::Ease::InQuad);
     Platform::CanvasGroup* g = canvasGroup.Get();
     fadeTween_ = Platform::Tweens::Float(
-        g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, alpha, duration)
-        .OnComplete(std::move(done));
+                     g, [g] { return g->alpha; }, [g](float a) { g->alpha = a; }, alpha, duration)
+                     .OnComplete(std::move(done));
 }
 
 void CustomScreen::StopScreenAnimations() {

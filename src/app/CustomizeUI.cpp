@@ -14,41 +14,70 @@ namespace Quillora::UI {
 
 const std::string* ThemeColor(const ConfigBig::Theme& t, UICssClass c) {
     switch (c) {
-        case UICssClass::right_menu_text_color: return &t.right_menu_text_color;
-        case UICssClass::right_menu_background_color: return &t.right_menu_background_color;
-        case UICssClass::right_menu_icon_color: return &t.right_menu_icon_color;
-        case UICssClass::left_menu_text_color: return &t.left_menu_text_color;
-        case UICssClass::chapter_list_button_background_color: return &t.chapter_list_button_background_color;
-        case UICssClass::chapter_list_button_text_color: return &t.chapter_list_button_text_color;
-        case UICssClass::chapter_title_screen_no_text_color: return &t.chapter_title_screen_no_text_color;
+        case UICssClass::right_menu_text_color:
+            return &t.right_menu_text_color;
+        case UICssClass::right_menu_background_color:
+            return &t.right_menu_background_color;
+        case UICssClass::right_menu_icon_color:
+            return &t.right_menu_icon_color;
+        case UICssClass::left_menu_text_color:
+            return &t.left_menu_text_color;
+        case UICssClass::chapter_list_button_background_color:
+            return &t.chapter_list_button_background_color;
+        case UICssClass::chapter_list_button_text_color:
+            return &t.chapter_list_button_text_color;
+        case UICssClass::chapter_title_screen_no_text_color:
+            return &t.chapter_title_screen_no_text_color;
         case UICssClass::chapter_title_screen_description_text_color:
             return &t.chapter_title_screen_description_text_color;
-        case UICssClass::gameplay_answers_choice_background_color: return &t.gameplay_answers_choice_background_color;
-        case UICssClass::gameplay_answers_choice_text_color: return &t.gameplay_answers_choice_text_color;
-        case UICssClass::popup_dialog_background_color: return &t.popup_dialog_background_color;
-        case UICssClass::popup_dialog_text_color: return &t.popup_dialog_text_color;
-        case UICssClass::popup_dialog_button_background_color: return &t.popup_dialog_button_background_color;
-        case UICssClass::popup_dialog_button_text_color: return &t.popup_dialog_button_text_color;
-        case UICssClass::free_pa_button_text_color: return &t.free_pa_button_text_color;
-        case UICssClass::free_pa_button_background_color: return &t.free_pa_button_background_color;
-        case UICssClass::free_pa_background_color: return &t.free_pa_background_color;
-        case UICssClass::gameplay_label_male_background_color: return &t.gameplay_label_male_background_color;
-        case UICssClass::gameplay_label_female_background_color: return &t.gameplay_label_female_background_color;
-        case UICssClass::left_menu_energy_daily_background_color: return &t.left_menu_energy_daily_background_color;
-        case UICssClass::left_menu_energy_daily_text_color: return &t.left_menu_energy_daily_text_color;
+        case UICssClass::gameplay_answers_choice_background_color:
+            return &t.gameplay_answers_choice_background_color;
+        case UICssClass::gameplay_answers_choice_text_color:
+            return &t.gameplay_answers_choice_text_color;
+        case UICssClass::popup_dialog_background_color:
+            return &t.popup_dialog_background_color;
+        case UICssClass::popup_dialog_text_color:
+            return &t.popup_dialog_text_color;
+        case UICssClass::popup_dialog_button_background_color:
+            return &t.popup_dialog_button_background_color;
+        case UICssClass::popup_dialog_button_text_color:
+            return &t.popup_dialog_button_text_color;
+        case UICssClass::free_pa_button_text_color:
+            return &t.free_pa_button_text_color;
+        case UICssClass::free_pa_button_background_color:
+            return &t.free_pa_button_background_color;
+        case UICssClass::free_pa_background_color:
+            return &t.free_pa_background_color;
+        case UICssClass::gameplay_label_male_background_color:
+            return &t.gameplay_label_male_background_color;
+        case UICssClass::gameplay_label_female_background_color:
+            return &t.gameplay_label_female_background_color;
+        case UICssClass::left_menu_energy_daily_background_color:
+            return &t.left_menu_energy_daily_background_color;
+        case UICssClass::left_menu_energy_daily_text_color:
+            return &t.left_menu_energy_daily_text_color;
         case UICssClass::left_menu_energy_premium_background_color:
             return &t.left_menu_energy_premium_background_color;
-        case UICssClass::left_menu_energy_premium_text_color: return &t.left_menu_energy_premium_text_color;
-        case UICssClass::gameplay_icon_color: return &t.gameplay_icon_color;
-        case UICssClass::homepage_button_play_text_color: return &t.homepage_button_play_text_color;
-        case UICssClass::homepage_button_play_background_color: return &t.homepage_button_play_background_color;
-        case UICssClass::homepage_button_connect_text_color: return &t.homepage_button_connect_text_color;
+        case UICssClass::left_menu_energy_premium_text_color:
+            return &t.left_menu_energy_premium_text_color;
+        case UICssClass::gameplay_icon_color:
+            return &t.gameplay_icon_color;
+        case UICssClass::homepage_button_play_text_color:
+            return &t.homepage_button_play_text_color;
+        case UICssClass::homepage_button_play_background_color:
+            return &t.homepage_button_play_background_color;
+        case UICssClass::homepage_button_connect_text_color:
+            return &t.homepage_button_connect_text_color;
         case UICssClass::homepage_button_connect_background_color:
             return &t.homepage_button_connect_background_color;
-        case UICssClass::dress_ribbon_background_color: return &t.dress_ribbon_background_color;
-        case UICssClass::dress_ribbon_text_color: return &t.dress_ribbon_text_color;
-        case UICssClass::left_menu_bg_color: return &t.left_menu_bg_color;
-        case UICssClass::None: return nullptr;
+        case UICssClass::dress_ribbon_background_color:
+            return &t.dress_ribbon_background_color;
+        case UICssClass::dress_ribbon_text_color:
+            return &t.dress_ribbon_text_color;
+        case UICssClass::left_menu_bg_color:
+            return &t.left_menu_bg_color;
+        case UICssClass::None:
+            return nullptr;
     }
     return nullptr;
 }

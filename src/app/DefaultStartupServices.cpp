@@ -20,7 +20,9 @@ void DefaultStartupServices::RequestStartupInterstitial() {
     Platform::LogInfo("stand-in: start-up cross-promotion interstitial requested");
 }
 
-void DefaultStartupServices::StartGamesServicesSignIn() { Platform::LogInfo("stand-in: games-services sign-in started"); }
+void DefaultStartupServices::StartGamesServicesSignIn() {
+    Platform::LogInfo("stand-in: games-services sign-in started");
+}
 
 void DefaultStartupServices::RequestAdsForLater() {
     Platform::LogInfo("stand-in: interstitial and rewarded video requested for later");

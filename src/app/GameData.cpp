@@ -83,9 +83,7 @@ std::string GameData::WithDevTokenOverride(std::string token) const {
     return token;
 }
 
-void GameData::BuildAuthHeader() {
-    authTokenHeader = HeaderMap{{"Authorization", "Bearer " + AuthToken}};
-}
+void GameData::BuildAuthHeader() { authTokenHeader = HeaderMap{{"Authorization", "Bearer " + AuthToken}}; }
 
 bool GameData::SetLoggedState(const LoginResponse::RootObject& response) {
     if (response.session && response.session->expired) {
@@ -164,8 +162,8 @@ void GameData::ResetPersistentUser(bool notifyServer) {
         else SendSignOutToServer(authTokenHeader);
     }
     Secrets().Delete(KEY_AUTH_TOKEN);
-    for (const char* key : {KEY_IS_GUEST, KEY_IS_EMAIL_CONFIRMED, KEY_AVATAR_ID, KEY_USER_ID, KEY_USERNAME,
-                            KEY_EMAIL, KEY_LANGUAGE_FILE_VERSION})
+    for (const char* key : {KEY_IS_GUEST, KEY_IS_EMAIL_CONFIRMED, KEY_AVATAR_ID, KEY_USER_ID, KEY_USERNAME, KEY_EMAIL,
+                            KEY_LANGUAGE_FILE_VERSION})
         Prefs().DeleteKey(key);
     authTokenHeader.clear();
     AuthToken.clear();

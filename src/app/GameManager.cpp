@@ -3,6 +3,7 @@
 #include "app/BackStackManager.h"
 #include "app/Config.h"
 #include "app/CustomScreen.h"
+#include "app/DiskFullPopup.h"
 #include "app/LoadingPanel.h"
 #include "app/LocalizeFallback.h"
 #include "app/NetErrorPopupScreen.h"
@@ -10,10 +11,9 @@
 #include "app/StartupServices.h"
 #include "app/Utils.h"
 #include "net/ClientServerManager.h"
-#include "platform/device/DiskSpaceWatch.h"
-#include "app/DiskFullPopup.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
+#include "platform/device/DiskSpaceWatch.h"
 #include "platform/engine/Engine.h"
 
 namespace Quillora {
@@ -95,9 +95,7 @@ void GameManager::HideInterstitialLoadingPanel() {
     if (interstitialLoadingPanel) interstitialLoadingPanel->SetActive(false);
 }
 
-void GameManager::LoadOurGamesAndPictureData() {
-    StartupServices::Current().LoadUserName();
-}
+void GameManager::LoadOurGamesAndPictureData() { StartupServices::Current().LoadUserName(); }
 
 bool GameManager::Response_IsLoggedOut(const Api::BaseRootObject& baseResponse) {
     const bool over = baseResponse.failback.logout || (baseResponse.session && baseResponse.session->expired);
@@ -128,8 +126,7 @@ void GameManager::Response_ShowErrors(const std::string& extraHeader, const Api:
                                 if (!backToChaptersOnOK || !self) return;
                                 if (self->homeScreen)
                                     BackStackManager::Instance().ReplaceAllScenes(self->homeScreen.Get(), {});
-                                else
-                                    Platform::LogError("error popup wants the home screen but none is registered");
+                                else Platform::LogError("error popup wants the home screen but none is registered");
                             }),
                             true, true);
 }

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "app/GameData.h"
 #include "net/BaseRootObject.h"
 #include "net/RequestUi.h"
 #include "net/poco/Ads.h"
-#include "app/GameData.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThreadQueue.h"

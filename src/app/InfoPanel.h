@@ -26,8 +26,7 @@ public:
     void ShowErrorMessage(std::string_view s);
     // `e` may be null; C++ errors carry no source or stack trace of their own, so the caller
     // passes what it knows.
-    void ShowExceptionMessage(const std::exception* e, std::string_view source = "",
-                              std::string_view stackTrace = "");
+    void ShowExceptionMessage(const std::exception* e, std::string_view source = "", std::string_view stackTrace = "");
     void EnableDisableObject(bool value);
 
     void Awake() override;

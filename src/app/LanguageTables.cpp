@@ -36,7 +36,9 @@ std::string LanguageTables::GetLocaleCode() {
     return GetDeviceLocale();
 }
 
-void LanguageTables::SetLocaleCode(std::string_view code) { Platform::Preferences::Instance().SetString(LOCALE_KEY, code); }
+void LanguageTables::SetLocaleCode(std::string_view code) {
+    Platform::Preferences::Instance().SetString(LOCALE_KEY, code);
+}
 
 std::string LanguageTables::GetDeviceLocale() { return CodeForSystemLanguage(Platform::DeviceInfo::SystemLanguage()); }
 

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ManagerObject.h"
 #include "app/ActionEvents.h"
 #include "app/LanguageTables.h"
+#include "app/ManagerObject.h"
 #include "app/TextCase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,7 +30,9 @@ LocalizationManager::DictionarySource& downloadedSource() {
 
 }  // namespace
 
-LocalizationManager& LocalizationManager::Instance() { return Helpers::FindOrCreateManager(instanceHandle(), OBJECT_NAME); }
+LocalizationManager& LocalizationManager::Instance() {
+    return Helpers::FindOrCreateManager(instanceHandle(), OBJECT_NAME);
+}
 
 bool LocalizationManager::Exists() { return static_cast<bool>(instanceHandle()); }
 
@@ -130,10 +132,8 @@ std::optional<LocalizationManager::Dictionary> LocalizationManager::ParseDiction
     Dictionary out;
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const auto& v = it.value();
-        if (v.is_string())
-            out[it.key()] = v.get<std::string>();
-        else if (v.is_number() || v.is_boolean())
-            out[it.key()] = v.dump();
+        if (v.is_string()) out[it.key()] = v.get<std::string>();
+        else if (v.is_number() || v.is_boolean()) out[it.key()] = v.dump();
     }
     return out;
 }

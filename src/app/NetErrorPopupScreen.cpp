@@ -16,10 +16,17 @@ namespace Quillora::UI {
 
 void NetErrorPopupScreen::RetryItem::Call() const {
     switch (kind) {
-        case 1: if (retryEvent1) retryEvent1(); break;
-        case 2: if (retryEvent2) retryEvent2(x, y); break;
-        case 3: if (retryEvent3) retryEvent3(x, y, c); break;
-        default: break;
+        case 1:
+            if (retryEvent1) retryEvent1();
+            break;
+        case 2:
+            if (retryEvent2) retryEvent2(x, y);
+            break;
+        case 3:
+            if (retryEvent3) retryEvent3(x, y, c);
+            break;
+        default:
+            break;
     }
 }
 
@@ -31,7 +38,8 @@ void NetErrorPopupScreen::Awake() {
 }
 
 void NetErrorPopupScreen::OnDestroy() {
-    if (dictionarySubscription_) Localization::LocalizationManager::OnDictionaryChanged.Unsubscribe(dictionarySubscription_);
+    if (dictionarySubscription_)
+        Localization::LocalizationManager::OnDictionaryChanged.Unsubscribe(dictionarySubscription_);
     dictionarySubscription_ = 0;
     if (Instance == this) Instance.Reset();
 }
@@ -44,8 +52,14 @@ void NetErrorPopupScreen::Bind() {
     btnYes = parts_.FindButton("BtnYes");
     Relabel();
     Platform::Handle<NetErrorPopupScreen> self(this);
-    if (btnNo) btnNo->onClick.AddListener([self] { if (self) self->NoClickEvent(); });
-    if (btnYes) btnYes->onClick.AddListener([self] { if (self) self->OkayClickEvent(); });
+    if (btnNo)
+        btnNo->onClick.AddListener([self] {
+            if (self) self->NoClickEvent();
+        });
+    if (btnYes)
+        btnYes->onClick.AddListener([self] {
+            if (self) self->OkayClickEvent();
+        });
 }
 
 void NetErrorPopupScreen::Relabel() {
@@ -117,9 +131,8 @@ void NetErrorPopupScreen::DisplayPopupClickEvent(std::string title, std::string 
     Show(std::move(title), std::move(msg), isNoButtonHide, isYesButtonHide);
 }
 
-void NetErrorPopupScreen::DisplayPopupClickEvent(std::string title, std::string msg,
-                                                 std::function<void(int)> callback, bool isNoButtonHide,
-                                                 bool isYesButtonHide) {
+void NetErrorPopupScreen::DisplayPopupClickEvent(std::string title, std::string msg, std::function<void(int)> callback,
+                                                 bool isNoButtonHide, bool isYesButtonHide) {
     Bind();
     scriptName.Reset();
     optionEvent = std::move(callback);

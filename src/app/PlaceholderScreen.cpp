@@ -21,7 +21,9 @@ void PlaceholderScreen::Awake() {
     if (auto* btn = gameObject()->Find("BtnDemo"))
         if (auto* b = btn->GetComponent<Platform::Button>()) {
             Platform::Handle<PlaceholderScreen> self(this);
-            b->onClick.AddListener([self] { if (self) self->DemoClickEvent(); });
+            b->onClick.AddListener([self] {
+                if (self) self->DemoClickEvent();
+            });
         }
     // Screens wait hidden until the stack opens them.
     gameObject()->SetActive(false);

@@ -24,10 +24,8 @@ std::string Fill(std::string_view text, const Placeholders::Values& values) {
         const std::string* value = nullptr;
         for (const auto& pair : values)
             if (pair.first == name) value = &pair.second;
-        if (value)
-            out.append(*value);
-        else
-            out.append(text.substr(open, close + 2 - open));
+        if (value) out.append(*value);
+        else out.append(text.substr(open, close + 2 - open));
         pos = close + 2;
     }
     out.append(text.substr(pos));

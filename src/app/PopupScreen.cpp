@@ -23,7 +23,8 @@ void PopupScreen::Awake() {
 }
 
 void PopupScreen::OnDestroy() {
-    if (dictionarySubscription_) Localization::LocalizationManager::OnDictionaryChanged.Unsubscribe(dictionarySubscription_);
+    if (dictionarySubscription_)
+        Localization::LocalizationManager::OnDictionaryChanged.Unsubscribe(dictionarySubscription_);
     dictionarySubscription_ = 0;
     if (Instance == this) Instance.Reset();
 }
@@ -37,9 +38,15 @@ void PopupScreen::Bind() {
     btnYesOkay[1] = parts_.FindButton("BtnOk");
     Relabel();
     Platform::Handle<PopupScreen> self(this);
-    if (btnNo) btnNo->onClick.AddListener([self] { if (self) self->NoClickEvent(); });
+    if (btnNo)
+        btnNo->onClick.AddListener([self] {
+            if (self) self->NoClickEvent();
+        });
     for (auto& b : btnYesOkay)
-        if (b) b->onClick.AddListener([self] { if (self) self->OkayClickEvent(); });
+        if (b)
+            b->onClick.AddListener([self] {
+                if (self) self->OkayClickEvent();
+            });
 }
 
 void PopupScreen::Relabel() {
@@ -57,8 +64,8 @@ void PopupScreen::RemapReferences(const Platform::ReferenceRemap& remap) {
     remap.Fix(parts_.message);
 }
 
-void PopupScreen::DisplayPopupShow(std::string title, std::string msg, Platform::Component* target,
-                                   bool isNoButtonHide, bool isYesButtonHide) {
+void PopupScreen::DisplayPopupShow(std::string title, std::string msg, Platform::Component* target, bool isNoButtonHide,
+                                   bool isYesButtonHide) {
     PopupData d;
     d.title = std::move(title);
     d.msg = std::move(msg);

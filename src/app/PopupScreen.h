@@ -45,12 +45,11 @@ public:
     // The confirmation calls the target's PopupCallback (see PopupCallbackReceiver) 0.1 s later.
     void DisplayPopupShow(std::string title, std::string msg, Platform::Component* scriptName, bool isNoButtonHide,
                           bool isYesButtonHide);
-    void DisplayPopupShow(std::string title, std::string msg, std::function<void(int)> optionEvent,
-                          bool isNoButtonHide, bool isYesButtonHide);
+    void DisplayPopupShow(std::string title, std::string msg, std::function<void(int)> optionEvent, bool isNoButtonHide,
+                          bool isYesButtonHide);
     void DisplayPopupShow(std::string title, std::string msg, std::nullptr_t, bool isNoButtonHide,
                           bool isYesButtonHide) {
-        DisplayPopupShow(std::move(title), std::move(msg), std::function<void(int)>(), isNoButtonHide,
-                         isYesButtonHide);
+        DisplayPopupShow(std::move(title), std::move(msg), std::function<void(int)>(), isNoButtonHide, isYesButtonHide);
     }
 
     bool PopupState() const;

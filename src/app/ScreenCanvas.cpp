@@ -4,7 +4,8 @@
 
 namespace Quillora {
 
-Platform::GameObject* ScreenCanvas::AddScreen(Platform::GameObject* canvas, std::unique_ptr<Platform::GameObject> screen) {
+Platform::GameObject* ScreenCanvas::AddScreen(Platform::GameObject* canvas,
+                                              std::unique_ptr<Platform::GameObject> screen) {
     if (!canvas || !screen) return nullptr;
     int index = -1;
     if (auto* blocker = canvas->Find(BLOCKER_NAME)) index = blocker->GetSiblingIndex();

@@ -35,16 +35,26 @@ LoadingPanel* Loading() { return LoadingPanel::instance.Get(); }
 
 const char* SplashScreen::StageName(Stage s) {
     switch (s) {
-        case Stage::Idle: return "idle";
-        case Stage::WaitingForAdvertisingId: return "waitingForAdvertisingId";
-        case Stage::WaitingForConfiguration: return "waitingForConfiguration";
-        case Stage::DownloadingLanguageFile: return "downloadingLanguageFile";
-        case Stage::UpdateOffered: return "updateOffered";
-        case Stage::Leaving: return "leaving";
-        case Stage::Done: return "done";
-        case Stage::StoppedBadConfiguration: return "stoppedBadConfiguration";
-        case Stage::StoppedLanguageDownload: return "stoppedLanguageDownload";
-        case Stage::StoppedForUpdate: return "stoppedForUpdate";
+        case Stage::Idle:
+            return "idle";
+        case Stage::WaitingForAdvertisingId:
+            return "waitingForAdvertisingId";
+        case Stage::WaitingForConfiguration:
+            return "waitingForConfiguration";
+        case Stage::DownloadingLanguageFile:
+            return "downloadingLanguageFile";
+        case Stage::UpdateOffered:
+            return "updateOffered";
+        case Stage::Leaving:
+            return "leaving";
+        case Stage::Done:
+            return "done";
+        case Stage::StoppedBadConfiguration:
+            return "stoppedBadConfiguration";
+        case Stage::StoppedLanguageDownload:
+            return "stoppedLanguageDownload";
+        case Stage::StoppedForUpdate:
+            return "stoppedForUpdate";
     }
     return "?";
 }
@@ -127,8 +137,7 @@ void SplashScreen::LoadConfiguration() {
     Platform::Handle<SplashScreen> self(this);
     const int generation = generation_;
     Api::ClientServerManager::SendServerCall(
-        request,
-        Api::ClientServerManager::TextCallback([self, generation, request](const std::string& text) {
+        request, Api::ClientServerManager::TextCallback([self, generation, request](const std::string& text) {
             if (self && self->generation_ == generation) self->OnConfigurationAnswer(request, text);
         }),
         false, false);
@@ -180,8 +189,8 @@ void SplashScreen::CheckLanguageFile() {
         return;
     }
     stage = Stage::DownloadingLanguageFile;
-    const std::string key =
-        std::string(Localization::LocalizationManager::DOWNLOADED_KEY_PREFIX) + Localization::LanguageTables::GetLocaleCode();
+    const std::string key = std::string(Localization::LocalizationManager::DOWNLOADED_KEY_PREFIX) +
+                            Localization::LanguageTables::GetLocaleCode();
     Platform::Handle<SplashScreen> self(this);
     const int generation = generation_;
     cache->EnqueueOneResAndWait(

@@ -70,10 +70,18 @@ void TitleScreen::Awake() {
     langFlag = FindPart<Platform::Image>(root, "BtnLanguage/Flag");
     quitBtn = root->Find("BtnQuit");
     Platform::Handle<TitleScreen> self(this);
-    playNowBtn = BindClick(root, "Bottom/BtnPlayNow", [self] { if (self) self->PlayNowClickEvent(); });
-    loginBtn = BindClick(root, "Bottom/BtnSignIn", [self] { if (self) self->LoginClickEvent(); });
-    BindClick(root, "BtnLanguage", [self] { if (self) self->ChangeLanguageClickEvent(); });
-    BindClick(root, "BtnQuit", [self] { if (self) self->QuitClickEvent(); });
+    playNowBtn = BindClick(root, "Bottom/BtnPlayNow", [self] {
+        if (self) self->PlayNowClickEvent();
+    });
+    loginBtn = BindClick(root, "Bottom/BtnSignIn", [self] {
+        if (self) self->LoginClickEvent();
+    });
+    BindClick(root, "BtnLanguage", [self] {
+        if (self) self->ChangeLanguageClickEvent();
+    });
+    BindClick(root, "BtnQuit", [self] {
+        if (self) self->QuitClickEvent();
+    });
     // Nothing to press before the configuration has arrived.
     if (playNowBtn) playNowBtn->interactable = false;
     if (loginBtn) loginBtn->interactable = false;
@@ -192,13 +200,13 @@ void TitleScreen::PlayNowClickEvent() {
     if (!playNowGate.TryEnter()) return;
     ButtonSound::Play();
     auto request = std::make_shared<Api::CSRequestHelper>(
-        Api::RestApi::getAPI_LoginGuest(Api::AdvertisingID::getAdvertisingID(), Platform::DeviceInfo::UniqueIdentifier(),
-                                        Api::AdvertisingID::getDeviceID(), StartupServices::Current().GamesServicesPlayerId()),
+        Api::RestApi::getAPI_LoginGuest(Api::AdvertisingID::getAdvertisingID(),
+                                        Platform::DeviceInfo::UniqueIdentifier(), Api::AdvertisingID::getDeviceID(),
+                                        StartupServices::Current().GamesServicesPlayerId()),
         "POST");
     Platform::Handle<TitleScreen> self(this);
     Api::ClientServerManager::SendServerCall(
-        request,
-        Api::ClientServerManager::TextCallback([self](const std::string& text) {
+        request, Api::ClientServerManager::TextCallback([self](const std::string& text) {
             if (self) self->playNowGate.Leave();
             auto* loading = LoadingPanel::instance.Get();
             if (loading) {
@@ -215,7 +223,8 @@ void TitleScreen::PlayNowClickEvent() {
                     return;
                 }
                 // Home is already up (or there is none): nothing will take the panel down but us.
-                if (!gm->homeScreen) Platform::LogError("signed in as a guest but no home screen is registered on the root");
+                if (!gm->homeScreen)
+                    Platform::LogError("signed in as a guest but no home screen is registered on the root");
                 if (loading) {
                     loading->EnableSplashBackground(false);
                     loading->EnableDisableObject(false, false);

@@ -13,8 +13,12 @@ void UpdatePopup::Awake() {
     if (!instance) instance = this;
     auto* root = gameObject();
     Platform::Handle<UpdatePopup> self(this);
-    btnUpdate = BindClick(root, "Card/Buttons/BtnUpdate", [self] { if (self) self->OnUpdateClickEvent(); });
-    btnLater = BindClick(root, "Card/Buttons/BtnLater", [self] { if (self) self->OnLaterClickEvent(); });
+    btnUpdate = BindClick(root, "Card/Buttons/BtnUpdate", [self] {
+        if (self) self->OnUpdateClickEvent();
+    });
+    btnLater = BindClick(root, "Card/Buttons/BtnLater", [self] {
+        if (self) self->OnLaterClickEvent();
+    });
     gameObject()->SetActive(false);
 }
 

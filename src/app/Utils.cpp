@@ -39,14 +39,12 @@ struct NamedColor {
 
 // The colour names the interface descriptions may use.
 constexpr std::array<NamedColor, 23> NAMED_COLORS{{
-    {"red", 255, 0, 0},        {"cyan", 0, 255, 255},      {"blue", 0, 0, 255},
-    {"darkblue", 0, 0, 139},   {"lightblue", 173, 216, 230}, {"purple", 128, 0, 128},
-    {"yellow", 255, 255, 0},   {"lime", 0, 255, 0},        {"fuchsia", 255, 0, 255},
-    {"white", 255, 255, 255},  {"silver", 192, 192, 192},  {"grey", 128, 128, 128},
-    {"gray", 128, 128, 128},   {"black", 0, 0, 0},         {"orange", 255, 165, 0},
-    {"brown", 165, 42, 42},    {"maroon", 128, 0, 0},      {"green", 0, 128, 0},
-    {"olive", 128, 128, 0},    {"navy", 0, 0, 128},        {"teal", 0, 128, 128},
-    {"aqua", 0, 255, 255},     {"magenta", 255, 0, 255},
+    {"red", 255, 0, 0},           {"cyan", 0, 255, 255},    {"blue", 0, 0, 255},       {"darkblue", 0, 0, 139},
+    {"lightblue", 173, 216, 230}, {"purple", 128, 0, 128},  {"yellow", 255, 255, 0},   {"lime", 0, 255, 0},
+    {"fuchsia", 255, 0, 255},     {"white", 255, 255, 255}, {"silver", 192, 192, 192}, {"grey", 128, 128, 128},
+    {"gray", 128, 128, 128},      {"black", 0, 0, 0},       {"orange", 255, 165, 0},   {"brown", 165, 42, 42},
+    {"maroon", 128, 0, 0},        {"green", 0, 128, 0},     {"olive", 128, 128, 0},    {"navy", 0, 0, 128},
+    {"teal", 0, 128, 128},        {"aqua", 0, 255, 255},    {"magenta", 255, 0, 255},
 }};
 
 // Removes every "<tag ...>" opening; an opening without a closing ">" stays as it is.
@@ -137,10 +135,8 @@ Platform::Color Utils::Color(std::string_view s) {
 
 std::string Utils::UrlAsKey(std::string_view file) {
     std::string key(file);
-    if (key.rfind("http://", 0) == 0)
-        key.erase(0, 7);
-    else if (key.rfind("https://", 0) == 0)
-        key.erase(0, 8);
+    if (key.rfind("http://", 0) == 0) key.erase(0, 7);
+    else if (key.rfind("https://", 0) == 0) key.erase(0, 8);
     std::replace(key.begin(), key.end(), '/', '_');
     return key;
 }

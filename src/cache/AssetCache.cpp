@@ -8,12 +8,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/device/DiskSpaceWatch.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Strings.h"
+#include "platform/device/DiskSpaceWatch.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/gfx/ImageDecoder.h"
 #include "platform/http/HttpClient.h"
@@ -62,7 +62,8 @@ std::string StripBom(std::string s) {
 // What a download holds, from its file name: pictures and sounds have their own ceilings.
 Platform::HttpRequest::BodyKind DownloadKind(std::string_view fileName) {
     auto dot = fileName.rfind('.');
-    std::string ext = Platform::Strings::ToLower(std::string(dot == std::string_view::npos ? "" : fileName.substr(dot + 1)));
+    std::string ext =
+        Platform::Strings::ToLower(std::string(dot == std::string_view::npos ? "" : fileName.substr(dot + 1)));
     for (const char* e : {"png", "jpg", "jpeg", "webp", "gif", "bmp"})
         if (ext == e) return Platform::HttpRequest::BodyKind::Picture;
     for (const char* e : {"mp3", "ogg", "wav", "flac"})
@@ -117,7 +118,8 @@ std::string AssetCache::BuildLocalFileName(std::string_view url, std::string_vie
     return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
 }
 
-std::string AssetCache::BuildCacheFileName(std::string_view key, std::string_view url, std::string_view forceLocalName) {
+std::string AssetCache::BuildCacheFileName(std::string_view key, std::string_view url,
+                                           std::string_view forceLocalName) {
     std::string readable = SafeReadableName(BuildLocalFileName(url, forceLocalName));
     char hash[24];
     std::snprintf(hash, sizeof hash, "-%016llx", static_cast<unsigned long long>(Fnv1a64(key)));
@@ -295,8 +297,8 @@ void AssetCache::LoadResourceRemote(int batchId, const std::string& key, const s
     if (id != 0) inFlight_.insert(id);
 }
 
-void AssetCache::OnDownloaded(int batchId, const std::string& key, const std::string& url,
-                              const std::string& fileName, bool isExpirable, const Platform::HttpResponse& response) {
+void AssetCache::OnDownloaded(int batchId, const std::string& key, const std::string& url, const std::string& fileName,
+                              bool isExpirable, const Platform::HttpResponse& response) {
     if (!response.IsSuccess()) {
         Platform::LogError("Error loading url: " + url +
                            (response.transportError ? " (" + response.errorMessage + ")"
@@ -312,8 +314,8 @@ void AssetCache::OnDownloaded(int batchId, const std::string& key, const std::st
     Store(batchId, key, url, fileName, isExpirable, response.body);
 }
 
-void AssetCache::StorePicture(int batchId, const std::string& key, const std::string& url,
-                              const std::string& fileName, bool isExpirable, std::string body) {
+void AssetCache::StorePicture(int batchId, const std::string& key, const std::string& url, const std::string& fileName,
+                              bool isExpirable, std::string body) {
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(body.data()), body.size());
     if (auto refused = Platform::ImageCodec::CheckSize(bytes)) {
         Platform::LogError("picture of key " + key + " from " + url + " refused: " + *refused);
@@ -324,7 +326,7 @@ void AssetCache::StorePicture(int batchId, const std::string& key, const std::st
     auto kept = std::make_shared<std::string>(std::move(body));
     Platform::ImageDecoder::Instance().Decode(
         *kept, [self, batchId, key, url, fileName, isExpirable, kept](std::optional<Platform::Bitmap> bitmap,
-                                                                    const std::string& error) {
+                                                                      const std::string& error) {
             if (!self) return;
             if (!bitmap) {
                 Platform::LogError("picture of key " + key + " from " + url + " cannot be decoded: " + error);
@@ -332,8 +334,7 @@ void AssetCache::StorePicture(int batchId, const std::string& key, const std::st
                 return;
             }
             self->sprites[key] = SpriteElement{
-                Platform::Sprite::Create(Platform::Texture::FromImage(std::move(*bitmap)), 100.f, {0.5f, 0.5f}),
-                Now()};
+                Platform::Sprite::Create(Platform::Texture::FromImage(std::move(*bitmap)), 100.f, {0.5f, 0.5f}), Now()};
             self->Store(batchId, key, url, fileName, isExpirable, *kept);
         });
 }

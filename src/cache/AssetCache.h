@@ -110,8 +110,8 @@ public:
     void OnDestroy() override;
 
 private:
-    void LoadResourceRemote(int batchId, const std::string& key, const std::string& url,
-                            const std::string& fileName, bool isExpirable);
+    void LoadResourceRemote(int batchId, const std::string& key, const std::string& url, const std::string& fileName,
+                            bool isExpirable);
     void OnDownloaded(int batchId, const std::string& key, const std::string& url, const std::string& fileName,
                       bool isExpirable, const Platform::HttpResponse& response);
     // A downloaded picture is checked and decoded off the main thread, then kept in memory

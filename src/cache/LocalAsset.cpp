@@ -17,8 +17,8 @@ std::optional<LocalAsset> LocalAsset::FromJson(const nlohmann::json& j) {
     auto created = j.find("timeCreated");
     auto expirable = j.find("isExpirable");
     auto packaged = j.find("isAsStreamingAsset");
-    if (name == j.end() || !name->is_string() || created == j.end() || !created->is_string() ||
-        expirable == j.end() || !expirable->is_boolean() || packaged == j.end() || !packaged->is_boolean())
+    if (name == j.end() || !name->is_string() || created == j.end() || !created->is_string() || expirable == j.end() ||
+        !expirable->is_boolean() || packaged == j.end() || !packaged->is_boolean())
         return std::nullopt;
     auto when = LocalDateTime::Parse(created->get<std::string>());
     if (!when) return std::nullopt;

@@ -18,7 +18,9 @@ std::string FileNameOf(const std::string& url) {
 }  // namespace
 
 Platform::Image* ButtonCloth::thumb() const { return Quillora::UI::FindPart<Platform::Image>(gameObject(), "Thumb"); }
-Platform::Text* ButtonCloth::priceText() const { return Quillora::UI::FindPart<Platform::Text>(gameObject(), "Price/Text"); }
+Platform::Text* ButtonCloth::priceText() const {
+    return Quillora::UI::FindPart<Platform::Text>(gameObject(), "Price/Text");
+}
 
 bool ButtonCloth::UsesCoins(const DressUpItemsAllShop::Item& item) {
     if (item.currency == "coins") return true;
@@ -54,8 +56,12 @@ void ButtonCloth::DownloadImage() {
     if (!cache || imageUrl.empty()) return;
     Platform::Handle<ButtonCloth> self(this);
     const std::string url = imageUrl;
-    cache->EnqueueOneResAndWait(url, url, [self, url](bool ok) { if (self) self->OnDownloaded(url, ok); }, false,
-                                "icon_" + FileNameOf(url));
+    cache->EnqueueOneResAndWait(
+        url, url,
+        [self, url](bool ok) {
+            if (self) self->OnDownloaded(url, ok);
+        },
+        false, "icon_" + FileNameOf(url));
 }
 
 void ButtonCloth::OnDownloaded(const std::string& url, bool success) {
@@ -64,7 +70,9 @@ void ButtonCloth::OnDownloaded(const std::string& url, bool success) {
     if (!success) {
         Platform::Handle<ButtonCloth> self(this);
         if (auto* gm = Quillora::GameManager::Instance.Get())
-            gm->Response_ErrorRetry(0, [self] { if (self) self->DownloadImage(); });
+            gm->Response_ErrorRetry(0, [self] {
+                if (self) self->DownloadImage();
+            });
         return;
     }
     auto* cache = Quillora::Helpers::AssetCache::Instance.Get();

@@ -20,8 +20,12 @@ void DressUpCategoryBar::Bind(DressUpScreen* screen, Platform::GameObject* root)
     arrowLeft = FindPart<Platform::Image>(root, "ItemPanel/CategoryBar/ArrowLeft");
     arrowRight = FindPart<Platform::Image>(root, "ItemPanel/CategoryBar/ArrowRight");
     Platform::Handle<DressUpScreen> self(screen);
-    Quillora::UI::BindClick(root, "ItemPanel/CategoryBar/ArrowLeft", [self] { if (self) self->OnButtonPrevCategory(); });
-    Quillora::UI::BindClick(root, "ItemPanel/CategoryBar/ArrowRight", [self] { if (self) self->OnButtonNextCategory(); });
+    Quillora::UI::BindClick(root, "ItemPanel/CategoryBar/ArrowLeft", [self] {
+        if (self) self->OnButtonPrevCategory();
+    });
+    Quillora::UI::BindClick(root, "ItemPanel/CategoryBar/ArrowRight", [self] {
+        if (self) self->OnButtonNextCategory();
+    });
 }
 
 void DressUpCategoryBar::Clear() { DressUpViewPool::GiveBackAll(spawnCategoriesObjects); }
@@ -52,27 +56,32 @@ void DressUpCategoryBar::RefreshCategoriesView() {
     if (!panelItemTypeScrollRect || !screen_) return;
     Clear();
     Platform::Handle<DressUpScreen> self(screen_);
-    AddButton(Platform::PackedSprites::Load(OUTFIT_SPRITE), Quillora::Localize("OUTFIT"),
-              [self] { if (self) self->OnSpecialCategoryClick(); });
+    AddButton(Platform::PackedSprites::Load(OUTFIT_SPRITE), Quillora::Localize("OUTFIT"), [self] {
+        if (self) self->OnSpecialCategoryClick();
+    });
     auto* cache = Quillora::Helpers::AssetCache::Instance.Get();
     const auto& bodies = screen_->outfit.Bodies();
     for (size_t i = 0; i < bodies.size(); ++i)
-        AddButton(cache ? cache->LoadSprite(bodies[i].icon) : nullptr, Quillora::Localize(bodies[i].name),
-                  [self, i] { if (self) self->OnCategoryBodyClick(static_cast<int>(i)); });
+        AddButton(cache ? cache->LoadSprite(bodies[i].icon) : nullptr, Quillora::Localize(bodies[i].name), [self, i] {
+            if (self) self->OnCategoryBodyClick(static_cast<int>(i));
+        });
     const auto& clothes = screen_->outfit.Clothes();
     for (size_t i = 0; i < clothes.size(); ++i)
-        AddButton(cache ? cache->LoadSprite(clothes[i].icon) : nullptr,
-                  Quillora::Localize(clothes[i].name), [self, i] { if (self) self->OnCategoryClothClick(static_cast<int>(i)); });
+        AddButton(cache ? cache->LoadSprite(clothes[i].icon) : nullptr, Quillora::Localize(clothes[i].name), [self, i] {
+            if (self) self->OnCategoryClothClick(static_cast<int>(i));
+        });
 }
 
 void DressUpCategoryBar::MarkCategoryAsCurrent(int type, int index, bool isCurrent) {
     if (!screen_) return;
     int position = 0;
     if (type == DressUpScreen::CAT_TYPE_BODY) position = index + 1;
-    else if (type == DressUpScreen::CAT_TYPE_CLOTH) position = index + static_cast<int>(screen_->outfit.Bodies().size()) + 1;
+    else if (type == DressUpScreen::CAT_TYPE_CLOTH)
+        position = index + static_cast<int>(screen_->outfit.Bodies().size()) + 1;
     Platform::GameObject* button = ButtonAt(position);
     if (!button) return;
-    if (auto* img = FindPart<Platform::Image>(button, "Icon")) img->color = isCurrent ? CURRENT_COLOR : Platform::Color::Black();
+    if (auto* img = FindPart<Platform::Image>(button, "Icon"))
+        img->color = isCurrent ? CURRENT_COLOR : Platform::Color::Black();
     if (auto* label = FindPart<Platform::Text>(button, "Label"))
         label->color = isCurrent ? CURRENT_COLOR : Platform::Color{0.29f, 0.27f, 0.33f, 1.f};
     Quillora::UI::SetPartActive(button, "Underline", isCurrent);

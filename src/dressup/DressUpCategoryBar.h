@@ -38,8 +38,7 @@ public:
 
 private:
     // Buttons are added in bar order: outfit tab, bodies, clothes.
-    Platform::GameObject* AddButton(Platform::SpritePtr icon, const std::string& label,
-                                    std::function<void()> onTap);
+    Platform::GameObject* AddButton(Platform::SpritePtr icon, const std::string& label, std::function<void()> onTap);
     DressUpScreen* screen_ = nullptr;
 };
 

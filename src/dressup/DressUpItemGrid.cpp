@@ -18,9 +18,11 @@ void DressUpItemGrid::Bind(DressUpScreen* screen, Platform::GameObject* root) {
 void DressUpItemGrid::Clear() { DressUpViewPool::GiveBackAll(spawnItemsObjects); }
 
 void DressUpItemGrid::FitCells(float width, int columns) {
-    auto* grid = panelClothSelectScrollRect ? panelClothSelectScrollRect->GetComponent<Platform::GridLayoutGroup>() : nullptr;
+    auto* grid =
+        panelClothSelectScrollRect ? panelClothSelectScrollRect->GetComponent<Platform::GridLayoutGroup>() : nullptr;
     if (!grid || columns <= 0) return;
-    const float inner = width - grid->padding.left - grid->padding.right - grid->spacing.x * static_cast<float>(columns - 1);
+    const float inner =
+        width - grid->padding.left - grid->padding.right - grid->spacing.x * static_cast<float>(columns - 1);
     const float cell = std::max(80.f, inner / static_cast<float>(columns));
     grid->cellSize = {cell, cell * 1.18f};
     grid->constraint = Platform::GridLayoutGroup::Constraint::FixedColumnCount;
@@ -59,7 +61,9 @@ void DressUpItemGrid::RefreshItemsView(int category_id) {
     Platform::Handle<DressUpScreen> self(screen_);
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].item_category_id == category_id)
-            AddItemView(items[i], [self, i] { if (self) self->OnItemClick(static_cast<int>(i)); });
+            AddItemView(items[i], [self, i] {
+                if (self) self->OnItemClick(static_cast<int>(i));
+            });
     if (auto* scroll = panelClothSelectScrollRect ? panelClothSelectScrollRect->parent() : nullptr)
         if (auto* rect = scroll->parent() ? scroll->parent()->GetComponent<Platform::ScrollRect>() : nullptr)
             rect->SetVerticalNormalizedPosition(1.f);
@@ -75,7 +79,9 @@ void DressUpItemGrid::BuildOutfitItemsView() {
     auto add = [&](int id) {
         const auto* item = outfit.FindItemForId(id);
         if (!item) return;
-        AddItemView(*item, [self, id] { if (self) self->OnOutfitItemClick(id); });
+        AddItemView(*item, [self, id] {
+            if (self) self->OnOutfitItemClick(id);
+        });
     };
     const auto bodies = outfit.currentBodies;
     for (size_t i = 0; i < bodies.size(); ++i) {

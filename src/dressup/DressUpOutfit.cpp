@@ -32,8 +32,8 @@ const std::vector<DressUpOutfit::Category>& DressUpOutfit::Clothes() const {
 }
 
 bool DressUpOutfit::IsComplete() const {
-    return categoriesAll.payload && categoriesAll.payload->bodies && categoriesAll.payload->clothes && itemsAllShop.payload &&
-           itemsAllShop.payload->items;
+    return categoriesAll.payload && categoriesAll.payload->bodies && categoriesAll.payload->clothes &&
+           itemsAllShop.payload && itemsAllShop.payload->items;
 }
 
 const DressUpOutfit::Item* DressUpOutfit::FindItemForId(int id) const {
@@ -81,7 +81,8 @@ void DressUpOutfit::PruneCategories() {
     auto prune = [this](std::optional<std::vector<Category>>& list) {
         if (!list) return;
         std::erase_if(*list, [this](const Category& c) {
-            return std::none_of(Items().begin(), Items().end(), [&](const Item& i) { return i.item_category_id == c.id; });
+            return std::none_of(Items().begin(), Items().end(),
+                                [&](const Item& i) { return i.item_category_id == c.id; });
         });
     };
     prune(categoriesAll.payload->bodies);

@@ -30,8 +30,12 @@ void DressUpPopupScreen::Awake() {
     if (!starSprite) starSprite = Platform::PackedSprites::Load("Icons/bolt");
     if (!dollarSprite) dollarSprite = Platform::PackedSprites::Load("Icons/coin");
     Platform::Handle<DressUpPopupScreen> self(this);
-    Quillora::UI::BindClick(gameObject(), "Panel/BtnYes", [self] { if (self) self->OkayClickEvent(); });
-    Quillora::UI::BindClick(gameObject(), "Panel/BtnNo", [self] { if (self) self->NoClickEvent(); });
+    Quillora::UI::BindClick(gameObject(), "Panel/BtnYes", [self] {
+        if (self) self->OkayClickEvent();
+    });
+    Quillora::UI::BindClick(gameObject(), "Panel/BtnNo", [self] {
+        if (self) self->NoClickEvent();
+    });
     gameObject()->SetActive(false);
 }
 

@@ -32,8 +32,8 @@ public:
     static DressUpPopupScreen* Create(Platform::GameObject* parent, int siblingIndex = -1);
 
     void DisplayPopupClickEvent(const std::string& title, const std::string& msg, std::function<void(int)> optionEvent,
-                                Platform::SpritePtr spExpression, const std::string& sExtraMessage, const std::string& sYes,
-                                const std::string& sNo);
+                                Platform::SpritePtr spExpression, const std::string& sExtraMessage,
+                                const std::string& sYes, const std::string& sNo);
     // The currency icon shown by the next DisplayPopupClickEvent; unset, the game's currency.
     void SetCurrency(bool coins) { currencyOverride_ = coins ? 1 : 0; }
     void OkayClickEvent();

@@ -21,15 +21,15 @@ void FromJson(const nlohmann::json& j, Media& out);
 namespace DressUpItemsAllShop {
 struct Item {
     int id = 0;
-    bool is_sale = false;      // not read
+    bool is_sale = false;  // not read
     int item_category_id = 0;
-    int item_package_id = 0;   // not read
+    int item_package_id = 0;  // not read
     Media media;
-    std::string name;          // not read
-    bool new_ = false;         // JSON member "new"; not read
-    bool owned = false;        // not read: ownership comes from the owned list
-    int price = 0;             // 0 means free
-    int state = 0;             // not read
+    std::string name;    // not read
+    bool new_ = false;   // JSON member "new"; not read
+    bool owned = false;  // not read: ownership comes from the owned list
+    int price = 0;       // 0 means free
+    int state = 0;       // not read
     // "coins" or "energy"; empty from servers that only price in energy.
     std::string currency;
 };

@@ -20,8 +20,8 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/time/Scheduler.h"
-#include "platform/tween/Tweens.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutLoader.h"
@@ -56,8 +56,7 @@ void Call(DressUpScreen* screen, int visit, std::string uri, std::string method,
     request->BodyString = std::move(body);
     Platform::Handle<DressUpScreen> self(screen);
     Api::ClientServerManager::SendServerCall<T>(
-        request,
-        std::function<void(const T&)>([self, visit, header, onOk, staleIsFine](const T& root) {
+        request, std::function<void(const T&)>([self, visit, header, onOk, staleIsFine](const T& root) {
             auto* gm = GameManager::Instance.Get();
             if (!gm || gm->Response_IsLoggedOut(root)) return;
             if (GameManager::Response_HasErrors(root)) {
@@ -74,13 +73,15 @@ template <class Root>
 void CopySession(const Root& root) {
     auto* gm = GameManager::Instance.Get();
     if (!gm || !root.session) return;
-    if (const auto& a = root.session->avatar) gm->gameData->UpdateEnergyInfo(a->energy_daily, a->energy_premium, a->coins);
+    if (const auto& a = root.session->avatar)
+        gm->gameData->UpdateEnergyInfo(a->energy_daily, a->energy_premium, a->coins);
     if (root.session->ads) gm->UpdateSessionAdsData(*root.session->ads);
 }
 
 }  // namespace
 
-DressUpScreen* DressUpScreen::Create(Platform::GameObject* parent, int siblingIndex, Platform::GameObject* popupParent) {
+DressUpScreen* DressUpScreen::Create(Platform::GameObject* parent, int siblingIndex,
+                                     Platform::GameObject* popupParent) {
     if (!parent) return nullptr;
     Quillora::RegisterAppComponents();
     auto built = Platform::LayoutLoader::Load(LAYOUT_NAME);
@@ -121,18 +122,27 @@ void DressUpScreen::Bind() {
     avatar.Bind(this, root);
 
     Platform::Handle<DressUpScreen> self(this);
-    Quillora::UI::BindClick(root, "TopBar/BtnClose", [self] { if (self) self->CloseClickEvent(); });
-    Quillora::UI::BindClick(root, "AvatarStage/Avatar", [self] { if (self) self->OnAvatarClick(); });
+    Quillora::UI::BindClick(root, "TopBar/BtnClose", [self] {
+        if (self) self->CloseClickEvent();
+    });
+    Quillora::UI::BindClick(root, "AvatarStage/Avatar", [self] {
+        if (self) self->OnAvatarClick();
+    });
     auto zoom = [&](const char* path, bool in) {
         auto* go = root->Find(path);
         if (!go) return;
         auto* z = go->AddComponent<DressUpZoomButton>();
-        z->onPress = [self, in] { if (self) in ? self->ButtonZoomIn() : self->ButtonZoomOut(); };
-        z->onRelease = [self] { if (self) self->ButtonZoomReleased(); };
+        z->onPress = [self, in] {
+            if (self) in ? self->ButtonZoomIn() : self->ButtonZoomOut();
+        };
+        z->onRelease = [self] {
+            if (self) self->ButtonZoomReleased();
+        };
     };
     zoom("ZoomButtons/BtnZoomIn", true);
     zoom("ZoomButtons/BtnZoomOut", false);
-    if (!ButtonCloth::isCoinsEnabled) ButtonCloth::isCoinsEnabled = [] { return services && services->IsCoinsEnabled(); };
+    if (!ButtonCloth::isCoinsEnabled)
+        ButtonCloth::isCoinsEnabled = [] { return services && services->IsCoinsEnabled(); };
     if (!DressUpPopupScreen::isCoinsEnabled) DressUpPopupScreen::isCoinsEnabled = ButtonCloth::isCoinsEnabled;
 }
 
@@ -179,14 +189,17 @@ void DressUpScreen::SendPreliminaryRequests() {
                                               s.CountDownload();
                                           });
     Call<DressUpCategoriesAllShop::RootObject>(this, visit, Api::RestApi::getAPI_DressUp_CategoriesAllShop(), "GET", "",
-                                               "getAPI_DressUp_CategoriesAllShop", [](DressUpScreen& s, const auto& root) {
+                                               "getAPI_DressUp_CategoriesAllShop",
+                                               [](DressUpScreen& s, const auto& root) {
                                                    s.outfit.categoriesAll = root;
                                                    s.LoadCategoriesImages();
                                                });
     Call<DressUpItemsAlreadyBought::RootObject>(this, visit, Api::RestApi::getAPI_DressUp_ItemsAlreadyBuy(), "GET", "",
-                                                "getAPI_DressUp_ItemsAlreadyBuy", [](DressUpScreen& s, const auto& root) {
+                                                "getAPI_DressUp_ItemsAlreadyBuy",
+                                                [](DressUpScreen& s, const auto& root) {
                                                     ShowLoading(false);
-                                                    for (const auto& d : root.payload.dressing) s.outfit.itemsOwned.push_back(d.id);
+                                                    for (const auto& d : root.payload.dressing)
+                                                        s.outfit.itemsOwned.push_back(d.id);
                                                     s.CountDownload();
                                                 });
 }
@@ -218,7 +231,9 @@ void DressUpScreen::LoadCategoriesImages() {
             return;
         }
         if (auto* gm = GameManager::Instance.Get())
-            gm->Response_ErrorRetry(0, [self, visit] { if (self && self->visit_ == visit) self->LoadCategoriesImages(); });
+            gm->Response_ErrorRetry(0, [self, visit] {
+                if (self && self->visit_ == visit) self->LoadCategoriesImages();
+            });
     });
 }
 
@@ -251,8 +266,10 @@ void DressUpScreen::LoadCurrentAvatar() {
                                                ShowLoading(false);
                                                s.outfit.currentBodies.clear();
                                                s.outfit.currentClothes.clear();
-                                               for (const auto& b : root.payload.bodies) s.outfit.currentBodies.push_back(b.id);
-                                               for (const auto& d : root.payload.dressup) s.outfit.currentClothes.push_back(d.id);
+                                               for (const auto& b : root.payload.bodies)
+                                                   s.outfit.currentBodies.push_back(b.id);
+                                               for (const auto& d : root.payload.dressup)
+                                                   s.outfit.currentClothes.push_back(d.id);
                                                s.outfit.CleanDuplicates();
                                                s.scaleRatio = root.payload.ratio;
                                                s.UpdateAvatarBodiesAndClothes();
@@ -314,7 +331,9 @@ void DressUpScreen::AskToBuy(const DressUpItemsAllShop::Item& item) {
         cache ? cache->LoadSprite(item.media.icon) : nullptr, "", Localize("YES"), Localize("CANCEL"));
 }
 
-std::string DressUpScreen::VideoDetail(int itemId) { return "At Dressup Screen Buy Item with ID = " + std::to_string(itemId); }
+std::string DressUpScreen::VideoDetail(int itemId) {
+    return "At Dressup Screen Buy Item with ID = " + std::to_string(itemId);
+}
 
 void DressUpScreen::Track(const std::string& name, const std::string& detail) {
     if (services) services->TrackContentEvent(name, detail);
@@ -329,38 +348,41 @@ void DressUpScreen::OfferVideo(const DressUpItemsAllShop::Item& item) {
         return;
     }
     Platform::Handle<DressUpScreen> self(this);
-    popup->DisplayPopupShow(
-        Localize("WATCH_VIDEO"), Localize("WATCH_VIDEO_DISCOUNT"),
-        std::function<void(int)>([self, item, isBody](int answer) {
-            if (!self) return;
-            const std::string event = "buy_dressup_item_" + std::to_string(item.id);
-            if (answer != Quillora::UI::PopupScreen::DIALOG_OK) {
-                self->BuyItem(item.id, isBody, false);
-                Track(event, "[\"rewardVideo\":false]");
-                return;
-            }
-            self->AttachVideoHandlers();
-            self->dressupItem = item;
-            if (Quillora::MediationManager::Instance().ShowRewardedVideo(VIDEO_PLACEMENT)) {
-                Track("rewardVideo_start", VideoDetail(item.id));
-            } else {
-                // The player agreed to buy; without a video the purchase goes on at full price
-                // and the handlers go, so a later, unrelated video buys nothing.
-                self->DetachVideoHandlers();
-                self->dressupItem.reset();
-                self->BuyItem(item.id, isBody, false);
-            }
-            Track(event, "[\"rewardVideo\":true]");
-        }),
-        false, true);
+    popup->DisplayPopupShow(Localize("WATCH_VIDEO"), Localize("WATCH_VIDEO_DISCOUNT"),
+                            std::function<void(int)>([self, item, isBody](int answer) {
+                                if (!self) return;
+                                const std::string event = "buy_dressup_item_" + std::to_string(item.id);
+                                if (answer != Quillora::UI::PopupScreen::DIALOG_OK) {
+                                    self->BuyItem(item.id, isBody, false);
+                                    Track(event, "[\"rewardVideo\":false]");
+                                    return;
+                                }
+                                self->AttachVideoHandlers();
+                                self->dressupItem = item;
+                                if (Quillora::MediationManager::Instance().ShowRewardedVideo(VIDEO_PLACEMENT)) {
+                                    Track("rewardVideo_start", VideoDetail(item.id));
+                                } else {
+                                    // The player agreed to buy; without a video the purchase goes on at full price
+                                    // and the handlers go, so a later, unrelated video buys nothing.
+                                    self->DetachVideoHandlers();
+                                    self->dressupItem.reset();
+                                    self->BuyItem(item.id, isBody, false);
+                                }
+                                Track(event, "[\"rewardVideo\":true]");
+                            }),
+                            false, true);
 }
 
 void DressUpScreen::AttachVideoHandlers() {
     DetachVideoHandlers();
     auto& mediation = Quillora::MediationManager::Instance();
     Platform::Handle<DressUpScreen> self(this);
-    watchedSub_ = mediation.OnRewardedVideoWatchedCompletely.Subscribe([self] { if (self) self->OnRewardedVideoWatched(); });
-    closedSub_ = mediation.OnRewardedVideoClosed.Subscribe([self] { if (self) self->OnRewardedVideoClosed(); });
+    watchedSub_ = mediation.OnRewardedVideoWatchedCompletely.Subscribe([self] {
+        if (self) self->OnRewardedVideoWatched();
+    });
+    closedSub_ = mediation.OnRewardedVideoClosed.Subscribe([self] {
+        if (self) self->OnRewardedVideoClosed();
+    });
 }
 
 void DressUpScreen::DetachVideoHandlers() {
@@ -379,7 +401,8 @@ void DressUpScreen::DetachVideoHandlers() {
 void DressUpScreen::OnRewardedVideoWatched() {
     DetachVideoHandlers();
     if (!dressupItem) {
-        if (auto* info = Quillora::UI::InfoPanel::instance.Get()) info->ShowErrorMessage("Dress up Item has been set to NULL!!!");
+        if (auto* info = Quillora::UI::InfoPanel::instance.Get())
+            info->ShowErrorMessage("Dress up Item has been set to NULL!!!");
         return;
     }
     const auto item = *dressupItem;
@@ -403,16 +426,16 @@ void DressUpScreen::OnRewardedVideoClosed() {
 void DressUpScreen::BuyItem(int item_id, bool isBody, bool isVideoWatched) {
     ShowLoading(true);
     buying_.insert(item_id);
-    Call<DressUpBuyingItems::RootObject>(this, visit_, Api::RestApi::getAPI_DressUp_BuyingItems(item_id, isVideoWatched), "POST",
-                                         "", "getAPI_DressUp_BuyingItems",
-                                         [item_id, isBody](DressUpScreen& s, const auto& root) {
-                                             s.buying_.erase(item_id);
-                                             ShowLoading(false);
-                                             CopySession(root);
-                                             s.RefreshBalances();
-                                             s.outfit.itemsOwned.push_back(item_id);
-                                             s.AddOrRemoveItemToAvatar(item_id, isBody, 0);
-                                         });
+    Call<DressUpBuyingItems::RootObject>(
+        this, visit_, Api::RestApi::getAPI_DressUp_BuyingItems(item_id, isVideoWatched), "POST", "",
+        "getAPI_DressUp_BuyingItems", [item_id, isBody](DressUpScreen& s, const auto& root) {
+            s.buying_.erase(item_id);
+            ShowLoading(false);
+            CopySession(root);
+            s.RefreshBalances();
+            s.outfit.itemsOwned.push_back(item_id);
+            s.AddOrRemoveItemToAvatar(item_id, isBody, 0);
+        });
 }
 
 void DressUpScreen::OnOutfitItemClick(int item_id) {
@@ -426,8 +449,9 @@ void DressUpScreen::SaveCurrentDressup() {
     if (!isDataLoaded) return;
     ShowLoading(true);
     DressUpAddItemAvatar::QueryParams body{outfit.currentBodies, outfit.currentClothes};
-    Call<DressUpAddItemAvatar::RootObject>(this, visit_, Api::RestApi::getAPI_DressUp_SaveDressup(), "PUT", body.ToJson(),
-                                           "getAPI_DressUp_AddItemAvatar", [](DressUpScreen& s, const auto& root) {
+    Call<DressUpAddItemAvatar::RootObject>(this, visit_, Api::RestApi::getAPI_DressUp_SaveDressup(), "PUT",
+                                           body.ToJson(), "getAPI_DressUp_AddItemAvatar",
+                                           [](DressUpScreen& s, const auto& root) {
                                                ShowLoading(false);
                                                s.outfit.currentBodies = root.payload.bodies;
                                                s.outfit.currentClothes = root.payload.dressup;
@@ -515,17 +539,17 @@ void DressUpScreen::OnButtonNextCategory() {
     const int clothes = static_cast<int>(outfit.Clothes().size());
     const int i = current_category_index;
     switch (current_category_type) {
-    case CAT_TYPE_BODY:
-        if (i < bodies - 1) OnCategoryBodyClick(i + 1);
-        else if (clothes > 0) OnCategoryClothClick(0);
-        break;
-    case CAT_TYPE_CLOTH:
-        if (i < clothes - 1) OnCategoryClothClick(i + 1);
-        break;
-    case CAT_TYPE_SPECIAL:
-        if (bodies > 0) OnCategoryBodyClick(0);
-        else if (clothes > 0) OnCategoryClothClick(0);
-        break;
+        case CAT_TYPE_BODY:
+            if (i < bodies - 1) OnCategoryBodyClick(i + 1);
+            else if (clothes > 0) OnCategoryClothClick(0);
+            break;
+        case CAT_TYPE_CLOTH:
+            if (i < clothes - 1) OnCategoryClothClick(i + 1);
+            break;
+        case CAT_TYPE_SPECIAL:
+            if (bodies > 0) OnCategoryBodyClick(0);
+            else if (clothes > 0) OnCategoryClothClick(0);
+            break;
     }
 }
 
@@ -534,17 +558,17 @@ void DressUpScreen::OnButtonPrevCategory() {
     const int bodies = static_cast<int>(outfit.Bodies().size());
     const int i = current_category_index;
     switch (current_category_type) {
-    case CAT_TYPE_CLOTH:
-        if (i > 0) OnCategoryClothClick(i - 1);
-        else if (bodies > 0) OnCategoryBodyClick(bodies - 1);
-        else OnSpecialCategoryClick();  // no body categories: the outfit tab comes before
-        break;
-    case CAT_TYPE_BODY:
-        if (i > 0) OnCategoryBodyClick(i - 1);
-        else OnSpecialCategoryClick();
-        break;
-    default:
-        break;
+        case CAT_TYPE_CLOTH:
+            if (i > 0) OnCategoryClothClick(i - 1);
+            else if (bodies > 0) OnCategoryBodyClick(bodies - 1);
+            else OnSpecialCategoryClick();  // no body categories: the outfit tab comes before
+            break;
+        case CAT_TYPE_BODY:
+            if (i > 0) OnCategoryBodyClick(i - 1);
+            else OnSpecialCategoryClick();
+            break;
+        default:
+            break;
     }
 }
 
@@ -561,12 +585,22 @@ void DressUpScreen::OnAvatarClick() {
         Platform::Handle<Platform::CanvasGroup> g(group);
         if (fadeIn && group->alpha == 0.f) {
             group->gameObject()->SetActive(true);
-            Platform::Tweens::Float(group, [g] { return g ? g->alpha : 0.f; }, [g](float a) { if (g) g->alpha = a; }, 1.f,
-                                    FADE_SECONDS);
+            Platform::Tweens::Float(
+                group, [g] { return g ? g->alpha : 0.f; },
+                [g](float a) {
+                    if (g) g->alpha = a;
+                },
+                1.f, FADE_SECONDS);
         } else if (!fadeIn && group->alpha == 1.f) {
-            Platform::Tweens::Float(group, [g] { return g ? g->alpha : 1.f; }, [g](float a) { if (g) g->alpha = a; }, 0.f,
-                                    FADE_SECONDS)
-                .OnComplete([g] { if (g) g->gameObject()->SetActive(false); });
+            Platform::Tweens::Float(
+                group, [g] { return g ? g->alpha : 1.f; },
+                [g](float a) {
+                    if (g) g->alpha = a;
+                },
+                0.f, FADE_SECONDS)
+                .OnComplete([g] {
+                    if (g) g->gameObject()->SetActive(false);
+                });
         }
     });
     if (fadeIn) avatar.ZoomOut();
@@ -636,7 +670,8 @@ void DressUpScreen::ApplyOrientation() {
 void DressUpScreen::Update(float) {
     auto* parent = gameObject()->parent();
     if (auto* canvas = parent ? parent->GetComponent<Platform::Canvas>() : nullptr)
-        if (!orientationKnown_ || canvas->size().x != lastCanvasSize_.x || canvas->size().y != lastCanvasSize_.y) ApplyOrientation();
+        if (!orientationKnown_ || canvas->size().x != lastCanvasSize_.x || canvas->size().y != lastCanvasSize_.y)
+            ApplyOrientation();
     // The price popup and the message box answer the Back key themselves.
     if (!Platform::Input::backKeyPressed()) return;
     if (DressUpPopupScreen::instance && DressUpPopupScreen::instance->PopupState()) return;

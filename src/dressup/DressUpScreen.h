@@ -141,7 +141,7 @@ private:
 
     std::optional<Quillora::AppEvent::Id> watchedSub_;
     std::optional<Quillora::AppEvent::Id> closedSub_;
-    int visit_ = 0;  // answers of an earlier visit are dropped
+    int visit_ = 0;         // answers of an earlier visit are dropped
     std::set<int> buying_;  // purchases sent and not yet answered
     bool landscape_ = false;
     Platform::Vector2 lastCanvasSize_{0, 0};

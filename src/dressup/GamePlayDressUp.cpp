@@ -82,7 +82,8 @@ void GamePlayDressUp::LoadCurrentDressing() {
     if (!gm) return;
     ShowLoading(true);
     avatarLoaded = false;
-    auto request = std::make_shared<Quillora::Api::CSRequestHelper>(Quillora::Api::RestApi::getAPI_DressUp_GetItemAvatar(), "GET");
+    auto request =
+        std::make_shared<Quillora::Api::CSRequestHelper>(Quillora::Api::RestApi::getAPI_DressUp_GetItemAvatar(), "GET");
     request->Headers = gm->gameData->buildAuthDict();
     Platform::Handle<GamePlayDressUp> self(this);
     Quillora::Api::ClientServerManager::SendServerCall(
@@ -132,7 +133,9 @@ void GamePlayDressUp::LoadDressUpImages() {
             return;
         }
         if (auto* gm = Quillora::GameManager::Instance.Get())
-            gm->Response_ErrorRetry(0, [self] { if (self) self->LoadDressUpImages(); });
+            gm->Response_ErrorRetry(0, [self] {
+                if (self) self->LoadDressUpImages();
+            });
     });
 }
 
@@ -182,11 +185,23 @@ void GamePlayDressUp::ClearAvatarObjects() {
 
 void GamePlayDressUp::TweenColor(Platform::GameObject* go, Platform::Color to, float seconds, bool hideAtEnd) {
     Platform::Handle<Platform::GameObject> h(go);
-    auto renderer = [h]() -> Platform::SpriteRenderer* { return h ? h->GetComponent<Platform::SpriteRenderer>() : nullptr; };
+    auto renderer = [h]() -> Platform::SpriteRenderer* {
+        return h ? h->GetComponent<Platform::SpriteRenderer>() : nullptr;
+    };
     auto tween = Platform::Tweens::Rgba(
-        go, [renderer] { auto* r = renderer(); return r ? r->color : Platform::Color::White(); },
-        [renderer](Platform::Color c) { if (auto* r = renderer()) r->color = c; }, to, seconds);
-    if (hideAtEnd) tween.OnComplete([renderer] { if (auto* r = renderer()) r->SetEnabled(false); });
+        go,
+        [renderer] {
+            auto* r = renderer();
+            return r ? r->color : Platform::Color::White();
+        },
+        [renderer](Platform::Color c) {
+            if (auto* r = renderer()) r->color = c;
+        },
+        to, seconds);
+    if (hideAtEnd)
+        tween.OnComplete([renderer] {
+            if (auto* r = renderer()) r->SetEnabled(false);
+        });
 }
 
 void GamePlayDressUp::FadeOutAvatar(float seconds) {

@@ -33,9 +33,15 @@ void ChLChapter::Awake() {
     btnReplay = root->Find("BtnReplay");
     lockIcon = root->Find("Lock");
     Platform::Handle<ChLChapter> self(this);
-    UI::BindClick(root, "", [self] { if (self) self->PlayButtonClickEvent(); });
-    UI::BindClick(root, "BtnReplay", [self] { if (self) self->ReloadClickEvent(); });
-    UI::BindClick(root, "Lock", [self] { if (self) self->LockedChapterClickEvent(); });
+    UI::BindClick(root, "", [self] {
+        if (self) self->PlayButtonClickEvent();
+    });
+    UI::BindClick(root, "BtnReplay", [self] {
+        if (self) self->ReloadClickEvent();
+    });
+    UI::BindClick(root, "Lock", [self] {
+        if (self) self->LockedChapterClickEvent();
+    });
 }
 
 void ChLChapter::SetData(const ChaptersGroupResponse::Chapter& chapter) {
@@ -71,7 +77,9 @@ void ChLChapter::ReloadClickEvent() {
         return;
     }
     Platform::Handle<ChLChapter> self(this);
-    ChapterLauncher::AskRestart([self] { if (self) self->RestartChapter(); });
+    ChapterLauncher::AskRestart([self] {
+        if (self) self->RestartChapter();
+    });
 }
 
 void ChLChapter::StartChapter() {

@@ -14,7 +14,9 @@ void ChLSeason::Awake() {
     chapterTemplate = root->Find("RowTemplate");
     if (chapterTemplate) chapterTemplate->SetActive(false);
     Platform::Handle<ChLSeason> self(this);
-    UI::BindClick(root, "Header", [self] { if (self) self->ResetChilds(); });
+    UI::BindClick(root, "Header", [self] {
+        if (self) self->ResetChilds();
+    });
 }
 
 void ChLSeason::SetData(const std::string& title, const std::vector<ChaptersGroupResponse::Chapter>& chapters) {

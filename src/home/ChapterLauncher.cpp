@@ -5,17 +5,17 @@
 #include "app/AudioManager.h"
 #include "app/BackStackManager.h"
 #include "app/GameManager.h"
-#include "app/RequestGate.h"
 #include "app/LocalizeFallback.h"
 #include "app/PopupScreen.h"
-#include "home/HomeServices.h"
+#include "app/RequestGate.h"
 #include "home/HomeScreen.h"
+#include "home/HomeServices.h"
 #include "net/ClientServerManager.h"
-#include "story/ChapterHistory.h"
 #include "net/RestApi.h"
 #include "platform/core/Log.h"
 #include "platform/time/Scheduler.h"
 #include "scene/ChapterDataResponse.h"
+#include "story/ChapterHistory.h"
 
 namespace Quillora::Home {
 
@@ -41,7 +41,8 @@ bool ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> on
     Api::ClientServerManager::SendServerCall<GamePlay::ChapterDataResponse::RootObject>(
         request,
         std::function<void(const GamePlay::ChapterDataResponse::RootObject&)>(
-            [header, restart, chapterId, onStarted = std::move(onStarted)](const GamePlay::ChapterDataResponse::RootObject& root) {
+            [header, restart, chapterId,
+             onStarted = std::move(onStarted)](const GamePlay::ChapterDataResponse::RootObject& root) {
                 StartGate().Leave();
                 auto* gm = GameManager::Instance.Get();
                 if (!gm) return;

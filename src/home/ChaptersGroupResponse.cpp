@@ -17,7 +17,8 @@ void FromJson(const nlohmann::json& j, Items& out) {
     out.groupId = String(j, "groupId");
     // Group ids are numbers on some servers.
     if (out.groupId.empty())
-        if (auto* m = Member(j, "groupId"); m && m->is_number_integer()) out.groupId = std::to_string(m->get<long long>());
+        if (auto* m = Member(j, "groupId"); m && m->is_number_integer())
+            out.groupId = std::to_string(m->get<long long>());
     out.groupName = String(j, "groupName");
     out.items = ObjectList<Chapter>(j, "items");
 }

@@ -8,8 +8,8 @@
 #include "app/Utils.h"
 #include "home/ChLSeason.h"
 #include "home/ChapterLauncher.h"
-#include "home/HomeServices.h"
 #include "home/HomeScreen.h"
+#include "home/HomeServices.h"
 #include "home/Topbar.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
@@ -29,7 +29,9 @@ void ChaptersListScreen::Awake() {
     if (seasonTemplate) seasonTemplate->SetActive(false);
     if (auto* bar = root->Find("Topbar")) bar->AddComponent<Topbar>();
     Platform::Handle<ChaptersListScreen> self(this);
-    UI::BindClick(root, "Topbar/BtnClose", [self] { if (self) self->OnCloseClicked(); });
+    UI::BindClick(root, "Topbar/BtnClose", [self] {
+        if (self) self->OnCloseClicked();
+    });
     gameObject()->SetActive(false);
 }
 
@@ -73,7 +75,8 @@ void ChaptersListScreen::BuildList() {
             go->AddComponent<ChLSeason>()->SetData(season.groupName, season.items);
         }
     }
-    if (auto* scroll = UI::FindPart<Platform::ScrollRect>(gameObject(), "Scroll")) scroll->SetVerticalNormalizedPosition(1.f);
+    if (auto* scroll = UI::FindPart<Platform::ScrollRect>(gameObject(), "Scroll"))
+        scroll->SetVerticalNormalizedPosition(1.f);
 }
 
 void ChaptersListScreen::FinishOpening() {
@@ -94,7 +97,9 @@ void ChaptersListScreen::Update(float /*deltaTime*/) {
     if (!Platform::Input::backKeyPressed()) return;
     if (!ChapterLauncher::IsPopupOrRatePromptOpen()) {
         Platform::Handle<ChaptersListScreen> self(this);
-        ChapterLauncher::AskLogout([self] { if (self) self->PopupCallback(); });
+        ChapterLauncher::AskLogout([self] {
+            if (self) self->PopupCallback();
+        });
     }
     // An open message box answers the Back key itself.
 }

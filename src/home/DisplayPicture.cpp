@@ -24,7 +24,9 @@ void DisplayPicture::Awake() {
     auto* root = gameObject();
     Platform::Handle<DisplayPicture> self(this);
     if (auto* b = root->GetComponent<Platform::Button>())
-        b->onClick.AddListener([self] { if (self) self->ImageViewClickEvent(); });
+        b->onClick.AddListener([self] {
+            if (self) self->ImageViewClickEvent();
+        });
 }
 
 void DisplayPicture::RemapReferences(const Platform::ReferenceRemap& remap) {
@@ -67,18 +69,23 @@ void DisplayPicture::Download() {
         return;
     }
     Platform::Handle<DisplayPicture> self(this);
-    cache->EnqueueOneResAndWait(CacheKey(imageUrl), imageUrl, [self](bool ok) {
-        if (!self) return;
-        if (ok) {
-            self->ShowCached();
-            return;
-        }
-        // The picture stays unshown until the player retries.
-        if (auto* popup = UI::NetErrorPopupScreen::Instance.Get()) {
-            popup->AddRetry([self] { if (self) self->Download(); });
-            popup->OpenPopup();
-        }
-    }, false);
+    cache->EnqueueOneResAndWait(
+        CacheKey(imageUrl), imageUrl,
+        [self](bool ok) {
+            if (!self) return;
+            if (ok) {
+                self->ShowCached();
+                return;
+            }
+            // The picture stays unshown until the player retries.
+            if (auto* popup = UI::NetErrorPopupScreen::Instance.Get()) {
+                popup->AddRetry([self] {
+                    if (self) self->Download();
+                });
+                popup->OpenPopup();
+            }
+        },
+        false);
 }
 
 void DisplayPicture::ShowCached() {

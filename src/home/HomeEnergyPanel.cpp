@@ -55,7 +55,10 @@ void HomeEnergyPanel::Refresh(int daily, int premium, int coins) {
     }
     // The gauge shows how full the daily energy is, capped at a full bar.
     if (imgEnergyFillBar && imgEnergyFillBar->type == Platform::Image::Type::Filled)
-        imgEnergyFillBar->fillAmount = FeatureSwitches::MaxDailyEnergy() > 0 ? std::clamp(static_cast<float>(daily) / FeatureSwitches::MaxDailyEnergy(), 0.f, 1.f) : 0.f;
+        imgEnergyFillBar->fillAmount =
+            FeatureSwitches::MaxDailyEnergy() > 0
+                ? std::clamp(static_cast<float>(daily) / FeatureSwitches::MaxDailyEnergy(), 0.f, 1.f)
+                : 0.f;
 }
 
 void HomeEnergyPanel::RemapReferences(const Platform::ReferenceRemap& remap) {

@@ -6,8 +6,8 @@
 #include "app/BackStackManager.h"
 #include "app/ButtonSound.h"
 #include "app/Config.h"
-#include "app/GameManager.h"
 #include "app/FitToParentWidth.h"
+#include "app/GameManager.h"
 #include "app/LoadingPanel.h"
 #include "app/LocalizeFallback.h"
 #include "app/Placeholders.h"
@@ -84,13 +84,21 @@ void HomeScreen::Awake() {
     notifObject = root->Find("TopBar/BtnGift/Notif");
     txtChapterDesc1TopPanel = UI::FindPart<Platform::Text>(root, "ChapterCard/Number");
     txtChapterDesc2TopPanel = UI::FindPart<Platform::Text>(root, "ChapterCard/Title");
-    UI::BindClick(root, "ChapterCard/BtnPlay", [self] { if (self) self->PlayButtonClickEvent(); });
-    UI::BindClick(root, "ChapterCard/BtnSeasons", [self] { if (self) self->SeasonButtonClicked(); });
-    UI::BindClick(root, "TopBar/BtnMenu", [self] { if (self) self->MenuClickEvent(); });
+    UI::BindClick(root, "ChapterCard/BtnPlay", [self] {
+        if (self) self->PlayButtonClickEvent();
+    });
+    UI::BindClick(root, "ChapterCard/BtnSeasons", [self] {
+        if (self) self->SeasonButtonClicked();
+    });
+    UI::BindClick(root, "TopBar/BtnMenu", [self] {
+        if (self) self->MenuClickEvent();
+    });
     UI::BindClick(root, "TopBar/BtnGift", [] {
         if (LeftPanelScreen::Instance) LeftPanelScreen::Instance->FreeApClickEvent();
     });
-    UI::BindClick(root, "BtnShare", [self] { if (self) self->ShareClickEvent(); });
+    UI::BindClick(root, "BtnShare", [self] {
+        if (self) self->ShareClickEvent();
+    });
     // Screens wait hidden until the stack opens them.
     gameObject()->SetActive(false);
 }
@@ -139,7 +147,9 @@ void HomeScreen::Update(float /*deltaTime*/) {
         auto* popup = UI::PopupScreen::Instance.Get();
         if (!ChapterLauncher::IsPopupOrRatePromptOpen()) {
             Platform::Handle<HomeScreen> self(this);
-            ChapterLauncher::AskLogout([self] { if (self) self->PopupCallback(); });
+            ChapterLauncher::AskLogout([self] {
+                if (self) self->PopupCallback();
+            });
         } else if (popup && popup->PopupState()) {
             // The message box answers the Back key itself.
         }
@@ -177,26 +187,27 @@ void HomeScreen::LoadChaptersGroups(std::function<void()> loaded) {
     Platform::Handle<HomeScreen> self(this);
     Api::ClientServerManager::SendServerCall<ChaptersGroupResponse::RootObject>(
         request,
-        std::function<void(const ChaptersGroupResponse::RootObject&)>([self, loaded](const ChaptersGroupResponse::RootObject& root) {
-            auto* gm = GameManager::Instance.Get();
-            if (!self || !gm) return;
-            if (gm->Response_IsLoggedOut(root)) return;
-            if (GameManager::Response_HasErrors(root)) {
-                gm->Response_ShowErrors("getAPI_GetChaptersGroupList", root, true);
-                return;
-            }
-            currentChapterId = root.payload.chapter.id;
-            self->chaptersGroupsItems = root.payload.items;
-            self->currentChapterData = root.payload.chapter;
-            if (root.session && root.session->avatar) {
-                const auto& a = *root.session->avatar;
-                gm->gameData->UpdateEnergyInfo(a.energy_daily, a.energy_premium, a.coins);
-            }
-            if (root.session && root.session->ads) gm->UpdateSessionAdsData(*root.session->ads);
-            self->ShowCurrentChapter();
-            HideLoading();
-            if (loaded) loaded();
-        }),
+        std::function<void(const ChaptersGroupResponse::RootObject&)>(
+            [self, loaded](const ChaptersGroupResponse::RootObject& root) {
+                auto* gm = GameManager::Instance.Get();
+                if (!self || !gm) return;
+                if (gm->Response_IsLoggedOut(root)) return;
+                if (GameManager::Response_HasErrors(root)) {
+                    gm->Response_ShowErrors("getAPI_GetChaptersGroupList", root, true);
+                    return;
+                }
+                currentChapterId = root.payload.chapter.id;
+                self->chaptersGroupsItems = root.payload.items;
+                self->currentChapterData = root.payload.chapter;
+                if (root.session && root.session->avatar) {
+                    const auto& a = *root.session->avatar;
+                    gm->gameData->UpdateEnergyInfo(a.energy_daily, a.energy_premium, a.coins);
+                }
+                if (root.session && root.session->ads) gm->UpdateSessionAdsData(*root.session->ads);
+                self->ShowCurrentChapter();
+                HideLoading();
+                if (loaded) loaded();
+            }),
         false, false);
 }
 
@@ -218,12 +229,16 @@ void HomeScreen::PlayButtonClickEvent() {
         return;
     }
     Platform::Handle<HomeScreen> self(this);
-    ChapterLauncher::AskRestart([self] { if (self) self->RestartCurrentChapter(); });
+    ChapterLauncher::AskRestart([self] {
+        if (self) self->RestartCurrentChapter();
+    });
 }
 
 void HomeScreen::StartCurrentChapter() {
     Platform::Handle<HomeScreen> self(this);
-    ChapterLauncher::Send(currentChapterId, false, [self] { if (self) self->OpenCurrentChapter(); });
+    ChapterLauncher::Send(currentChapterId, false, [self] {
+        if (self) self->OpenCurrentChapter();
+    });
 }
 
 void HomeScreen::RestartCurrentChapter() {
@@ -255,9 +270,7 @@ void HomeScreen::ShareClickEvent() {
     HomeServices::Current().Share(SHARE_TEXT);
 }
 
-void HomeScreen::PopupCallback() {
-    HomeServices::Current().Logout();
-}
+void HomeScreen::PopupCallback() { HomeServices::Current().Logout(); }
 
 void HomeScreen::RemapReferences(const Platform::ReferenceRemap& remap) {
     CustomScreen::RemapReferences(remap);

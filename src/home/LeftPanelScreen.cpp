@@ -10,8 +10,8 @@
 #include "home/ChapterLauncher.h"
 #include "home/ChaptersListScreen.h"
 #include "home/HomeEnergyPanel.h"
-#include "home/HomeServices.h"
 #include "home/HomeScreen.h"
+#include "home/HomeServices.h"
 #include "home/TapBarMenu.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
@@ -21,7 +21,7 @@ namespace Quillora::Home {
 namespace {
 
 constexpr const char* ENTRY_NAMES[LeftPanelScreen::MARKER_COUNT] = {"Home",   "Chapters", "Gift",   "Dressup",
-                                                                     "Memory", "Settings", "Support"};
+                                                                    "Memory", "Settings", "Support"};
 
 CustomScreen* Destination(HomeDestination d) { return HomeServices::Current().DestinationScreen(d); }
 
@@ -57,8 +57,12 @@ void LeftPanelScreen::Awake() {
     bind("Help", &LeftPanelScreen::HelpButtonClickEvent);
     bind("Support", &LeftPanelScreen::SupportClickEvent);
     bind("OtherGames", &LeftPanelScreen::OnOtherGamesClick);
-    UI::BindClick(root, "Backdrop", [self] { if (self) self->CloseClickEvent(); });
-    UI::BindClick(root, "Panel/BtnClose", [self] { if (self) self->CloseClickEvent(); });
+    UI::BindClick(root, "Backdrop", [self] {
+        if (self) self->CloseClickEvent();
+    });
+    UI::BindClick(root, "Panel/BtnClose", [self] {
+        if (self) self->CloseClickEvent();
+    });
 
     loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
         if (self) self->OnLoadGameData();
@@ -129,25 +133,17 @@ void LeftPanelScreen::FreeApClickEvent() {
     Navigate(Destination(HomeDestination::FreeEnergy), SelectedButton::Gift);
 }
 
-void LeftPanelScreen::DressUpClickEvent() {
-    Navigate(Destination(HomeDestination::DressUp), SelectedButton::Dressup);
-}
+void LeftPanelScreen::DressUpClickEvent() { Navigate(Destination(HomeDestination::DressUp), SelectedButton::Dressup); }
 
-void LeftPanelScreen::MemoriesClickEvent() {
-    Navigate(Destination(HomeDestination::Memories), SelectedButton::Memory);
-}
+void LeftPanelScreen::MemoriesClickEvent() { Navigate(Destination(HomeDestination::Memories), SelectedButton::Memory); }
 
 void LeftPanelScreen::SettingsButtonClickEvent() {
     Navigate(Destination(HomeDestination::Account), SelectedButton::Settings);
 }
 
-void LeftPanelScreen::HelpButtonClickEvent() {
-    Navigate(Destination(HomeDestination::Help), SelectedButton::Support);
-}
+void LeftPanelScreen::HelpButtonClickEvent() { Navigate(Destination(HomeDestination::Help), SelectedButton::Support); }
 
-void LeftPanelScreen::SupportClickEvent() {
-    Navigate(Destination(HomeDestination::Support), SelectedButton::Support);
-}
+void LeftPanelScreen::SupportClickEvent() { Navigate(Destination(HomeDestination::Support), SelectedButton::Support); }
 
 void LeftPanelScreen::OnOtherGamesClick() {
     ButtonSound::Play();

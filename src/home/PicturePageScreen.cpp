@@ -9,8 +9,8 @@
 #include "app/Utils.h"
 #include "cache/AssetCache.h"
 #include "home/DisplayPicture.h"
-#include "net/ClientServerManager.h"
 #include "net/CSRequestHelper.h"
+#include "net/ClientServerManager.h"
 #include "net/RestApi.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -27,9 +27,15 @@ void PicturePageScreen::Awake() {
     UI::SetPartActive(root, "Viewer", false);
     UI::SetPartActive(root, "Empty", false);
     Platform::Handle<PicturePageScreen> self(this);
-    UI::BindClick(root, "Topbar/BtnBackArrow", [self] { if (self) self->CloseClickEvent(); });
-    UI::BindClick(root, "Viewer", [self] { if (self) self->CloseViewer(); });
-    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] { if (self) self->gameObject()->SetActive(false); });
+    UI::BindClick(root, "Topbar/BtnBackArrow", [self] {
+        if (self) self->CloseClickEvent();
+    });
+    UI::BindClick(root, "Viewer", [self] {
+        if (self) self->CloseViewer();
+    });
+    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
+        if (self) self->gameObject()->SetActive(false);
+    });
     root->SetActive(false);
 }
 
@@ -47,20 +53,19 @@ void PicturePageScreen::OnScreenInit(const std::vector<std::string>& parameters)
     auto request = std::make_shared<Api::CSRequestHelper>(Api::RestApi::getAPI_GetPictureList(), "GET");
     request->Headers = gm->gameData->buildAuthDict();
     Platform::Handle<PicturePageScreen> self(this);
-    Api::ClientServerManager::SendServerCall(
-        request,
-        Api::ClientServerManager::TextCallback([self](const std::string& text) {
-            PicturePageResponse::RootObject root;
-            Api::ClientServerManager::ParseResponse(text, root);
-            auto* gm = GameManager::Instance.Get();
-            if (!gm || gm->Response_IsLoggedOut(root)) return;
-            if (GameManager::Response_HasErrors(root)) {
-                gm->Response_ShowErrors("getAPI_GetPictureList", root, true);
-                return;
-            }
-            if (self) self->Fill(root.payload.items);
-        }),
-        false, false);
+    Api::ClientServerManager::SendServerCall(request,
+                                             Api::ClientServerManager::TextCallback([self](const std::string& text) {
+                                                 PicturePageResponse::RootObject root;
+                                                 Api::ClientServerManager::ParseResponse(text, root);
+                                                 auto* gm = GameManager::Instance.Get();
+                                                 if (!gm || gm->Response_IsLoggedOut(root)) return;
+                                                 if (GameManager::Response_HasErrors(root)) {
+                                                     gm->Response_ShowErrors("getAPI_GetPictureList", root, true);
+                                                     return;
+                                                 }
+                                                 if (self) self->Fill(root.payload.items);
+                                             }),
+                                             false, false);
 }
 
 void PicturePageScreen::Fill(const std::vector<PicturePageResponse::Items>& items) {

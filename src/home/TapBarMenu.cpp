@@ -12,16 +12,16 @@
 #include "app/Utils.h"
 #include "home/ChapterLauncher.h"
 #include "home/ChaptersListScreen.h"
-#include "home/HomeServices.h"
 #include "home/HomeScreen.h"
+#include "home/HomeServices.h"
 #include "platform/core/Log.h"
 
 namespace Quillora::Home {
 
 namespace {
 
-constexpr const char* TAB_NAMES[TapBarMenu::TAB_SLOTS] = {"Home",     "Chapters", "", "Gift",
-                                                           "DressUp", "Memories", "Settings", "QuestionMark"};
+constexpr const char* TAB_NAMES[TapBarMenu::TAB_SLOTS] = {"Home",    "Chapters", "",         "Gift",
+                                                          "DressUp", "Memories", "Settings", "QuestionMark"};
 const Platform::Color TAB_GREY{0.51f, 0.51f, 0.51f, 1.f};
 
 CustomScreen* Destination(HomeDestination d) { return HomeServices::Current().DestinationScreen(d); }

@@ -11,7 +11,9 @@ namespace Quillora::Home {
 void Topbar::Awake() {
     if (!notifObject) notifObject = gameObject()->Find("Notif");
     Platform::Handle<Topbar> self(this);
-    UI::BindClick(gameObject(), "BtnMenu", [self] { if (self) self->OnMenuClickEvent(); });
+    UI::BindClick(gameObject(), "BtnMenu", [self] {
+        if (self) self->OnMenuClickEvent();
+    });
 }
 
 void Topbar::OnEnable() {

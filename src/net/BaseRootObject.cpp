@@ -19,10 +19,8 @@ std::vector<std::string> ReadErrors(const nlohmann::json& j) {
     }
     if (!m->is_array()) return out;
     for (const auto& e : *m) {
-        if (e.is_string())
-            out.push_back(e.get<std::string>());
-        else if (!e.is_null())
-            out.push_back(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        if (e.is_string()) out.push_back(e.get<std::string>());
+        else if (!e.is_null()) out.push_back(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     return out;
 }

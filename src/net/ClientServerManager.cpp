@@ -29,7 +29,9 @@ bool HasJsonContentType(const Platform::HttpResponse& r) {
         while (start <= header.size()) {
             size_t end = header.find_first_of(";,", start);
             if (end == std::string::npos) end = header.size();
-            if (Platform::Strings::ToLower(Platform::Strings::Trim(std::string_view(header).substr(start, end - start))) == "application/json") return true;
+            if (Platform::Strings::ToLower(
+                    Platform::Strings::Trim(std::string_view(header).substr(start, end - start))) == "application/json")
+                return true;
             start = end + 1;
         }
     }
@@ -99,11 +101,16 @@ std::string ClientServerManager::TypeName(const std::type_info& t) {
 
 const char* ClientServerManager::JudgementName(Judgement j) {
     switch (j) {
-        case Judgement::Ok: return "ok";
-        case Judgement::Transport: return "transport";
-        case Judgement::Malformed: return "malformed";
-        case Judgement::Retryable: return "retryable";
-        case Judgement::Unauthorized: return "unauthorized";
+        case Judgement::Ok:
+            return "ok";
+        case Judgement::Transport:
+            return "transport";
+        case Judgement::Malformed:
+            return "malformed";
+        case Judgement::Retryable:
+            return "retryable";
+        case Judgement::Unauthorized:
+            return "unauthorized";
     }
     return "ok";
 }
@@ -114,7 +121,8 @@ bool ClientServerManager::IsMalformedResponse(const Platform::HttpResponse* r) {
     if (r->body.empty()) return true;
     // The page a hijacked network serves in place of our answer.
     const std::string body = Platform::Strings::ToLower(r->body);
-    return Platform::Strings::Contains(body, "<html") && Platform::Strings::Contains(body, "<iframe") && Platform::Strings::Contains(body, "miner") && !HasJsonContentType(*r);
+    return Platform::Strings::Contains(body, "<html") && Platform::Strings::Contains(body, "<iframe") &&
+           Platform::Strings::Contains(body, "miner") && !HasJsonContentType(*r);
 }
 
 bool ClientServerManager::IsStatusCodeToRetry(const Platform::HttpResponse* r) {
@@ -122,10 +130,13 @@ bool ClientServerManager::IsStatusCodeToRetry(const Platform::HttpResponse* r) {
     const long s = r->status;
     if (s >= 500 || s == 403 || s == 404 || s == 405) return true;
     // The content-delivery network's own error page, not the game server's answer.
-    return s == 400 && Platform::Strings::Contains(r->body, "<html") && Platform::Strings::Contains(r->body, "cloudflare") && Platform::Strings::Contains(r->body, "400");
+    return s == 400 && Platform::Strings::Contains(r->body, "<html") &&
+           Platform::Strings::Contains(r->body, "cloudflare") && Platform::Strings::Contains(r->body, "400");
 }
 
-bool ClientServerManager::CheckLogoutError(const Platform::HttpResponse* r) { return r && !r->transportError && r->status == 401; }
+bool ClientServerManager::CheckLogoutError(const Platform::HttpResponse* r) {
+    return r && !r->transportError && r->status == 401;
+}
 
 ClientServerManager::Judgement ClientServerManager::Judge(const Platform::HttpResponse& r) {
     if (r.transportError) return Judgement::Transport;
@@ -136,8 +147,8 @@ ClientServerManager::Judgement ClientServerManager::Judge(const Platform::HttpRe
 }
 
 ClientServerManager::SendResult ClientServerManager::SendServerCall(std::shared_ptr<CSRequestHelper> request,
-                                                                     TextCallback responseCallback,
-                                                                     bool shouldShowLoading, bool shouldBlockUiEvents) {
+                                                                    TextCallback responseCallback,
+                                                                    bool shouldShowLoading, bool shouldBlockUiEvents) {
     if (!request || request->Method.empty()) {
         Platform::LogError("Request Method should not be NULL!!!");
         return SendResult::NoMethod;
@@ -184,9 +195,8 @@ void ClientServerManager::SendAttempt(std::shared_ptr<Call> call) {
     auto attempt = std::make_shared<Attempt>();
     attempt->call = call;
     attempt->number = ++call->attempts;
-    Platform::HttpClient::Instance().Send(std::move(http), [attempt](const Platform::HttpResponse& response) {
-        OnAttemptEnd(attempt, response);
-    });
+    Platform::HttpClient::Instance().Send(
+        std::move(http), [attempt](const Platform::HttpResponse& response) { OnAttemptEnd(attempt, response); });
 }
 
 void ClientServerManager::OnAttemptEnd(std::shared_ptr<Attempt> attempt, const Platform::HttpResponse& response) {

@@ -50,13 +50,12 @@ public:
     template <class T>
     static SendResult SendServerCall(std::shared_ptr<CSRequestHelper> request, std::function<void(const T&)> callback,
                                      bool shouldShowLoading, bool shouldBlockUiEvents) {
-        return SendServerCall(
-            std::move(request),
-            TextCallback([callback = std::move(callback)](const std::string& text) {
-                T model{};
-                if (ParseResponse(text, model) && callback) callback(model);
-            }),
-            shouldShowLoading, shouldBlockUiEvents);
+        return SendServerCall(std::move(request),
+                              TextCallback([callback = std::move(callback)](const std::string& text) {
+                                  T model{};
+                                  if (ParseResponse(text, model) && callback) callback(model);
+                              }),
+                              shouldShowLoading, shouldBlockUiEvents);
     }
 
     // Parses an answer inside a response callback. A text that is not a JSON object is

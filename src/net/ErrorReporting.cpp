@@ -2,10 +2,10 @@
 
 #include <atomic>
 
-#include "platform/device/DiskSpaceWatch.h"
 #include "net/ReportRedaction.h"
 #include "net/RestApi.h"
 #include "platform/core/Log.h"
+#include "platform/device/DiskSpaceWatch.h"
 #include "platform/http/HttpClient.h"
 
 namespace Quillora::Api {
@@ -44,8 +44,8 @@ std::string ErrorReporting::BuildReport(const CSRequestHelper& r, long nStatusCo
 std::string ErrorReporting::BuildReport(const CSRequestHelper& r, const std::optional<std::string>& response,
                                         const std::optional<std::string>& exceptionMessage) {
     std::string text = "URL: " + r.Uri + "\n" + "Resulting Exception: \n" +
-                       (exceptionMessage ? *exceptionMessage : std::string("null")) + "\n" + "BODY: " + Body(r) +
-                       "\n" + "METHOD: " + r.Method + "\n\n";
+                       (exceptionMessage ? *exceptionMessage : std::string("null")) + "\n" + "BODY: " + Body(r) + "\n" +
+                       "METHOD: " + r.Method + "\n\n";
     if (response) text += "Output Text: " + ReportRedaction::Redact(*response) + "\n";
     return text;
 }

@@ -25,8 +25,8 @@ public:
     static void Send(const CSRequestHelper& currentRequest, const std::string& exceptionMessage);
 
     // The texts the four forms send, without sending them.
-    static std::string BuildReport(const CSRequestHelper& currentRequest, long nStatusCode, const std::string& errorType,
-                                   const std::optional<std::string>& stringData);
+    static std::string BuildReport(const CSRequestHelper& currentRequest, long nStatusCode,
+                                   const std::string& errorType, const std::optional<std::string>& stringData);
     static std::string BuildReport(const CSRequestHelper& currentRequest, const std::optional<std::string>& response,
                                    const std::optional<std::string>& exceptionMessage);
     static std::string BuildReport(const CSRequestHelper& currentRequest, const std::string& exceptionMessage);

@@ -97,7 +97,9 @@ inline void ReadValue(const nlohmann::json& v, bool& out) {
 inline void ReadValue(const nlohmann::json& v, nlohmann::json& out) { out = v; }
 
 template <class T>
-concept JsonRecord = requires(const nlohmann::json& j, T& t) { FromJson(j, t); };
+concept JsonRecord = requires(const nlohmann::json& j, T& t) {
+    FromJson(j, t);
+};
 
 template <JsonRecord T>
 void ReadValue(const nlohmann::json& v, T& out) {

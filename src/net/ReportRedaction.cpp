@@ -32,8 +32,7 @@ bool RedactIn(nlohmann::json& j) {
 
 bool ReportRedaction::IsSecretName(std::string_view name) {
     const std::string n = Platform::Strings::ToLower(name);
-    return n.find("password") != std::string::npos || n.find("secret") != std::string::npos ||
-           n.ends_with("token");
+    return n.find("password") != std::string::npos || n.find("secret") != std::string::npos || n.ends_with("token");
 }
 
 std::string ReportRedaction::Redact(const std::string& text) {

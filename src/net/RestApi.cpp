@@ -22,9 +22,7 @@ std::string Q(const RestApi::Settings& s) {
     return "?api=unity&version=" + s.appVersion + "&api_platform=" + s.platform;
 }
 
-std::string Base(const RestApi::Settings& s) {
-    return s.gameApiAddress + "/" + s.language + "/game/" + s.domain + "/";
-}
+std::string Base(const RestApi::Settings& s) { return s.gameApiAddress + "/" + s.language + "/game/" + s.domain + "/"; }
 
 // Base + path + common query.
 std::string WithQ(const std::string& path) {
@@ -32,9 +30,7 @@ std::string WithQ(const std::string& path) {
     return Base(s) + path + Q(s);
 }
 
-std::string NoQuery(const std::string& path) {
-    return Base(RestApi::GetSettings()) + path;
-}
+std::string NoQuery(const std::string& path) { return Base(RestApi::GetSettings()) + path; }
 
 const char* Flag(bool b) { return b ? "1" : "0"; }
 
@@ -66,8 +62,8 @@ std::string RestApi::EscapeQueryValue(const std::string& value) {
     std::string out;
     out.reserve(value.size());
     for (unsigned char c : value) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '_' || c == '.' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || c == '.' || c == '~';
         if (unreserved) {
             out += static_cast<char>(c);
         } else {
@@ -87,8 +83,8 @@ std::string RestApi::getAPI_BigConfiguration() {
            "&platform=" + s.platform;
 }
 
-std::string RestApi::getAPI_LoginGuest(const std::string& adId, const std::string& udid,
-                                       const std::string& deviceId, const std::string& gameCenterId) {
+std::string RestApi::getAPI_LoginGuest(const std::string& adId, const std::string& udid, const std::string& deviceId,
+                                       const std::string& gameCenterId) {
     auto s = GetSettings();
     return Base(s) + "auth/guest?adId=" + EscapeQueryValue(adId) + "&udid=" + EscapeQueryValue(udid) +
            "&device_id=" + EscapeQueryValue(deviceId) + "&gameCenterId=" + EscapeQueryValue(gameCenterId) +
@@ -157,8 +153,7 @@ std::string RestApi::GetAPI_GetCalendarData(int avatarId) {
     return WithQ("rewards/" + std::to_string(avatarId) + "/calendar");
 }
 std::string RestApi::getAPI_openDailyReward(int avatarId, bool isVideoWatched) {
-    return WithQ("avatars/" + std::to_string(avatarId) + "/connectRewards") + "&rewardVideo=" +
-           Flag(isVideoWatched);
+    return WithQ("avatars/" + std::to_string(avatarId) + "/connectRewards") + "&rewardVideo=" + Flag(isVideoWatched);
 }
 std::string RestApi::GetAPI_GetNewFreePaList() { return WithQ("rewards/open/ads"); }
 std::string RestApi::PutAPI_GetNewFreePaList() { return WithQ("rewards/open/ads"); }
@@ -174,8 +169,7 @@ std::string RestApi::getAPI_DressUp_ItemsAlreadyBuy() { return WithQ("items/all/
 std::string RestApi::getAPI_DressUp_GetItemAvatar() { return WithQ("items/current/avatars"); }
 std::string RestApi::getAPI_DressUp_SaveDressup() { return WithQ("items/all/dressup"); }
 std::string RestApi::getAPI_DressUp_BuyingItems(int item_id, bool isVideoWatched) {
-    return WithQ("items/all/dressing") + "&item=" + std::to_string(item_id) + "&rewardVideo=" +
-           Flag(isVideoWatched);
+    return WithQ("items/all/dressing") + "&item=" + std::to_string(item_id) + "&rewardVideo=" + Flag(isVideoWatched);
 }
 
 // --- pictures, promotion, support and sharing ---
@@ -183,9 +177,7 @@ std::string RestApi::getAPI_DressUp_BuyingItems(int item_id, bool isVideoWatched
 std::string RestApi::getAPI_GetPictureList() { return WithQ("collections"); }
 std::string RestApi::getAPI_GetPromoteDetails() { return WithQ("promote/current/games"); }
 std::string RestApi::GetAPI_GetGameToIncentive() { return NoQuery("promote/incentive/story"); }
-std::string RestApi::PostAPI_ClaimIncentive(int id) {
-    return NoQuery("promote/incentive/story/" + std::to_string(id));
-}
+std::string RestApi::PostAPI_ClaimIncentive(int id) { return NoQuery("promote/incentive/story/" + std::to_string(id)); }
 std::string RestApi::GetAPI_GetPromoteVideo() { return WithQ("promote/current/crossPromotion"); }
 std::string RestApi::getAPI_GetFaqList() { return WithQ("contact/all/faq"); }
 std::string RestApi::postAPI_PostContactDetails() { return WithQ("contact"); }
@@ -202,13 +194,9 @@ std::string RestApi::getAPI_GetChaptersList() { return WithQ("avatars/current/ch
 std::string RestApi::postAPI_PostReportDetails() { return WithQ("reports/translations"); }
 std::string RestApi::getAPI_GetOurGameList() { return WithQ("promote/current/games/all"); }
 std::string RestApi::getAPI_checkDailyReward() { return WithQ("rewards/current/daily"); }
-std::string RestApi::getAPI_openDailyRewardVideoWatched() {
-    return WithQ("avatars/current/video/static/rewards");
-}
+std::string RestApi::getAPI_openDailyRewardVideoWatched() { return WithQ("avatars/current/video/static/rewards"); }
 std::string RestApi::getAPI_checkRandomChest() { return WithQ("rewards"); }
-std::string RestApi::getAPI_openRandomChestVideoWatched() {
-    return WithQ("avatars/current/videoRewards/multiple");
-}
+std::string RestApi::getAPI_openRandomChestVideoWatched() { return WithQ("avatars/current/videoRewards/multiple"); }
 std::string RestApi::getAPI_likeOrDislikeChapterEnd(int value) {
     return WithQ("chapters/current/like/" + std::to_string(value));
 }

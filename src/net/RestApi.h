@@ -13,10 +13,10 @@ class RestApi {
 public:
     // What the addresses are made of; the configuration and the language feed it.
     struct Settings {
-        std::string gameApiAddress;   // e.g. "https://api.example.com", no trailing "/"
-        std::string domain;           // the game's domain on the server
-        std::string language;         // the current language code, e.g. "fr"
-        std::string appVersion;       // the application's version string
+        std::string gameApiAddress;  // e.g. "https://api.example.com", no trailing "/"
+        std::string domain;          // the game's domain on the server
+        std::string language;        // the current language code, e.g. "fr"
+        std::string appVersion;      // the application's version string
         std::string platform = "android";
     };
 
@@ -31,8 +31,8 @@ public:
 
     // --- start-up and accounts ---
     static std::string getAPI_BigConfiguration();
-    static std::string getAPI_LoginGuest(const std::string& adId, const std::string& udid,
-                                         const std::string& deviceId, const std::string& gameCenterId);
+    static std::string getAPI_LoginGuest(const std::string& adId, const std::string& udid, const std::string& deviceId,
+                                         const std::string& gameCenterId);
     static std::string getAPI_quilloraUserLogin(bool force);
     static std::string getAPI_FbLoginUser();
     static std::string getAPI_FbRegisterUser(bool force);

@@ -60,12 +60,14 @@ void CrossPromoInterstitial::Awake() {
     }
     Platform::Handle<CrossPromoInterstitial> self(this);
     if (auto* o = go->Find("Content/BtnYes"))
-        if (auto* b = o->GetComponent<Platform::Button>()) b->onClick.AddListener([self] {
+        if (auto* b = o->GetComponent<Platform::Button>())
+            b->onClick.AddListener([self] {
                 if (self) self->OnYesClick();
             });
     if (auto* o = go->Find("Content/BtnClose")) {
         btnClose = o->GetComponent<Platform::Button>();
-        if (btnClose) btnClose->onClick.AddListener([self] {
+        if (btnClose)
+            btnClose->onClick.AddListener([self] {
                 if (self) self->OnNoClicked();
             });
     }

@@ -4,8 +4,8 @@
 
 #include "app/ActionEvents.h"
 #include "app/AppComponents.h"
-#include "app/ButtonSound.h"
 #include "app/BackStackManager.h"
+#include "app/ButtonSound.h"
 #include "app/GameData.h"
 #include "app/GameManager.h"
 #include "app/LocalizeFallback.h"
@@ -59,7 +59,8 @@ std::shared_ptr<Api::CSRequestHelper> Request(std::string url, const char* metho
 }
 
 int AvatarId() {
-    return GameManager::Instance && GameManager::Instance->gameData ? GameManager::Instance->gameData->GetAvatarId() : 0;
+    return GameManager::Instance && GameManager::Instance->gameData ? GameManager::Instance->gameData->GetAvatarId()
+                                                                    : 0;
 }
 
 }  // namespace
@@ -179,7 +180,8 @@ void FreeApScreen::OnScreenInit(const std::vector<std::string>& parameters) {
         CrossPromoBanner::ShowAd();
     });
     CrossPromoBanner::LoadAd(bannerAdParent.Get(), BANNER_SIBLING_INDEX);
-    Platform::Preferences::Instance().SetString(OPEN_FPA_KEY, Helpers::DeviceDate::ShortDate(Helpers::DeviceDate::Now()));
+    Platform::Preferences::Instance().SetString(OPEN_FPA_KEY,
+                                                Helpers::DeviceDate::ShortDate(Helpers::DeviceDate::Now()));
     Platform::Preferences::Instance().Save();
 }
 
@@ -280,23 +282,23 @@ void FreeApScreen::OnCalendar(const CalendarResponse::RootObject& response) {
 
 void FreeApScreen::LoadFreePaList() {
     Platform::Handle<FreeApScreen> self(this);
-    Api::ClientServerManager::SendServerCall(
-        Request(Api::RestApi::GetAPI_GetNewFreePaList(), "GET"),
-        Api::ClientServerManager::TextCallback([self](const std::string& text) {
-            RewardReplies::HideLoading();
-            if (!self) return;
-            GetNewFreePaList::RootObject list;
-            if (!Api::ClientServerManager::ParseResponse(text, list)) {
-                // An answer that does not parse at all: the network box, whose retry loads again.
-                if (GameManager::Instance)
-                    GameManager::Instance->Response_ErrorRetry(0, [self] {
-                        if (self) self->LoadFreePaList();
-                    });
-                return;
-            }
-            self->OnFreePaList(list);
-        }),
-        true, false);
+    Api::ClientServerManager::SendServerCall(Request(Api::RestApi::GetAPI_GetNewFreePaList(), "GET"),
+                                             Api::ClientServerManager::TextCallback([self](const std::string& text) {
+                                                 RewardReplies::HideLoading();
+                                                 if (!self) return;
+                                                 GetNewFreePaList::RootObject list;
+                                                 if (!Api::ClientServerManager::ParseResponse(text, list)) {
+                                                     // An answer that does not parse at all: the network box, whose
+                                                     // retry loads again.
+                                                     if (GameManager::Instance)
+                                                         GameManager::Instance->Response_ErrorRetry(0, [self] {
+                                                             if (self) self->LoadFreePaList();
+                                                         });
+                                                     return;
+                                                 }
+                                                 self->OnFreePaList(list);
+                                             }),
+                                             true, false);
 }
 
 void FreeApScreen::OnFreePaList(const GetNewFreePaList::RootObject& response) {
@@ -342,11 +344,9 @@ void FreeApScreen::ClaimCalendarChestClickEvent() {
             self->Track("open_calendar_reward_chest", "[\"rewardVideo\":false]");
             return;
         }
-        const bool started = self->video_.Start(
-            RewardedVideoOffer::PLACEMENT_CALENDAR, DETAIL_CALENDAR,
-            [self] {
-                if (self) self->ConnectRewards(true);
-            });
+        const bool started = self->video_.Start(RewardedVideoOffer::PLACEMENT_CALENDAR, DETAIL_CALENDAR, [self] {
+            if (self) self->ConnectRewards(true);
+        });
         // A video that cannot start after all: the plain claim, as when none was available.
         if (!started) self->ConnectRewards(false);
         self->Track("open_calendar_reward_chest", started ? "[\"rewardVideo\":true]" : "[\"rewardVideo\":false]");

@@ -1,10 +1,10 @@
 #include "rewards/MediationManager.h"
 
-#include "app/ManagerObject.h"
 #include "app/Config.h"
 #include "app/GameData.h"
 #include "app/GameManager.h"
 #include "app/InfoPanel.h"
+#include "app/ManagerObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/sdk/AdRequest.h"
@@ -58,7 +58,9 @@ void MediationManager::Init(const ConfigBig::Mediation* data) {
 void MediationManager::SubscribeRewardedEvents() {
     Platform::Handle<MediationManager> self(this);
     Platform::FullScreenAd::Listener l;
-    l.onLoaded = [self] { OnMain(self, [](MediationManager& m) { m.currentRewardPlacement = PlacementPriority::High; }); };
+    l.onLoaded = [self] {
+        OnMain(self, [](MediationManager& m) { m.currentRewardPlacement = PlacementPriority::High; });
+    };
     l.onFailedToLoad = [self](const std::string& message) {
         OnMain(self, [message](MediationManager& m) {
             Platform::LogInfo("rewarded video failed to load: " + message);
@@ -90,10 +92,14 @@ std::string MediationManager::RewardedUnitFor(PlacementPriority p) const {
     if (!mediationData) return {};
     const auto& ids = mediationData->admob.android;
     switch (p) {
-        case PlacementPriority::High: return ids.rewardVideo_top;
-        case PlacementPriority::Medium: return ids.rewardVideo_medium;
-        case PlacementPriority::Current: return ids.rewardVideo;
-        case PlacementPriority::Low: return ids.rewardVideo_low;
+        case PlacementPriority::High:
+            return ids.rewardVideo_top;
+        case PlacementPriority::Medium:
+            return ids.rewardVideo_medium;
+        case PlacementPriority::Current:
+            return ids.rewardVideo;
+        case PlacementPriority::Low:
+            return ids.rewardVideo_low;
     }
     return {};
 }
@@ -102,10 +108,14 @@ std::string MediationManager::InterstitialUnitFor(PlacementPriority p) const {
     if (!mediationData) return {};
     const auto& ids = mediationData->admob.android;
     switch (p) {
-        case PlacementPriority::High: return ids.interstitial_top;
-        case PlacementPriority::Medium: return ids.interstitial_medium;
-        case PlacementPriority::Current: return ids.interstitial;
-        case PlacementPriority::Low: return ids.interstitial_low;
+        case PlacementPriority::High:
+            return ids.interstitial_top;
+        case PlacementPriority::Medium:
+            return ids.interstitial_medium;
+        case PlacementPriority::Current:
+            return ids.interstitial;
+        case PlacementPriority::Low:
+            return ids.interstitial_low;
     }
     return {};
 }

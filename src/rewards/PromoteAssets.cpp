@@ -10,7 +10,8 @@ std::string PromoteAssets::KeyFor(const std::string& kind, const std::string& ur
     return "promote_ui_" + kind + "_" + name;
 }
 
-void PromoteAssets::Fetch(const std::string& kind, const std::string& url, std::function<void(Platform::SpritePtr)> done) {
+void PromoteAssets::Fetch(const std::string& kind, const std::string& url,
+                          std::function<void(Platform::SpritePtr)> done) {
     if (url.empty() || !AssetCache::Instance) {
         if (done) done(nullptr);
         return;

@@ -19,10 +19,10 @@ struct Item {
 };
 
 struct Payload {
-    std::string opened;      // not read
+    std::string opened;  // not read
     int energy = 0;
-    nlohmann::json avatar;   // not read
-    std::vector<Item> items; // not shown
+    nlohmann::json avatar;    // not read
+    std::vector<Item> items;  // not shown
     int reward = 0;
 };
 

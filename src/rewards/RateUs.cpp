@@ -48,7 +48,8 @@ void RateUs::Awake() {
     auto bind = [go, self](const char* path, void (RateUs::*fn)()) {
         auto* o = go->Find(path);
         auto* b = o ? o->GetComponent<Platform::Button>() : nullptr;
-        if (b) b->onClick.AddListener([self, fn] {
+        if (b)
+            b->onClick.AddListener([self, fn] {
                 if (self) (self.Get()->*fn)();
             });
     };

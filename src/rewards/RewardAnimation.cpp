@@ -67,7 +67,8 @@ void RewardAnimation::Play(Kind kind, int amount, std::function<void()> onOpenin
         {WAITS[5], [=] { lift(OPENED_LIFT); }},
         {WAITS[6], [=, this] { Fade(opened, 0, 0.75f); }},
         {WAITS[7], [=, this] { Fade(closed, 1, 0.85f); }},
-        {WAITS[8], [=] {
+        {WAITS[8],
+         [=] {
              if (closedGo) Platform::Tweens::Scale(closedGo, 0.01f, 0.25f);
          }},
         {0, [this] { Reset(); }},

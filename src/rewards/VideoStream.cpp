@@ -73,8 +73,7 @@ void VideoStream::LoadAd() {
         request->Headers = GameManager::Instance->gameData->buildAuthDict();
     Platform::Handle<VideoStream> self(this);
     Api::ClientServerManager::SendServerCall<GetVideoPromo::RootObject>(
-        request,
-        std::function<void(const GetVideoPromo::RootObject&)>([self](const GetVideoPromo::RootObject& r) {
+        request, std::function<void(const GetVideoPromo::RootObject&)>([self](const GetVideoPromo::RootObject& r) {
             RewardReplies::HideLoading();
             if (!self || !r.payload) return;
             VideoStream& me = *self;
@@ -144,7 +143,8 @@ void VideoStream::StartIcon() {
         if (!self) return;
         self->iconRequest_ = 0;
         if (!r.IsSuccess()) {
-            Platform::LogWarning("video panel icon: " + (r.transportError ? r.errorMessage : "HTTP " + std::to_string(r.status)));
+            Platform::LogWarning("video panel icon: " +
+                                 (r.transportError ? r.errorMessage : "HTTP " + std::to_string(r.status)));
             return;
         }
         std::string error;

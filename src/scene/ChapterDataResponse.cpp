@@ -10,18 +10,30 @@ using namespace Api::JsonRead;
 
 std::optional<TextItem>* Texts::Slot(int n) {
     switch (n) {
-        case 0: return &a0;
-        case 1: return &a1;
-        case 2: return &a2;
-        case 3: return &a3;
-        case 4: return &a4;
-        case 5: return &a5;
-        case 6: return &a6;
-        case 7: return &a7;
-        case 8: return &a8;
-        case 9: return &a9;
-        case 10: return &a10;
-        default: return nullptr;
+        case 0:
+            return &a0;
+        case 1:
+            return &a1;
+        case 2:
+            return &a2;
+        case 3:
+            return &a3;
+        case 4:
+            return &a4;
+        case 5:
+            return &a5;
+        case 6:
+            return &a6;
+        case 7:
+            return &a7;
+        case 8:
+            return &a8;
+        case 9:
+            return &a9;
+        case 10:
+            return &a10;
+        default:
+            return nullptr;
     }
 }
 
@@ -34,12 +46,18 @@ bool Texts::HasText(int n) const {
 
 const std::optional<InputLabel>* Inputs::Slot(int n) const {
     switch (n) {
-        case 1: return &a1;
-        case 2: return &a2;
-        case 3: return &a3;
-        case 4: return &a4;
-        case 5: return &a5;
-        default: return nullptr;
+        case 1:
+            return &a1;
+        case 2:
+            return &a2;
+        case 3:
+            return &a3;
+        case 4:
+            return &a4;
+        case 5:
+            return &a5;
+        default:
+            return nullptr;
     }
 }
 

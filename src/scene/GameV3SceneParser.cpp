@@ -75,9 +75,11 @@ void GameV3SceneParser::ParseCharacters(Plan& plan, GamePlayScreenState& state) 
         if (!e.media.token) continue;
         if (!e.media.image.empty()) {
             if (e.animation.name)
-                state.characters->push_back(GamePlayScreenState::Character::NewAnimated(e.name, e.npc_id, *e.animation.name));
+                state.characters->push_back(
+                    GamePlayScreenState::Character::NewAnimated(e.name, e.npc_id, *e.animation.name));
             else
-                state.characters->push_back(GamePlayScreenState::Character::NewStatic(e.name, e.npc_id, *e.media.token));
+                state.characters->push_back(
+                    GamePlayScreenState::Character::NewStatic(e.name, e.npc_id, *e.media.token));
         } else {
             state.characters->push_back(GamePlayScreenState::Character::NewStatic(e.name, e.npc_id, std::nullopt));
         }
@@ -170,10 +172,8 @@ void GameV3SceneParser::ParseSceneElements(const Plan& plan, GamePlayScreenState
             } else if (e.texts.HasText(1)) {
                 state.text = RemoveDamnedEmojis(*e.texts.a1->text);
                 state.npcHeaderText = !e.name_alias.empty() ? e.name_alias : e.name;
-                if (Contains(*state.filters, "thoughts"))
-                    state.sceneHasMeThoughts = true;
-                else
-                    state.sceneHasMe = true;
+                if (Contains(*state.filters, "thoughts")) state.sceneHasMeThoughts = true;
+                else state.sceneHasMe = true;
             }
             // A speaking avatar with neither input nor text has nothing to say: it writes
             // nothing, rather than opening an empty bubble.
@@ -200,7 +200,8 @@ std::u16string GameV3SceneParser::RemoveDamnedEmojis(std::u16string s) {
         if (u >= 0xD800 && u <= 0xDFFF) {
             s.erase(static_cast<size_t>(i), 2);
             // What held the emoji together goes with it: a variation selector, a joiner.
-            while (static_cast<size_t>(i) < s.size() && (s[static_cast<size_t>(i)] == 0xFE0F || s[static_cast<size_t>(i)] == 0x200D))
+            while (static_cast<size_t>(i) < s.size() &&
+                   (s[static_cast<size_t>(i)] == 0xFE0F || s[static_cast<size_t>(i)] == 0x200D))
                 s.erase(static_cast<size_t>(i), 1);
             // "wave 🌊 goodbye" must not read "wave  goodbye".
             const size_t at = static_cast<size_t>(i);

@@ -13,7 +13,9 @@ void DisplayFAQQuestion::Awake() {
     txtDescription = UI::FindPart<Platform::Text>(gameObject(), "Label");
     Platform::Handle<DisplayFAQQuestion> self(this);
     if (auto* b = gameObject()->GetComponent<Platform::Button>())
-        b->onClick.AddListener([self] { if (self) self->SupportSubScreenClickEvent(); });
+        b->onClick.AddListener([self] {
+            if (self) self->SupportSubScreenClickEvent();
+        });
 }
 
 void DisplayFAQQuestion::RemapReferences(const Platform::ReferenceRemap& remap) { remap.Fix(txtDescription); }

@@ -5,12 +5,12 @@
 #include "app/AudioManager.h"
 #include "app/BackStackManager.h"
 #include "app/ButtonSound.h"
-#include "app/PopupScreen.h"
 #include "app/LocalizeFallback.h"
+#include "app/PopupScreen.h"
 #include "app/UiFind.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Canvas.h"
 #include "platform/time/Scheduler.h"
+#include "platform/ui/Canvas.h"
 #include "settings/SettingsServices.h"
 #include "settings/SwitchLook.h"
 #include "story/GamePlayScreen.h"
@@ -30,17 +30,37 @@ void GameOptionsScreen::Awake() {
     autoAdvanceSpeedValue = UI::FindPart<Platform::Text>(root, "Panel/Items/AutoAdvanceSpeed/Button/Value");
     textSpeedValue = UI::FindPart<Platform::Text>(root, "Panel/Items/TextSpeed/Button/Value");
     Platform::Handle<GameOptionsScreen> self(this);
-    UI::BindClick(root, "Panel/Items/AutoAdvanceSpeed/Button", [self] { if (self) self->AutoAdvanceSpeedClickEvent(); });
-    UI::BindClick(root, "Panel/Items/TextSpeed/Button", [self] { if (self) self->TextSpeedClickEvent(); });
+    UI::BindClick(root, "Panel/Items/AutoAdvanceSpeed/Button", [self] {
+        if (self) self->AutoAdvanceSpeedClickEvent();
+    });
+    UI::BindClick(root, "Panel/Items/TextSpeed/Button", [self] {
+        if (self) self->TextSpeedClickEvent();
+    });
     if (autoAdvanceToggle)
-        autoAdvanceToggle->onValueChanged.AddListener([self](bool) { if (self) self->EnableAutoAdvanceClickEvent(); });
-    if (skipToggle) skipToggle->onValueChanged.AddListener([self](bool) { if (self) self->SkipClickEvent(); });
-    UI::BindClick(root, "Backdrop", [self] { if (self) self->CloseTheScreenClickEvent(); });
-    UI::BindClick(root, "Panel/BtnClose", [self] { if (self) self->CloseTheScreenClickEvent(); });
-    UI::BindClick(root, "Panel/Items/BtnExit", [self] { if (self) self->ExitTheGameClickEvent(); });
-    if (musicToggle) musicToggle->onValueChanged.AddListener([self](bool) { if (self) self->EnableMusicClickEvent(); });
+        autoAdvanceToggle->onValueChanged.AddListener([self](bool) {
+            if (self) self->EnableAutoAdvanceClickEvent();
+        });
+    if (skipToggle)
+        skipToggle->onValueChanged.AddListener([self](bool) {
+            if (self) self->SkipClickEvent();
+        });
+    UI::BindClick(root, "Backdrop", [self] {
+        if (self) self->CloseTheScreenClickEvent();
+    });
+    UI::BindClick(root, "Panel/BtnClose", [self] {
+        if (self) self->CloseTheScreenClickEvent();
+    });
+    UI::BindClick(root, "Panel/Items/BtnExit", [self] {
+        if (self) self->ExitTheGameClickEvent();
+    });
+    if (musicToggle)
+        musicToggle->onValueChanged.AddListener([self](bool) {
+            if (self) self->EnableMusicClickEvent();
+        });
     if (backgroundEffectToggle)
-        backgroundEffectToggle->onValueChanged.AddListener([self](bool) { if (self) self->EnableBackgroundClickEvent(); });
+        backgroundEffectToggle->onValueChanged.AddListener([self](bool) {
+            if (self) self->EnableBackgroundClickEvent();
+        });
     EnableDisableObject(false);
 }
 
@@ -70,7 +90,9 @@ void GameOptionsScreen::OpenSettingsScreen() {
 
 void GameOptionsScreen::Close() {
     Platform::Handle<GameOptionsScreen> self(this);
-    panel.SlideOut(this, Platform::Ease::OutQuad, [self] { if (self) self->EnableDisableObject(false); });
+    panel.SlideOut(this, Platform::Ease::OutQuad, [self] {
+        if (self) self->EnableDisableObject(false);
+    });
 }
 
 void GameOptionsScreen::CloseTheScreenClickEvent() {
@@ -118,7 +140,8 @@ void GameOptionsScreen::EnableAutoAdvanceClickEvent() {
 
 void GameOptionsScreen::AutoAdvanceSpeedClickEvent() {
     using GamePlay::ReaderSettings;
-    ReaderSettings::SetAutoAdvanceSpeedStep((ReaderSettings::AutoAdvanceSpeedStep() + 1) % ReaderSettings::AUTO_ADVANCE_SPEEDS);
+    ReaderSettings::SetAutoAdvanceSpeedStep((ReaderSettings::AutoAdvanceSpeedStep() + 1) %
+                                            ReaderSettings::AUTO_ADVANCE_SPEEDS);
     if (auto* play = GamePlay::GamePlayScreen::Instance.Get()) play->ApplyReaderSettings();
     ShowReaderSettings();
     ButtonSound::Play();

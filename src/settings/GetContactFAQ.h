@@ -12,9 +12,9 @@ namespace Quillora::Settings::GetContactFAQ {
 
 struct Item {
     int id = 0;
-    std::string name;         // the question
-    std::string description;  // the answer
-    bool show_button = false; // the entry offers the contact form
+    std::string name;          // the question
+    std::string description;   // the answer
+    bool show_button = false;  // the entry offers the contact form
 };
 
 struct Payload {

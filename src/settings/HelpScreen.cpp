@@ -27,10 +27,18 @@ void HelpScreen::Awake() {
     textMyInformation = UI::FindPart<Platform::Text>(root, "Info/MyInformation");
     textVersion = UI::FindPart<Platform::Text>(root, "Info/Version");
     Platform::Handle<HelpScreen> self(this);
-    UI::BindClick(root, "Topbar/BtnBackArrow", [self] { if (self) self->CloseClickEvent(); });
-    UI::BindClick(root, "Buttons/BtnNews", [self] { if (self) self->NewsClickEvent(); });
-    UI::BindClick(root, "Buttons/BtnOtherGames", [self] { if (self) self->OtherGamesClickEvent(); });
-    UI::BindClick(root, "Buttons/BtnSupport", [self] { if (self) self->SupportClickEvent(); });
+    UI::BindClick(root, "Topbar/BtnBackArrow", [self] {
+        if (self) self->CloseClickEvent();
+    });
+    UI::BindClick(root, "Buttons/BtnNews", [self] {
+        if (self) self->NewsClickEvent();
+    });
+    UI::BindClick(root, "Buttons/BtnOtherGames", [self] {
+        if (self) self->OtherGamesClickEvent();
+    });
+    UI::BindClick(root, "Buttons/BtnSupport", [self] {
+        if (self) self->SupportClickEvent();
+    });
     root->SetActive(false);
 }
 
@@ -45,8 +53,7 @@ std::string HelpScreen::InformationText() {
     // Guest accounts have no address of their own to show.
     if (d && SignedIn(*d) && !d->IsGuestUser && !d->EmailId.empty())
         text += Localize("EMAIL") + " <b>" + d->EmailId + "</b>\n\n";
-    else
-        text += "\n";
+    else text += "\n";
     return text;
 }
 
@@ -82,7 +89,8 @@ void HelpScreen::NewsClickEvent() {
 void HelpScreen::OtherGamesClickEvent() {
     ButtonSound::Play();
     const std::string url = OtherGamesUrl();
-    if (url.empty() || !Platform::DeviceInfo::OpenURL(url)) Platform::LogWarning("help: no page of other games to open");
+    if (url.empty() || !Platform::DeviceInfo::OpenURL(url))
+        Platform::LogWarning("help: no page of other games to open");
 }
 
 void HelpScreen::SupportClickEvent() {

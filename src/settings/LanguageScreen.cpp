@@ -12,8 +12,8 @@
 #include "app/UiFind.h"
 #include "app/Utils.h"
 #include "net/BaseRootObject.h"
-#include "net/ClientServerManager.h"
 #include "net/CSRequestHelper.h"
+#include "net/ClientServerManager.h"
 #include "net/RestApi.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -31,11 +31,21 @@ void LanguageScreen::Awake() {
     template_ = root->Find("LangTemplate");
     if (template_) template_->SetActive(false);
     Platform::Handle<LanguageScreen> self(this);
-    UI::BindClick(root, "Panel/Buttons/BtnConfirm", [self] { if (self) self->UpdateLanguageClickEvent(); });
-    UI::BindClick(root, "Panel/Buttons/BtnCancel", [self] { if (self) self->CancelClickEvent(); });
-    UI::BindClick(root, "Backdrop", [self] { if (self) self->CancelClickEvent(); });
-    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] { if (self) self->OnLoadGameData(); });
-    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] { if (self) self->ClearEntries(); });
+    UI::BindClick(root, "Panel/Buttons/BtnConfirm", [self] {
+        if (self) self->UpdateLanguageClickEvent();
+    });
+    UI::BindClick(root, "Panel/Buttons/BtnCancel", [self] {
+        if (self) self->CancelClickEvent();
+    });
+    UI::BindClick(root, "Backdrop", [self] {
+        if (self) self->CancelClickEvent();
+    });
+    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
+        if (self) self->OnLoadGameData();
+    });
+    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] {
+        if (self) self->ClearEntries();
+    });
     root->SetActive(false);
 }
 
@@ -106,15 +116,15 @@ void LanguageScreen::UpdateLanguageClickEvent() {
     request->Headers = gm->gameData->buildAuthDict();
     Platform::Handle<LanguageScreen> self(this);
     Api::ClientServerManager::SendServerCall(
-        request,
-        Api::ClientServerManager::TextCallback([self](const std::string& text) {
+        request, Api::ClientServerManager::TextCallback([self](const std::string& text) {
             Api::BaseRootObject root;
             Api::ClientServerManager::ParseResponse(text, root);
             if (root.status == "success" && !root.HasErrors()) {
                 if (self) self->FinishLanguageChange();
                 return;
             }
-            if (auto* gm = GameManager::Instance.Get()) gm->Response_ShowErrors("getAPI_deleteAvatarsCurrentCache", root, false);
+            if (auto* gm = GameManager::Instance.Get())
+                gm->Response_ShowErrors("getAPI_deleteAvatarsCurrentCache", root, false);
         }),
         true, true);
 }

@@ -11,8 +11,8 @@
 #include "app/TextTrim.h"
 #include "app/UiFind.h"
 #include "app/Utils.h"
-#include "net/ClientServerManager.h"
 #include "net/CSRequestHelper.h"
+#include "net/ClientServerManager.h"
 #include "net/RestApi.h"
 #include "platform/core/Log.h"
 #include "platform/device/Application.h"
@@ -21,8 +21,8 @@
 #include "platform/time/Scheduler.h"
 #include "settings/GetUserName.h"
 #include "settings/SettingsServices.h"
-#include "settings/SwitchLook.h"
 #include "settings/SupportScreen.h"
+#include "settings/SwitchLook.h"
 
 namespace Quillora::Settings {
 
@@ -30,16 +30,20 @@ void SettingsScreen::Awake() {
     if (!instance) instance = this;
     Bind();
     Platform::Handle<SettingsScreen> self(this);
-    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] { if (self) self->OnLoadGameData(); });
-    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] { if (self) self->EnableDisableObject(false); });
+    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
+        if (self) self->OnLoadGameData();
+    });
+    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] {
+        if (self) self->EnableDisableObject(false);
+    });
     EnableDisableObject(false);
     if (quitBtn) quitBtn->SetActive(false);
     if (logoutSeparator) logoutSeparator->SetActive(false);
     if (iPhoneXPadding) {
         auto* canvas = gameObject()->parent();
         const auto r = canvas ? canvas->transform.screenRect : Platform::Rect{};
-        iPhoneXPadding->SetActive(Helpers::Utils::CheckIfSeriesX(Platform::DeviceInfo::Model(),
-                                                                  static_cast<int>(r.width), static_cast<int>(r.height)));
+        iPhoneXPadding->SetActive(Helpers::Utils::CheckIfSeriesX(
+            Platform::DeviceInfo::Model(), static_cast<int>(r.width), static_cast<int>(r.height)));
     }
     PlaceAtHiddenPosition();
 }
@@ -63,7 +67,9 @@ void SettingsScreen::Bind() {
     backgroundEffectToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Scroll/Viewport/Items/Effects/Toggle");
     Platform::Handle<SettingsScreen> self(this);
     auto on = [self](void (SettingsScreen::*fn)()) {
-        return [self, fn] { if (self) (self.Get()->*fn)(); };
+        return [self, fn] {
+            if (self) (self.Get()->*fn)();
+        };
     };
     UI::BindClick(root, "Backdrop", on(&SettingsScreen::SettingsScreenClickEvent));
     UI::BindClick(root, "Panel/Header/BtnClose", on(&SettingsScreen::SettingsScreenClickEvent));
@@ -71,9 +77,14 @@ void SettingsScreen::Bind() {
     UI::BindClick(root, "Panel/Scroll/Viewport/Items/BtnSupport", on(&SettingsScreen::SupportClickEvent));
     UI::BindClick(root, "Panel/Scroll/Viewport/Items/BtnLogout", on(&SettingsScreen::LogoutClickEvent));
     UI::BindClick(root, "Panel/Scroll/Viewport/Items/BtnQuit", on(&SettingsScreen::QuitClickEvent));
-    if (musicToggle) musicToggle->onValueChanged.AddListener([self](bool) { if (self) self->EnableMusicClickEvent(); });
+    if (musicToggle)
+        musicToggle->onValueChanged.AddListener([self](bool) {
+            if (self) self->EnableMusicClickEvent();
+        });
     if (backgroundEffectToggle)
-        backgroundEffectToggle->onValueChanged.AddListener([self](bool) { if (self) self->EnableBackgroundClickEvent(); });
+        backgroundEffectToggle->onValueChanged.AddListener([self](bool) {
+            if (self) self->EnableBackgroundClickEvent();
+        });
 }
 
 void SettingsScreen::PlaceAtHiddenPosition() {
@@ -129,12 +140,12 @@ void SettingsScreen::LoadUserName() {
     }
     ShowAccountEntry("");
     if (!gm->gameData->IsUserLoggedIn()) return;
-    auto request = std::make_shared<Api::CSRequestHelper>(Api::RestApi::getAPI_GetUserName(gm->gameData->GetAvatarId()), "GET");
+    auto request =
+        std::make_shared<Api::CSRequestHelper>(Api::RestApi::getAPI_GetUserName(gm->gameData->GetAvatarId()), "GET");
     request->Headers = gm->gameData->buildAuthDict();
     Platform::Handle<SettingsScreen> self(this);
     Api::ClientServerManager::SendServerCall(
-        request,
-        Api::ClientServerManager::TextCallback([self](const std::string& text) {
+        request, Api::ClientServerManager::TextCallback([self](const std::string& text) {
             GetUserName::RootObject root;
             Api::ClientServerManager::ParseResponse(text, root);
             auto* gm = GameManager::Instance.Get();
@@ -152,7 +163,9 @@ void SettingsScreen::LoadUserName() {
 void SettingsScreen::SettingsScreenClickEvent() {
     ButtonSound::Play();
     Platform::Handle<SettingsScreen> self(this);
-    panel.SlideOut(this, Platform::Ease::OutQuad, [self] { if (self) self->EnableDisableObject(false); });
+    panel.SlideOut(this, Platform::Ease::OutQuad, [self] {
+        if (self) self->EnableDisableObject(false);
+    });
 }
 
 void SettingsScreen::MyAccountClickEvent() {
@@ -162,12 +175,12 @@ void SettingsScreen::MyAccountClickEvent() {
 
 void SettingsScreen::SupportClickEvent() {
     ButtonSound::Play();
-    if (auto* support = SupportScreen::instance.Get())
-        BackStackManager::Instance().PushScene(support, true);
-    else
-        Platform::LogWarning("settings: no support screen is installed");
+    if (auto* support = SupportScreen::instance.Get()) BackStackManager::Instance().PushScene(support, true);
+    else Platform::LogWarning("settings: no support screen is installed");
     Platform::Handle<SettingsScreen> self(this);
-    panel.SlideOut(this, Platform::Ease::OutQuad, [self] { if (self) self->EnableDisableObject(false); });
+    panel.SlideOut(this, Platform::Ease::OutQuad, [self] {
+        if (self) self->EnableDisableObject(false);
+    });
 }
 
 void SettingsScreen::LogoutClickEvent() {

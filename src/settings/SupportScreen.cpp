@@ -8,8 +8,8 @@
 #include "app/PopupScreen.h"
 #include "app/UiFind.h"
 #include "app/Utils.h"
-#include "net/ClientServerManager.h"
 #include "net/CSRequestHelper.h"
+#include "net/ClientServerManager.h"
 #include "net/RestApi.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -30,9 +30,15 @@ void SupportScreen::Awake() {
     template_ = root->Find("FAQTemplate");
     if (template_) template_->SetActive(false);
     Platform::Handle<SupportScreen> self(this);
-    UI::BindClick(root, "Topbar/BtnBackArrow", [self] { if (self) self->CloseClickEvent(); });
-    UI::BindClick(root, "Topbar/BtnSettings", [self] { if (self) self->SettingsButtonClickEvent(); });
-    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] { if (self) self->OnLoadGameData(); });
+    UI::BindClick(root, "Topbar/BtnBackArrow", [self] {
+        if (self) self->CloseClickEvent();
+    });
+    UI::BindClick(root, "Topbar/BtnSettings", [self] {
+        if (self) self->SettingsButtonClickEvent();
+    });
+    loadSubscription_ = ActionEvents::OnLoadGameData.Subscribe([self] {
+        if (self) self->OnLoadGameData();
+    });
     logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] {
         if (!self) return;
         self->ClearList();
@@ -73,8 +79,7 @@ void SupportScreen::LoadFaqList() {
     auto request = std::make_shared<Api::CSRequestHelper>(Api::RestApi::getAPI_GetFaqList(), "GET");
     Platform::Handle<SupportScreen> self(this);
     Api::ClientServerManager::SendServerCall(
-        request,
-        Api::ClientServerManager::TextCallback([self](const std::string& text) {
+        request, Api::ClientServerManager::TextCallback([self](const std::string& text) {
             GetContactFAQ::RootObject root;
             Api::ClientServerManager::ParseResponse(text, root);
             auto* gm = GameManager::Instance.Get();

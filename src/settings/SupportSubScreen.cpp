@@ -12,8 +12,8 @@
 #include "app/LocalizeFallback.h"
 #include "app/PopupScreen.h"
 #include "app/UiFind.h"
-#include "net/ClientServerManager.h"
 #include "net/CSRequestHelper.h"
+#include "net/ClientServerManager.h"
 #include "net/RestApi.h"
 #include "platform/core/Log.h"
 #include "platform/device/DeviceInfo.h"
@@ -44,9 +44,15 @@ void SupportSubScreen::Awake() {
     errorMessage = UI::FindPart<Platform::Text>(root, std::string("Layout0") + CONTENT + "Form/Error");
     textVersion = UI::FindPart<Platform::Text>(root, "Version");
     Platform::Handle<SupportSubScreen> self(this);
-    UI::BindClick(root, "Topbar/BtnBackArrow", [self] { if (self) self->GoToSuportScreenClickEvent(); });
-    UI::BindClick(root, std::string("Layout0") + CONTENT + "Form/BtnSend", [self] { if (self) self->PostQueryToServerClickEvent(); });
-    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] { if (self) self->gameObject()->SetActive(false); });
+    UI::BindClick(root, "Topbar/BtnBackArrow", [self] {
+        if (self) self->GoToSuportScreenClickEvent();
+    });
+    UI::BindClick(root, std::string("Layout0") + CONTENT + "Form/BtnSend", [self] {
+        if (self) self->PostQueryToServerClickEvent();
+    });
+    logoutSubscription_ = ActionEvents::OnLogoutPlayer.Subscribe([self] {
+        if (self) self->gameObject()->SetActive(false);
+    });
     root->SetActive(false);
 }
 
@@ -113,8 +119,7 @@ void SupportSubScreen::Send(bool isContact) {
     isSending_ = true;
     Platform::Handle<SupportSubScreen> self(this);
     Api::ClientServerManager::SendServerCall(
-        request,
-        Api::ClientServerManager::TextCallback([self, isContact](const std::string& text) {
+        request, Api::ClientServerManager::TextCallback([self, isContact](const std::string& text) {
             if (self) self->isSending_ = false;
             auto* loading = UI::LoadingPanel::instance.Get();
             if (loading) loading->EnableDisableObject(false, false);
@@ -123,13 +128,14 @@ void SupportSubScreen::Send(bool isContact) {
             auto* gm = GameManager::Instance.Get();
             if (!gm || gm->Response_IsLoggedOut(root)) return;
             if (GameManager::Response_HasErrors(root)) {
-                gm->Response_ShowErrors(isContact ? "postAPI_PostContactDetails" : "postAPI_PostReportDetails", root, true);
+                gm->Response_ShowErrors(isContact ? "postAPI_PostContactDetails" : "postAPI_PostReportDetails", root,
+                                        true);
                 return;
             }
             if (isContact && root.session) {
                 if (root.session->avatar)
-                    gm->gameData->UpdateEnergyInfo(root.session->avatar->energy_daily, root.session->avatar->energy_premium,
-                                                   root.session->avatar->coins);
+                    gm->gameData->UpdateEnergyInfo(root.session->avatar->energy_daily,
+                                                   root.session->avatar->energy_premium, root.session->avatar->coins);
                 if (root.session->ads) gm->UpdateSessionAdsData(*root.session->ads);
             }
             if (auto* popup = UI::PopupScreen::Instance.Get())

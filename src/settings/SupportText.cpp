@@ -9,7 +9,8 @@
 namespace Quillora::Settings {
 
 std::string SupportText::VersionLine() {
-    return Localization::Placeholders::Replace(Localize("VERSION"), {{"version", std::string("<b>") + AppInfo::Version() + "</b>"}});
+    return Localization::Placeholders::Replace(Localize("VERSION"),
+                                               {{"version", std::string("<b>") + AppInfo::Version() + "</b>"}});
 }
 
 bool SupportText::isValidEmail(std::string_view email) {

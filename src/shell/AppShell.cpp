@@ -13,19 +13,13 @@
 #include "app/CustomizeUI.h"
 #include "app/GameManager.h"
 #include "app/InfoPanel.h"
+#include "app/Loader.h"
 #include "app/LoadingPanel.h"
 #include "app/NetErrorPopupScreen.h"
 #include "app/PlaceholderScreen.h"
-#include "app/Loader.h"
 #include "app/PopupScreen.h"
 #include "app/SplashScreen.h"
-#include "shell/StartupWiring.h"
 #include "app/TitleScreen.h"
-#include "shell/DressUpWiring.h"
-#include "shell/GamePlayWiring.h"
-#include "shell/RewardsWiring.h"
-#include "shell/ShellAccountServices.h"
-#include "shell/SettingsWiring.h"
 #include "app/UpdatePopup.h"
 #include "home/ChaptersListScreen.h"
 #include "home/HomeScreen.h"
@@ -43,6 +37,12 @@
 #include "platform/ui/ComponentRegistry.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
+#include "shell/DressUpWiring.h"
+#include "shell/GamePlayWiring.h"
+#include "shell/RewardsWiring.h"
+#include "shell/SettingsWiring.h"
+#include "shell/ShellAccountServices.h"
+#include "shell/StartupWiring.h"
 
 namespace Quillora {
 
@@ -110,9 +110,7 @@ nlohmann::json ChannelJson(const Platform::AudioSource* source) {
     nlohmann::json clip = nullptr;
     if (source->clip) clip = source->clip->name();
     else if (!source->lastOneShotName().empty()) clip = source->lastOneShotName();
-    return {{"clip", clip},
-            {"playing", source->isPlaying()},
-            {"volume", source->volume}};
+    return {{"clip", clip}, {"playing", source->isPlaying()}, {"volume", source->volume}};
 }
 
 // Builds one layout under `parent`; records the first failure.
@@ -158,9 +156,12 @@ AppShellResult AppShell::Build(Platform::Scene& scene, const AppShellOptions& op
         if (auto* go = Place(canvas, "ChaptersListScreen", result)) go->AddComponent<Home::ChaptersListScreen>();
         if (auto* go = Place(canvas, "LeftPanelScreen", result)) go->AddComponent<Home::LeftPanelScreen>();
         if (auto* go = Place(canvas, "TapBarMenu", result)) go->AddComponent<Home::TapBarMenu>();
-        if (!GamePlayWiring::Install(canvas) && result.error.empty()) result.error = "the gameplay screens could not be built";
+        if (!GamePlayWiring::Install(canvas) && result.error.empty())
+            result.error = "the gameplay screens could not be built";
         result.accounts = Account::AccountScreens::Build(
-            [canvas](std::unique_ptr<Platform::GameObject> go) { return ScreenCanvas::AddScreen(canvas, std::move(go)); },
+            [canvas](std::unique_ptr<Platform::GameObject> go) {
+                return ScreenCanvas::AddScreen(canvas, std::move(go));
+            },
             options.accountServices ? options.accountServices : std::make_shared<ShellAccountServices>());
         if (!result.accounts.error.empty() && result.error.empty()) result.error = result.accounts.error;
     } else {

@@ -39,7 +39,10 @@ std::optional<CommandLine> ParseArguments(const std::vector<std::string>& args, 
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) { error = a + " needs a value"; return false; }
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -51,50 +54,79 @@ std::optional<CommandLine> ParseArguments(const std::vector<std::string>& args, 
         else if (a == "-vv") c.verbosity += 2;
         else if (a == "--control") {
             if (!value(c.control)) return std::nullopt;
-            if (c.control != "stdio") { error = "--control supports only \"stdio\""; return std::nullopt; }
-        } else if (a == "--server") { if (!value(c.server)) return std::nullopt; }
-        else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
-        else if (a == "--lang") { if (!value(c.lang)) return std::nullopt; }
-        else if (a == "--screenshot") { if (!value(c.screenshot)) return std::nullopt; }
-        else if (a == "--play-through") { if (!value(c.playThrough)) return std::nullopt; }
-        else if (a == "--from") {
+            if (c.control != "stdio") {
+                error = "--control supports only \"stdio\"";
+                return std::nullopt;
+            }
+        } else if (a == "--server") {
+            if (!value(c.server)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(c.dataDir)) return std::nullopt;
+        } else if (a == "--lang") {
+            if (!value(c.lang)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(c.screenshot)) return std::nullopt;
+        } else if (a == "--play-through") {
+            if (!value(c.playThrough)) return std::nullopt;
+        } else if (a == "--from") {
             std::string v;
             if (!value(v)) return std::nullopt;
             PlayThroughStart start;
-            if (!ParseFrom(v, start)) { error = "--from needs CHAPTER:LABEL, e.g. 3:tower or 3: for the chapter's start"; return std::nullopt; }
+            if (!ParseFrom(v, start)) {
+                error = "--from needs CHAPTER:LABEL, e.g. 3:tower or 3: for the chapter's start";
+                return std::nullopt;
+            }
             c.from = start;
         } else if (a == "--config") {
             std::string v;
             if (!value(v)) return std::nullopt;
             size_t eq = v.find('=');
-            if (eq == std::string::npos || eq == 0) { error = "--config needs KEY=VALUE"; return std::nullopt; }
+            if (eq == std::string::npos || eq == 0) {
+                error = "--config needs KEY=VALUE";
+                return std::nullopt;
+            }
             c.configOverrides.emplace_back(v.substr(0, eq), v.substr(eq + 1));
-        }
-        else if (a == "--inspect-step") { if (!value(c.inspectStep)) return std::nullopt; }
-        else if (a == "--preview-step") { if (!value(c.previewStep)) return std::nullopt; }
-        else if (a == "--previous") { if (!value(c.previewPrevious)) return std::nullopt; }
-        else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
-        else if (a == "--probe") {
-            if (i + 2 >= args.size()) { error = "--probe needs METHOD and URL"; return std::nullopt; }
+        } else if (a == "--inspect-step") {
+            if (!value(c.inspectStep)) return std::nullopt;
+        } else if (a == "--preview-step") {
+            if (!value(c.previewStep)) return std::nullopt;
+        } else if (a == "--previous") {
+            if (!value(c.previewPrevious)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(c.assetsDir)) return std::nullopt;
+        } else if (a == "--probe") {
+            if (i + 2 >= args.size()) {
+                error = "--probe needs METHOD and URL";
+                return std::nullopt;
+            }
             c.probeMethod = args[++i];
             c.probeUrl = args[++i];
-        } else if (a == "--body") { if (!value(c.probeBody)) return std::nullopt; }
-        else if (a == "--header") {
+        } else if (a == "--body") {
+            if (!value(c.probeBody)) return std::nullopt;
+        } else if (a == "--header") {
             std::string h;
             if (!value(h)) return std::nullopt;
-            if (h.find(':') == std::string::npos) { error = "--header needs \"Name: value\""; return std::nullopt; }
+            if (h.find(':') == std::string::npos) {
+                error = "--header needs \"Name: value\"";
+                return std::nullopt;
+            }
             c.probeHeaders.push_back(h);
-        }
-        else if (a == "--after") {
+        } else if (a == "--after") {
             std::string v;
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
             c.after = std::strtod(v.c_str(), &end);
-            if (*end != '\0' || c.after < 0) { error = "--after needs seconds >= 0"; return std::nullopt; }
+            if (*end != '\0' || c.after < 0) {
+                error = "--after needs seconds >= 0";
+                return std::nullopt;
+            }
         } else if (a == "--size") {
             std::string v;
             if (!value(v)) return std::nullopt;
-            if (!ParseSize(v, c.width, c.height)) { error = "--size needs WIDTHxHEIGHT, e.g. 720x1280"; return std::nullopt; }
+            if (!ParseSize(v, c.width, c.height)) {
+                error = "--size needs WIDTHxHEIGHT, e.g. 720x1280";
+                return std::nullopt;
+            }
         } else {
             error = "unknown switch: " + a;
             return std::nullopt;

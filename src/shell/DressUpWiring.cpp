@@ -25,7 +25,8 @@ constexpr float AVATAR_RIGHT_MARGIN = 24.f;
 Platform::GameObject* AddBubbleHolder(Platform::GameObject* screen, const char* bubblePath) {
     Platform::GameObject* bubble = screen->Find(bubblePath);
     if (!bubble) {
-        Platform::LogError(std::string("the gameplay layout has no ") + bubblePath + "; the dressed avatar cannot stand there");
+        Platform::LogError(std::string("the gameplay layout has no ") + bubblePath +
+                           "; the dressed avatar cannot stand there");
         return nullptr;
     }
     Platform::GameObject* holder = bubble->AddChild("DressedAvatar");

@@ -132,12 +132,12 @@ private:
         auto outcome = std::make_shared<Outcome>();
         auto previous = Api::ClientServerManager::attemptObserver;
         const Api::CSRequestHelper* sent = request.get();
-        Api::ClientServerManager::attemptObserver = [previous, outcome, sent](const Api::CSRequestHelper& r, int attempt,
-                                                                              const Platform::HttpResponse& res,
-                                                                              Api::ClientServerManager::Judgement j) {
-            if (previous) previous(r, attempt, res, j);
-            if (&r == sent && !res.transportError) outcome->status = res.status;
-        };
+        Api::ClientServerManager::attemptObserver =
+            [previous, outcome, sent](const Api::CSRequestHelper& r, int attempt, const Platform::HttpResponse& res,
+                                      Api::ClientServerManager::Judgement j) {
+                if (previous) previous(r, attempt, res, j);
+                if (&r == sent && !res.transportError) outcome->status = res.status;
+            };
         Api::ClientServerManager::SendServerCall(
             request, Api::ClientServerManager::TextCallback([outcome](const std::string& text) {
                 outcome->answered = true;
@@ -146,7 +146,8 @@ private:
                 else outcome->errors.push_back("the answer is not the server's envelope");
             }),
             true, false);
-        for (double t = 0; t < 30 && !outcome->answered && outcome->status != 404; t += 0.25) host_.AdvanceSeconds(0.25);
+        for (double t = 0; t < 30 && !outcome->answered && outcome->status != 404; t += 0.25)
+            host_.AdvanceSeconds(0.25);
         Api::ClientServerManager::attemptObserver = previous;
 
         const std::string where = "chapter " + std::to_string(chapter) +
@@ -168,7 +169,8 @@ private:
         if (auto* home = Home::HomeScreen::instance.Get()) home->LoadChaptersGroups();
         WaitIdle();
         if (Home::HomeScreen::currentChapterId != chapter) {
-            std::printf("play-through stopped: home shows chapter %d, not %d\n", Home::HomeScreen::currentChapterId, chapter);
+            std::printf("play-through stopped: home shows chapter %d, not %d\n", Home::HomeScreen::currentChapterId,
+                        chapter);
             return false;
         }
         host_.AdvanceSeconds(1.0);
@@ -178,8 +180,8 @@ private:
     void Home(const Snapshot& s) {
         const std::string p = "/UICanvas/HomeScreen/";
         Say("Home: " + s.Text(p + "ChapterCard/Number") + " \"" + s.Text(p + "ChapterCard/Title") + "\"  energy " +
-            s.Text(p + "TopBar/EnergyPanel/Daily/Value") + ", premium " + s.Text(p + "TopBar/EnergyPanel/Premium/Value") +
-            ", coins " + s.Text(p + "TopBar/EnergyPanel/Coins/Value"));
+            s.Text(p + "TopBar/EnergyPanel/Daily/Value") + ", premium " +
+            s.Text(p + "TopBar/EnergyPanel/Premium/Value") + ", coins " + s.Text(p + "TopBar/EnergyPanel/Coins/Value"));
         if (!homeShot_) {
             Shot("home");
             homeShot_ = true;
@@ -263,8 +265,8 @@ private:
             const char* panel;
             const char* who;
         };
-        static const Kind kinds[] = {{"NarrativePanel", ""}, {"NPCPanel", nullptr}, {"MePanel", "You"},
-                                     {"ThoughtsPanel", "You (thinking)"}};
+        static const Kind kinds[] = {
+            {"NarrativePanel", ""}, {"NPCPanel", nullptr}, {"MePanel", "You"}, {"ThoughtsPanel", "You (thinking)"}};
         std::set<std::string> now;
         for (const Kind& k : kinds) {
             const std::string base = std::string(GAMEPLAY) + "/Bubbles/" + k.panel + "/Bubble/";
@@ -355,7 +357,8 @@ private:
 
 }  // namespace
 
-int PlayThrough::Run(Platform::AutomationHost& host, const std::string& outDir, const std::optional<PlayThroughStart>& from) {
+int PlayThrough::Run(Platform::AutomationHost& host, const std::string& outDir,
+                     const std::optional<PlayThroughStart>& from) {
     std::filesystem::path dir(outDir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);

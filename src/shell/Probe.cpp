@@ -7,11 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/AppShell.h"
 #include "net/CSRequestHelper.h"
 #include "net/ClientServerManager.h"
 #include "net/ErrorReporting.h"
 #include "platform/engine/Engine.h"
+#include "shell/AppShell.h"
 
 namespace Quillora {
 
@@ -29,9 +29,8 @@ int Probe::Run(Platform::Engine& engine, const ProbeRequest& req) {
                                                   const Platform::HttpResponse& response,
                                                   ClientServerManager::Judgement judged) {
         if (&r != ours) return;
-        nlohmann::json line{{"attempt", attempt},
-                            {"status", response.status},
-                            {"judged", ClientServerManager::JudgementName(judged)}};
+        nlohmann::json line{
+            {"attempt", attempt}, {"status", response.status}, {"judged", ClientServerManager::JudgementName(judged)}};
         std::printf("%s\n", line.dump().c_str());
     };
 
@@ -45,10 +44,10 @@ int Probe::Run(Platform::Engine& engine, const ProbeRequest& req) {
         },
         false, false);
     if (sent != ClientServerManager::SendResult::Sent) {
-        std::printf("%s\n", nlohmann::json{{"delivered", nullptr}, {"popup", false}, {"reports", 0},
-                                           {"refused", req.method}}
-                                .dump()
-                                .c_str());
+        std::printf("%s\n",
+                    nlohmann::json{{"delivered", nullptr}, {"popup", false}, {"reports", 0}, {"refused", req.method}}
+                        .dump()
+                        .c_str());
         return 2;
     }
 

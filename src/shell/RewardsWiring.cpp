@@ -87,7 +87,8 @@ void RewardsWiring::OnHomeOpened() {
 }
 
 void RewardsWiring::RequestStartupInterstitial() {
-    if (!CrossPromoInterstitial::parent) return Platform::LogWarning("the cross-promotion interstitial has no place yet");
+    if (!CrossPromoInterstitial::parent)
+        return Platform::LogWarning("the cross-promotion interstitial has no place yet");
     CrossPromoInterstitial::LoadInterstitial();
 }
 

@@ -19,7 +19,8 @@ namespace Quillora {
 
 bool InstallSettingsWiring(Platform::GameObject* canvas, std::string& error) {
     // A test may have installed its own first.
-    if (!Settings::SettingsServices::Installed()) Settings::SettingsServices::Install(std::make_shared<ShellSettingsServices>());
+    if (!Settings::SettingsServices::Installed())
+        Settings::SettingsServices::Install(std::make_shared<ShellSettingsServices>());
     PushNotificationManager::SetRoutes(std::make_shared<ShellPushRoutes>());
     Platform::AutomationServer::AddCommand("push", &Platform::PushNotificationSdk::HandleAutomationCommand);
 
@@ -27,7 +28,8 @@ bool InstallSettingsWiring(Platform::GameObject* canvas, std::string& error) {
     const bool settings = Settings::InstallSettingsScreens(canvas, settingsError);
     const bool memories = Home::InstallMemoriesScreen(canvas, memoriesError);
     if (auto* options = Settings::GameOptionsScreen::instance.Get())
-        if (!options->gameObject()->GetComponent<OptionsPanelWatch>()) options->gameObject()->AddComponent<OptionsPanelWatch>();
+        if (!options->gameObject()->GetComponent<OptionsPanelWatch>())
+            options->gameObject()->AddComponent<OptionsPanelWatch>();
     if (error.empty()) error = !settingsError.empty() ? settingsError : memoriesError;
     return settings && memories;
 }

@@ -1,8 +1,8 @@
 #include "shell/ShellDressUpServices.h"
 
+#include "account/FBManager.h"
 #include "home/FeatureSwitches.h"
 #include "home/LeftPanelScreen.h"
-#include "account/FBManager.h"
 #include "telemetry/AnalyticsManager.h"
 
 namespace Quillora {

@@ -4,8 +4,8 @@
 
 namespace Quillora {
 
-// The dress-up screen's needs in this build: content events go to the social network and analytics, the navigation panel is the home's side panel, and the coins switch is the remote
-// configuration's.
+// The dress-up screen's needs in this build: content events go to the social network and analytics, the navigation
+// panel is the home's side panel, and the coins switch is the remote configuration's.
 class ShellDressUpServices : public Assets::Scripts::DressUp::DressUpServices {
 public:
     static ShellDressUpServices& Shared();

@@ -14,8 +14,9 @@ void ShellRewardsServices::TrackContentEvent(const std::string& name, const std:
 }
 
 void ShellRewardsServices::TrackCrossPromoEvent(const std::string& name, const std::string& link) {
-    const auto kind = name == CrossPromoEventName(CrossPromoEvents::CrossPromoClicked) ? CrossPromoEvents::CrossPromoClicked
-                                                                                      : CrossPromoEvents::CrossPromoShown;
+    const auto kind = name == CrossPromoEventName(CrossPromoEvents::CrossPromoClicked)
+                          ? CrossPromoEvents::CrossPromoClicked
+                          : CrossPromoEvents::CrossPromoShown;
     AnalyticsManager::Instance().TrackCrossPromoEvent(kind, link);
 }
 

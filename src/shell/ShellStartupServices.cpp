@@ -9,9 +9,9 @@
 #include "cache/AssetCache.h"
 #include "platform/core/Log.h"
 #include "settings/LanguageScreen.h"
+#include "shell/RewardsWiring.h"
 #include "telemetry/AnalyticsManager.h"
 #include "telemetry/PushNotificationManager.h"
-#include "shell/RewardsWiring.h"
 
 namespace Quillora {
 

@@ -14,13 +14,14 @@ namespace Quillora {
 void InstallSceneSounds() {
     // A story step's sound is read from the asset cache and played on the audio manager's
     // scene channel, which fades the music under it.
-    if (!Audio::AudioManager::HasCachedSoundPlayer()) Audio::AudioManager::SetCachedSoundPlayer([](const std::string& key) {
-        if (!Helpers::AssetCache::Instance) {
-            Platform::LogWarning("sound " + key + " asked before the asset cache exists; it stays silent");
-            return;
-        }
-        Helpers::AssetCache::Instance->PlayAudio(key);
-    });
+    if (!Audio::AudioManager::HasCachedSoundPlayer())
+        Audio::AudioManager::SetCachedSoundPlayer([](const std::string& key) {
+            if (!Helpers::AssetCache::Instance) {
+                Platform::LogWarning("sound " + key + " asked before the asset cache exists; it stays silent");
+                return;
+            }
+            Helpers::AssetCache::Instance->PlayAudio(key);
+        });
     if (!Helpers::AssetCache::playExtraSoundClip)
         Helpers::AssetCache::playExtraSoundClip = [](std::shared_ptr<Platform::AudioClip> clip) {
             Audio::AudioManager::Instance().PlayExtraSoundClip(std::move(clip));

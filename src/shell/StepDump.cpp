@@ -59,8 +59,7 @@ nlohmann::json StateToJson(const GamePlayScreenState& s) {
 
 nlohmann::json InspectStep(const std::string& documentText) {
     ChapterDataResponse::RootObject root;
-    if (!Api::JsonRead::ParseDocument(documentText, root))
-        return {{"error", "the step document is not a JSON object"}};
+    if (!Api::JsonRead::ParseDocument(documentText, root)) return {{"error", "the step document is not a JSON object"}};
     GameV3SceneParser parser;
     GamePlayScreenState state;
     parser.Parse(root, state);

@@ -11,12 +11,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/storage/FileBytes.h"
+#include "scene/ChapterDataResponse.h"
+#include "scene/GameV3SceneParser.h"
 #include "stage/GameSceneView.h"
 #include "stage/GameSceneWeather.h"
 #include "stage/SceneStaging.h"
 #include "stage/ScreenTransition.h"
-#include "scene/ChapterDataResponse.h"
-#include "scene/GameV3SceneParser.h"
 
 namespace Quillora::GamePlay {
 
@@ -44,9 +44,9 @@ bool ReadStep(const std::string& file, GamePlayScreenState& state, std::string& 
 // Tokens are file names inside the assets folder, never paths out of it.
 bool SafeToken(const std::string& token) {
     if (token.empty() || token.size() > 200) return false;
-    return std::all_of(token.begin(), token.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '-' || c == '_' || c == '.';
-    }) && token.find("..") == std::string::npos;
+    return std::all_of(token.begin(), token.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_' || c == '.'; }) &&
+           token.find("..") == std::string::npos;
 }
 
 GameSceneView::SpriteLoader FolderLoader(const std::string& dir) {

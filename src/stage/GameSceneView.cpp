@@ -11,9 +11,9 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "platform/world/Camera.h"
-#include "platform/world/WorldRenderer.h"
 #include "platform/world/SkeletonAnimation.h"
 #include "platform/world/SpriteRenderer.h"
+#include "platform/world/WorldRenderer.h"
 #include "stage/BlurTextureGen.h"
 #include "stage/NpcAnimationTemplates.h"
 #include "stage/ScreenSize.h"
@@ -90,10 +90,18 @@ bool GameSceneView::Bind(std::string& error) {
     for (size_t i = 0; i < camera->effects.size(); ++i) {
         const int idx = static_cast<int>(i);
         switch (camera->effects[i].kind) {
-            case Platform::ImageEffect::Kind::Grayscale: if (cameraGrayscale < 0) cameraGrayscale = idx; break;
-            case Platform::ImageEffect::Kind::Sepia: if (cameraSepiaTone < 0) cameraSepiaTone = idx; break;
-            case Platform::ImageEffect::Kind::ColorCurves: cameraColorCorrectionCurves.push_back(idx); break;
-            case Platform::ImageEffect::Kind::Blur: if (cameraBlurOptimized < 0) cameraBlurOptimized = idx; break;
+            case Platform::ImageEffect::Kind::Grayscale:
+                if (cameraGrayscale < 0) cameraGrayscale = idx;
+                break;
+            case Platform::ImageEffect::Kind::Sepia:
+                if (cameraSepiaTone < 0) cameraSepiaTone = idx;
+                break;
+            case Platform::ImageEffect::Kind::ColorCurves:
+                cameraColorCorrectionCurves.push_back(idx);
+                break;
+            case Platform::ImageEffect::Kind::Blur:
+                if (cameraBlurOptimized < 0) cameraBlurOptimized = idx;
+                break;
         }
     }
     EnableDisable(false);
@@ -182,9 +190,7 @@ void GameSceneView::SetBackground(const SpritePtr& sprite) {
     if (sprite) currState.spBackground = sprite;
 }
 
-void GameSceneView::SetNumberOfCharacters(int n) {
-    currState.numberOfCharacters = std::clamp(n, 0, MAX_CHARACTERS);
-}
+void GameSceneView::SetNumberOfCharacters(int n) { currState.numberOfCharacters = std::clamp(n, 0, MAX_CHARACTERS); }
 
 void GameSceneView::AddCharacterImage(const std::string& characterName, int npc_id, const SpritePtr& sprite) {
     for (int i = 0; i < currState.numberOfCharacters; ++i)
@@ -358,7 +364,8 @@ void GameSceneView::Anim_SceneAnimNew() {
                 float k = s * SCALE_CHARACTERS_FACTOR;
                 const SpritePtr& pic = currState.sp[i];
                 if (pic && pic->texture && pic->texture->height() > 0)
-                    k = s * SCALE_CHARACTERS_FACTOR * STATIC_ARRIVAL_PIXELS / static_cast<float>(pic->texture->height());
+                    k = s * SCALE_CHARACTERS_FACTOR * STATIC_ARRIVAL_PIXELS /
+                        static_cast<float>(pic->texture->height());
                 baseScale[i] = {k, k, 1};
                 imgCharacter[i]->transform.localScale = baseScale[i];
                 imgCharacter[i]->transform.localPosition = baseLocCharacter[i];
@@ -458,7 +465,8 @@ void GameSceneView::ApplyZoomImmediately(int n) {
         ZoomCopy(imgCharacter[n].Get(), n, true, 0);
     } else if (GameObject* a = animCharacter[n].Get()) {
         a->transform.localPosition.y = baseLocAnimCharacter_y[n] * ZOOM_ANIM_Y_FACTOR;
-        a->transform.localScale = {baseAnimScale[n].x * ZOOM_SCALE, baseAnimScale[n].y * ZOOM_SCALE, baseAnimScale[n].z};
+        a->transform.localScale = {baseAnimScale[n].x * ZOOM_SCALE, baseAnimScale[n].y * ZOOM_SCALE,
+                                   baseAnimScale[n].z};
     }
 }
 
@@ -646,8 +654,8 @@ void GameSceneView::Update(float /*deltaTime*/) {
     if (resTmp != res) ApplyScreenSize(resTmp);
     if (!isLandscapeMode && gyroMovementEnabled && isGyroParallaxEnabled) {
         const float rate = Platform::Input::gyro().rotationRate.y;
-        const float x = std::clamp(imgBackground->transform.localPosition.x + rate / GYRO_DIVISOR, -PARALLAX_RANGE,
-                                   PARALLAX_RANGE);
+        const float x =
+            std::clamp(imgBackground->transform.localPosition.x + rate / GYRO_DIVISOR, -PARALLAX_RANGE, PARALLAX_RANGE);
         for (bool blurred : {false, true}) BackgroundLayer(blurred)->transform.localPosition.x = x;
     }
 }
@@ -662,9 +670,7 @@ void GameSceneView::FitBloodOverlay() {
     g->transform.localScale = {view.width / size.x * 1.02f, view.height / size.y * 1.02f, 1};
 }
 
-float GameSceneView::Random(float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(rng_);
-}
+float GameSceneView::Random(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
 
 void GameSceneView::SetEffect(int index, bool on) {
     if (camera && index >= 0) camera->SetEffectEnabled(static_cast<size_t>(index), on);

@@ -66,8 +66,7 @@ float GameSceneWeather::Anim_ApplyNewSceneView() {
     if (wait > 0)
         Platform::Scheduler::Instance().Invoke(this, "Anim_OpenNewWeather", TIME_WEATHER_CHANGE,
                                                [this] { Anim_OpenNewWeather(); });
-    else
-        Anim_OpenNewWeather();
+    else Anim_OpenNewWeather();
     return wait;
 }
 

@@ -4,8 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "stage/GameSceneWeatherState.h"
 #include "scene/GamePlayScreenState.h"
+#include "stage/GameSceneWeatherState.h"
 
 namespace Platform {
 class ParticleSystem;

@@ -76,6 +76,8 @@ bool SceneStaging::IsVoice(const GamePlayScreenState& state) {
     return state.npcFace == "hide" || state.npcFace == "voice";
 }
 
-bool SceneStaging::IsAvatarStep(const GamePlayScreenState& state) { return state.sceneHasMe || state.sceneHasMeThoughts; }
+bool SceneStaging::IsAvatarStep(const GamePlayScreenState& state) {
+    return state.sceneHasMe || state.sceneHasMeThoughts;
+}
 
 }  // namespace Quillora::GamePlay

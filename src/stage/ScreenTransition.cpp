@@ -71,7 +71,8 @@ void ScreenTransition::Cover() {
         GameObject* b = blocks_[i].Get();
         if (!b) continue;
         Platform::TweenManager::Instance().Kill(b);
-        const float delay = std::min(COVER_TIME - BLOCK_TIME, DelayOf(static_cast<int>(cells_[i].x), static_cast<int>(cells_[i].y)));
+        const float delay =
+            std::min(COVER_TIME - BLOCK_TIME, DelayOf(static_cast<int>(cells_[i].x), static_cast<int>(cells_[i].y)));
         b->transform.localRotation = 45;
         Platform::Tweens::Scale(b, Vector3{1, 1, 1}, BLOCK_TIME).SetDelay(delay).SetEase(Platform::Ease::OutQuad);
         Platform::Tweens::Rotate(b, 0, BLOCK_TIME).SetDelay(delay).SetEase(Platform::Ease::OutQuad);
@@ -88,8 +89,10 @@ void ScreenTransition::Reveal() {
         Platform::TweenManager::Instance().Kill(b);
         b->transform.localScale = {1, 1, 1};
         b->transform.localRotation = 0;
-        const float delay = std::min(REVEAL_TIME - BLOCK_TIME, DelayOf(static_cast<int>(cells_[i].x), static_cast<int>(cells_[i].y)));
-        auto h = Platform::Tweens::Scale(b, Vector3{0, 0, 1}, BLOCK_TIME).SetDelay(delay).SetEase(Platform::Ease::InQuad);
+        const float delay =
+            std::min(REVEAL_TIME - BLOCK_TIME, DelayOf(static_cast<int>(cells_[i].x), static_cast<int>(cells_[i].y)));
+        auto h =
+            Platform::Tweens::Scale(b, Vector3{0, 0, 1}, BLOCK_TIME).SetDelay(delay).SetEase(Platform::Ease::InQuad);
         Platform::Tweens::Rotate(b, -45, BLOCK_TIME).SetDelay(delay).SetEase(Platform::Ease::InQuad);
         if (i + 1 == blocks_.size())
             h.OnComplete([self] {

@@ -33,8 +33,10 @@ std::string BuildPlacement(GameObject& go, const json& desc) {
 
 std::string BuildResizer(GameObject& go, const json& desc) {
     auto* r = go.AddComponent<GameSceneViewResizer>();
-    for (auto [key, field] : {std::pair{"landscapeScale", &r->landscapeScale}, {"landscapePosition", &r->landscapePosition},
-                              {"portraitScale", &r->portraitScale}, {"portraitPosition", &r->portraitPosition}})
+    for (auto [key, field] : {std::pair{"landscapeScale", &r->landscapeScale},
+                              {"landscapePosition", &r->landscapePosition},
+                              {"portraitScale", &r->portraitScale},
+                              {"portraitPosition", &r->portraitPosition}})
         if (auto e = ReadVector3(desc, key, *field); !e.empty()) return e;
     return "";
 }
@@ -44,7 +46,8 @@ std::string BuildScreenSizeResize(GameObject& go, const json& desc, LayoutBuildC
     if (auto e = Platform::LayoutJson::ReadFloat(desc, "landscapeScalingFactor", r->landscapeScalingFactor); !e.empty())
         return e;
     std::string scaler, panel, widthOnly;
-    for (auto [key, out] : {std::pair{"canvasScaler", &scaler}, {"rectTransform", &panel}, {"rectTransformWidthOnly", &widthOnly}})
+    for (auto [key, out] :
+         {std::pair{"canvasScaler", &scaler}, {"rectTransform", &panel}, {"rectTransformWidthOnly", &widthOnly}})
         if (auto e = Platform::LayoutJson::ReadString(desc, key, *out); !e.empty()) return e;
     GameObject* self = &go;
     ctx.Defer([self, r, scaler, panel, widthOnly, &ctx]() -> std::string {
@@ -71,8 +74,10 @@ std::string BuildScreenSizeResize(GameObject& go, const json& desc, LayoutBuildC
 
 void RegisterStageComponents() {
     Platform::ComponentRegistry::Register("WorldPlacement", Platform::ComponentRegistry::SimpleFactory(BuildPlacement));
-    Platform::ComponentRegistry::Register("GameSceneViewResizer", Platform::ComponentRegistry::SimpleFactory(BuildResizer));
-    Platform::ComponentRegistry::Register("ScreenSizeResize", Platform::ComponentRegistry::Factory(BuildScreenSizeResize));
+    Platform::ComponentRegistry::Register("GameSceneViewResizer",
+                                          Platform::ComponentRegistry::SimpleFactory(BuildResizer));
+    Platform::ComponentRegistry::Register("ScreenSizeResize",
+                                          Platform::ComponentRegistry::Factory(BuildScreenSizeResize));
 }
 
 }  // namespace Quillora::GamePlay

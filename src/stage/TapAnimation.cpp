@@ -23,7 +23,8 @@ void TapAnimation::StartAnim() {
     Platform::GameObject* hand = rectHand1.Get();
     if (!hand) return;
     mySequence = Platform::Sequence::Create();
-    mySequence.Append(Platform::Tweens::AnchorPosY(hand, HAND_Y_LOW, HAND_MOVE_TIME).SetEase(Platform::Ease::InOutQuart))
+    mySequence
+        .Append(Platform::Tweens::AnchorPosY(hand, HAND_Y_LOW, HAND_MOVE_TIME).SetEase(Platform::Ease::InOutQuart))
         .Append(Platform::Tweens::AnchorPosY(hand, HAND_Y_HIGH, HAND_MOVE_TIME).SetEase(Platform::Ease::InOutQuart))
         .SetLoops(-1)
         .SetTarget(hand);

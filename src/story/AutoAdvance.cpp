@@ -19,8 +19,8 @@ float AutoAdvance::DelayFor(size_t characters, float speed) {
 
 size_t AutoAdvance::Characters(const std::string& utf8) {
     // Continuation bytes (10xxxxxx) do not start a character.
-    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(),
-                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 void AutoAdvance::SetEnabled(bool on) {

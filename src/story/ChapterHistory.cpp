@@ -14,9 +14,12 @@ namespace {
 
 const char* KindName(HistoryEntry::Kind k) {
     switch (k) {
-    case HistoryEntry::Kind::Choice: return "choice";
-    case HistoryEntry::Kind::Typed: return "typed";
-    default: return "line";
+        case HistoryEntry::Kind::Choice:
+            return "choice";
+        case HistoryEntry::Kind::Typed:
+            return "typed";
+        default:
+            return "line";
     }
 }
 

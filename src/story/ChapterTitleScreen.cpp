@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "app/ScreenCanvas.h"
 #include "app/AudioManager.h"
 #include "app/BackStackManager.h"
 #include "app/GameManager.h"
@@ -10,6 +9,7 @@
 #include "app/LocalizeFallback.h"
 #include "app/Placeholders.h"
 #include "app/PushTags.h"
+#include "app/ScreenCanvas.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/time/Scheduler.h"
@@ -242,10 +242,10 @@ void ChapterTitleScreen::Update(float /*deltaTime*/) {
 void ChapterTitleScreen::OnScreenClose() {
     auto& tweens = Platform::TweenManager::Instance();
     tweens.Kill(gameObject(), true);
-    for (Platform::GameObject* go : {imgCoverTransparent ? imgCoverTransparent->gameObject() : nullptr,
-                                     imgCoverClosing1 ? imgCoverClosing1->gameObject() : nullptr,
-                                     imgCoverClosing2 ? imgCoverClosing2->gameObject() : nullptr, textFrame.Get(),
-                                     textFrameShadows.Get()})
+    for (Platform::GameObject* go :
+         {imgCoverTransparent ? imgCoverTransparent->gameObject() : nullptr,
+          imgCoverClosing1 ? imgCoverClosing1->gameObject() : nullptr,
+          imgCoverClosing2 ? imgCoverClosing2->gameObject() : nullptr, textFrame.Get(), textFrameShadows.Get()})
         if (go) tweens.Kill(go, true);
     Platform::Scheduler::Instance().CancelInvoke(this);
     CustomScreen::OnScreenClose();

@@ -27,8 +27,10 @@ void DefaultGamePlayServices::TrackContentEvent(const std::string& name, const s
     Platform::LogInfo("analytics stand-in: content event \"" + name + "\" (" + description + ")");
 }
 
-void DefaultGamePlayServices::FetchAsset(const std::string& key, const std::string& url, std::function<void(bool)> done) {
-    if (Helpers::AssetCache::Instance) Helpers::AssetCache::Instance->EnqueueOneResAndWait(key, url, std::move(done), false);
+void DefaultGamePlayServices::FetchAsset(const std::string& key, const std::string& url,
+                                         std::function<void(bool)> done) {
+    if (Helpers::AssetCache::Instance)
+        Helpers::AssetCache::Instance->EnqueueOneResAndWait(key, url, std::move(done), false);
     else Platform::LogWarning("no asset cache: the step's media \"" + key + "\" is skipped");
 }
 
@@ -36,6 +38,8 @@ Platform::SpritePtr DefaultGamePlayServices::LoadSprite(const std::string& key) 
     return Helpers::AssetCache::Instance ? Helpers::AssetCache::Instance->LoadSprite(key) : nullptr;
 }
 
-void DefaultGamePlayServices::PlaySound(const std::string& key) { Audio::AudioManager::Instance().PlayAssetCacheSound(key); }
+void DefaultGamePlayServices::PlaySound(const std::string& key) {
+    Audio::AudioManager::Instance().PlayAssetCacheSound(key);
+}
 
 }  // namespace Quillora::GamePlay

@@ -22,8 +22,8 @@
 #include "platform/ui/Text.h"
 #include "rewards/MediationManager.h"
 #include "scene/AddPARewardedVideoResponse.h"
-#include "story/ChapterTitleScreen.h"
 #include "scene/GamePlayScreenState.h"
+#include "story/ChapterTitleScreen.h"
 
 namespace Quillora::GamePlay {
 
@@ -134,8 +134,8 @@ void EndOfChapter::OnChapterEnded() {
         if (GameManager::Instance && GameManager::Instance->gameData && GameManager::Instance->gameData->GetBigConfig())
             pa = GameManager::Instance->gameData->GetBigConfig()->payload.game.ux.plugins.rewards.gameplay.chapter;
         if (rewardText)
-            rewardText->text = Localization::Placeholders::Replace(Localize("WATCH_VIDEO_CHAPTER_END"), "pa",
-                                                                   std::to_string(pa));
+            rewardText->text =
+                Localization::Placeholders::Replace(Localize("WATCH_VIDEO_CHAPTER_END"), "pa", std::to_string(pa));
         SetOfferVisible(true);
     } else {
         SetOfferVisible(false);
@@ -271,13 +271,12 @@ void EndOfChapter::RequestReward() {
                 };
                 if (popup)
                     // After the story's last chapter there is no next one to go on to.
-                    popup->DisplayPopupShow(Localize("END_OF_CHAPTER"),
-                                            Localize(self && self->nextChapterValue == -1
-                                                         ? "END_OF_CHAPTER_REWARD_AWARDED_LAST"
-                                                         : "END_OF_CHAPTER_REWARD_AWARDED"),
-                                            std::function<void(int)>(goOn), true, true);
-                else
-                    goOn(UI::PopupScreen::DIALOG_OK);
+                    popup->DisplayPopupShow(
+                        Localize("END_OF_CHAPTER"),
+                        Localize(self && self->nextChapterValue == -1 ? "END_OF_CHAPTER_REWARD_AWARDED_LAST"
+                                                                      : "END_OF_CHAPTER_REWARD_AWARDED"),
+                        std::function<void(int)>(goOn), true, true);
+                else goOn(UI::PopupScreen::DIALOG_OK);
             }),
         true, false);
 }

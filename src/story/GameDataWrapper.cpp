@@ -201,11 +201,12 @@ void GameDataWrapper::SendInputString(const std::string& text, AnswerCallback On
 
 void GameDataWrapper::_SendAnswer(int answerSelected, std::string serializedPutData, AnswerCallback OnAnswerReceived) {
     const bool animated = Config::GetConfigString("npcType") == "animated";
-    Send(Api::RestApi::getAPI_ChapterAnswer(answerSelected, animated), "PUT", std::move(serializedPutData),
-         [OnAnswerReceived = std::move(OnAnswerReceived)](GameDataWrapper& self, const std::string& text) {
-             self.OnAnswerResponse(text, OnAnswerReceived);
-         },
-         /*idempotent=*/true);
+    Send(
+        Api::RestApi::getAPI_ChapterAnswer(answerSelected, animated), "PUT", std::move(serializedPutData),
+        [OnAnswerReceived = std::move(OnAnswerReceived)](GameDataWrapper& self, const std::string& text) {
+            self.OnAnswerResponse(text, OnAnswerReceived);
+        },
+        /*idempotent=*/true);
 }
 
 void GameDataWrapper::OnAnswerResponse(const std::string& text, const AnswerCallback& OnAnswerReceived) {
@@ -285,10 +286,14 @@ bool GameDataWrapper::IsLoadingPanelEnabled() const {
 
 Platform::Color GameDataWrapper::GetColor(int code) const {
     switch (code) {
-        case GAMEPLAY_BUBBLE_LABEL_ME_BKCOLOR: return Helpers::Utils::Color("#FEA005");
-        case GAMEPLAY_BUBBLE_LABEL_MALE_BKCOLOR: return Helpers::Utils::Color("#03A9F4");
-        case GAMEPLAY_BUBBLE_LABEL_FEMALE_BKCOLOR: return Helpers::Utils::Color("#E83687");
-        default: return Platform::Color::White();
+        case GAMEPLAY_BUBBLE_LABEL_ME_BKCOLOR:
+            return Helpers::Utils::Color("#FEA005");
+        case GAMEPLAY_BUBBLE_LABEL_MALE_BKCOLOR:
+            return Helpers::Utils::Color("#03A9F4");
+        case GAMEPLAY_BUBBLE_LABEL_FEMALE_BKCOLOR:
+            return Helpers::Utils::Color("#E83687");
+        default:
+            return Platform::Color::White();
     }
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "cache/Asset.h"
-#include "story/BaseGameWrapper.h"
 #include "scene/ChapterDataResponse.h"
 #include "scene/GameV3SceneParser.h"
 #include "scene/GetChapterAssetsResponse.h"
+#include "story/BaseGameWrapper.h"
 
 namespace Quillora::GamePlay {
 

@@ -79,7 +79,8 @@ void GamePlayPhoneCall::ShowPhoneInAnim() {
     move_ = Platform::Sequence::Create();
     move_.Insert(0.f, Platform::Tweens::AnchorPosY(go, baseLoc.y, 1.0f))
         .Insert(0.7f, Platform::Tweens::Scale(go, baseScale, 0.5f));
-    if (iconAnswer) move_.Insert(1.2f, Platform::Tweens::AnchorPosX(iconAnswer->gameObject(), ANSWER_ICON_AWAY_X, 0.5f));
+    if (iconAnswer)
+        move_.Insert(1.2f, Platform::Tweens::AnchorPosX(iconAnswer->gameObject(), ANSWER_ICON_AWAY_X, 0.5f));
     if (iconHangup) move_.Insert(1.4f, Platform::Tweens::AnchorPosX(iconHangup->gameObject(), 0.f, 0.2f));
     move_.SetTarget(go);
 }

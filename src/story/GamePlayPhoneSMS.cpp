@@ -169,7 +169,8 @@ void GamePlayPhoneSMS::UpdatePhoneMessagesFromServer(const ChapterSMSResponse::R
         if (item.texts.empty()) continue;
         const std::string text = Helpers::Utils::RemoveHTMLTagsFromText(item.texts.front().text);
         if (item.type == "me") {
-            AddBubble(outcomingSMSView, text, item.name, SenderColor(BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_ME_BKCOLOR));
+            AddBubble(outcomingSMSView, text, item.name,
+                      SenderColor(BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_ME_BKCOLOR));
         } else if (item.type == "npc") {
             const int code = item.gender == "male" ? BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_MALE_BKCOLOR
                                                    : BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_FEMALE_BKCOLOR;
@@ -185,7 +186,8 @@ Platform::Routine GamePlayPhoneSMS::SetupNPC(GamePlayScreenState state) {
     // Polled once per frame, as the gameplay screen's other routines do.
     while (self && self->state_isWaitingForSMSHistory) co_await Platform::NextFrame{};
     if (!self) co_return;
-    self->AddBubble(self->incomingSMSView, state.text, state.npcHeaderText, self->ThemeNameColor(state.gender == "male"));
+    self->AddBubble(self->incomingSMSView, state.text, state.npcHeaderText,
+                    self->ThemeNameColor(state.gender == "male"));
     if (!state.npcHeaderText.empty()) self->SetContact(state.npcHeaderText, state.gender == "male");
     if (showTapHint) showTapHint(TAP_HINT_DELAY);
     self->ScheduleScrollAndRebuild();
@@ -246,16 +248,21 @@ void GamePlayPhoneSMS::RebuildLayout() {
 Platform::Color GamePlayPhoneSMS::SenderColor(int code) const {
     if (wrapper) return wrapper->GetColor(code);
     switch (code) {
-        case BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_ME_BKCOLOR: return Helpers::Utils::Color("#FEA005");
-        case BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_MALE_BKCOLOR: return Helpers::Utils::Color("#03A9F4");
-        case BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_FEMALE_BKCOLOR: return Helpers::Utils::Color("#E83687");
-        default: return Platform::Color::White();
+        case BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_ME_BKCOLOR:
+            return Helpers::Utils::Color("#FEA005");
+        case BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_MALE_BKCOLOR:
+            return Helpers::Utils::Color("#03A9F4");
+        case BaseGameWrapper::GAMEPLAY_BUBBLE_LABEL_FEMALE_BKCOLOR:
+            return Helpers::Utils::Color("#E83687");
+        default:
+            return Platform::Color::White();
     }
 }
 
 Platform::Color GamePlayPhoneSMS::ThemeNameColor(bool male) const {
-    const ConfigBig::Theme* theme =
-        GameManager::Instance && GameManager::Instance->gameData ? GameManager::Instance->gameData->GetTheme() : nullptr;
+    const ConfigBig::Theme* theme = GameManager::Instance && GameManager::Instance->gameData
+                                        ? GameManager::Instance->gameData->GetTheme()
+                                        : nullptr;
     if (theme) {
         const std::string& hex =
             male ? theme->gameplay_label_male_background_color : theme->gameplay_label_female_background_color;

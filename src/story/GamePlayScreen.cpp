@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/ScreenCanvas.h"
 #include "app/AudioManager.h"
 #include "app/GameData.h"
 #include "app/GameManager.h"
+#include "app/ScreenCanvas.h"
 #include "app/Utils.h"
 #include "platform/core/Log.h"
 #include "platform/time/Scheduler.h"
@@ -35,8 +35,8 @@
 #include "story/GamePlayPhoneCall.h"
 #include "story/GamePlayPhoneSMS.h"
 #include "story/HistoryPanel.h"
-#include "story/StoryComponents.h"
 #include "story/ReaderSettings.h"
+#include "story/StoryComponents.h"
 #include "story/TextTypewriterEffect.h"
 
 namespace Quillora::GamePlay {
@@ -94,9 +94,10 @@ GamePlayScreen* GamePlayScreen::Create(Platform::GameObject* canvas, BaseGameWra
     }
     if (sceneView) {
         Platform::Handle<GamePlayScreen> self(screen);
-        if (!sceneView->spriteLoader) sceneView->spriteLoader = [self](const std::string& key) -> Platform::SpritePtr {
-            return self ? self->Services().LoadSprite(key) : nullptr;
-        };
+        if (!sceneView->spriteLoader)
+            sceneView->spriteLoader = [self](const std::string& key) -> Platform::SpritePtr {
+                return self ? self->Services().LoadSprite(key) : nullptr;
+            };
         if (!sceneView->npcScaleFactor && wrapper)
             sceneView->npcScaleFactor = [wrapper] { return wrapper->GetConfigNPCScaleFactor(); };
     }
@@ -196,8 +197,7 @@ void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
     topPanelMove_.Kill(false);
     bottomButtonMove_.Kill(false);
     if (parts.topPanel) parts.topPanel->transform.anchoredPosition = {0, TOP_PANEL_HIDDEN_Y};
-    if (parts.bottomDressUpButton)
-        parts.bottomDressUpButton->transform.anchoredPosition = {0, BOTTOM_BUTTON_HIDDEN_Y};
+    if (parts.bottomDressUpButton) parts.bottomDressUpButton->transform.anchoredPosition = {0, BOTTOM_BUTTON_HIDDEN_Y};
     if (parts.topPanelText) {
         const std::string line = parameters.size() > 1 ? parameters[1] : std::string();
         const std::string title = parameters.size() > 2 ? parameters[2] : std::string();
@@ -393,7 +393,8 @@ void GamePlayScreen::Anim_ApplyBubblesShow() {
     if (currState.sceneHasMe) {
         if (currState.isSMSMode) {
             if (GamePlayPhoneSMS* sms = smsPhone.Get())
-                Platform::Scheduler::Instance().StartRoutine(this, sms->SetupMe(currState.npcHeaderText, currState.text));
+                Platform::Scheduler::Instance().StartRoutine(this,
+                                                             sms->SetupMe(currState.npcHeaderText, currState.text));
         } else {
             avatarBubble(parts.me, meFade_);
         }
@@ -461,7 +462,8 @@ void GamePlayScreen::ShowText(BubbleParts& bubble, const std::string& value) {
 bool GamePlayScreen::RecordLine() {
     std::string speaker;
     if (currState.sceneHasNarrative) speaker.clear();
-    else if (currState.sceneHasNPC || currState.sceneHasMe || currState.sceneHasMeThoughts) speaker = currState.npcHeaderText;
+    else if (currState.sceneHasNPC || currState.sceneHasMe || currState.sceneHasMeThoughts)
+        speaker = currState.npcHeaderText;
     else return true;
     if (currState.text.empty()) return true;
     history.AddLine(speaker, currState.text);
@@ -654,7 +656,8 @@ void GamePlayScreen::HideTapHint() {
 
 void GamePlayScreen::ShowTapHint() {
     // Only where a tap goes on: answer buttons and the input field are their own hint.
-    if (!parts.tapAnimation || !clicksAnywhereEnabled || currState.sceneHasAnswers || currState.sceneHasInputPanel) return;
+    if (!parts.tapAnimation || !clicksAnywhereEnabled || currState.sceneHasAnswers || currState.sceneHasInputPanel)
+        return;
     PlaceTapHint();
     parts.tapAnimation->EnableDisableObject(true);
 }

@@ -8,6 +8,7 @@
 #include "platform/gfx/Texture.h"
 #include "platform/input/PointerEvents.h"
 #include "platform/tween/TweenHandle.h"
+#include "scene/GamePlayScreenState.h"
 #include "story/AutoAdvance.h"
 #include "story/BaseGameWrapper.h"
 #include "story/ChapterHistory.h"
@@ -15,7 +16,6 @@
 #include "story/GamePlayServices.h"
 #include "story/ReadLines.h"
 #include "story/SkipMode.h"
-#include "scene/GamePlayScreenState.h"
 
 namespace Platform {
 class CanvasGroup;
@@ -38,7 +38,8 @@ class HistoryPanel;
 // A step, in order: close the previous bubbles (0.5 s when any showed) → elements (weather,
 // filters, speaker) → new view (the stage's own time v) → bubbles (0.5 s fade) → 0.5 s later
 // the player may proceed. The step's picture, vibration and sound start at once.
-class GamePlayScreen : public Platform::ComponentT<GamePlayScreen, CustomScreen>, public Platform::IPointerClickHandler {
+class GamePlayScreen : public Platform::ComponentT<GamePlayScreen, CustomScreen>,
+                       public Platform::IPointerClickHandler {
 public:
     static constexpr float TIME_BUBBLE_FADEOUT = 0.5f;
     static constexpr float TIME_BUBBLE_FADEIN = 0.5f;

@@ -1,9 +1,9 @@
 #include "story/GamePlayScreen.h"
 
-#include "app/BackStackManager.h"
-#include "app/GameManager.h"
 #include "app/AudioManager.h"
+#include "app/BackStackManager.h"
 #include "app/FitToParentWidth.h"
+#include "app/GameManager.h"
 #include "app/LocalizeFallback.h"
 #include "app/PopupScreen.h"
 #include "app/TextTrim.h"
@@ -58,7 +58,8 @@ bool GamePlayScreen::Bind(std::string& error) {
     // Enter in the field confirms; a tap elsewhere only takes the focus away.
     if (auto* field = parts.inputField.Get())
         field->onEndEdit.AddListener([self](const std::string&) {
-            if (self && self->currState.sceneHasInputPanel && !Platform::Input::GetMouseButton(0)) self->OnInputDataOK();
+            if (self && self->currState.sceneHasInputPanel && !Platform::Input::GetMouseButton(0))
+                self->OnInputDataOK();
         });
     onClick("TopPanel/BtnOptions", [self] {
         if (self) self->GamesOptionsClickEvent();
@@ -175,7 +176,8 @@ void GamePlayScreen::_PutChapterAnswer() {
         pendingAnswer_ = {HistoryEntry::Kind::Typed, {}, typed};
     } else if (currState.sceneHasAnswers && currState.answerTexts && answerSelected >= 1 &&
                static_cast<size_t>(answerSelected) <= currState.answerTexts->size()) {
-        pendingAnswer_ = {HistoryEntry::Kind::Choice, {}, (*currState.answerTexts)[static_cast<size_t>(answerSelected - 1)]};
+        pendingAnswer_ = {
+            HistoryEntry::Kind::Choice, {}, (*currState.answerTexts)[static_cast<size_t>(answerSelected - 1)]};
     }
     if (isInput) wrapper->SendInputString(typed, received);
     else wrapper->SendAnswer(answerSelected, received);
@@ -321,7 +323,8 @@ void GamePlayScreen::Update(float /*deltaTime*/) {
             historyPanel->Close();
         return;
     }
-    if (Platform::Input::GetKeyDown(Platform::KeyCode::PageUp) && gameObject()->activeInHierarchy()) HistoryClickEvent();
+    if (Platform::Input::GetKeyDown(Platform::KeyCode::PageUp) && gameObject()->activeInHierarchy())
+        HistoryClickEvent();
     if (!Platform::Input::backKeyPressed() || isOpenChildObject) return;
     // The box above the screen answers the key itself.
     if (UI::PopupScreen::Instance && UI::PopupScreen::Instance->PopupState()) return;

@@ -17,9 +17,12 @@ const Platform::Color kAnswerColor{0.996f, 0.800f, 0.420f, 1.f};
 
 std::string RowText(const HistoryEntry& e) {
     switch (e.kind) {
-    case HistoryEntry::Kind::Choice: return "\u2192 " + e.text;
-    case HistoryEntry::Kind::Typed: return "\u2192 \u201C" + e.text + "\u201D";
-    default: return e.speaker.empty() ? e.text : e.speaker + ": " + e.text;
+        case HistoryEntry::Kind::Choice:
+            return "\u2192 " + e.text;
+        case HistoryEntry::Kind::Typed:
+            return "\u2192 \u201C" + e.text + "\u201D";
+        default:
+            return e.speaker.empty() ? e.text : e.speaker + ": " + e.text;
     }
 }
 
@@ -49,9 +52,12 @@ void HistoryPanel::Bind() {
     template_ = root->Find("Panel/Scroll/Viewport/List/RowTemplate");
     empty_ = root->Find("Panel/Empty");
     scroll_ = UI::FindPart<Platform::ScrollRect>(root, "Panel/Scroll");
-    if (!list_ || !template_ || !scroll_) Platform::LogError("HistoryPanel layout lacks its list, row template or scroll view");
+    if (!list_ || !template_ || !scroll_)
+        Platform::LogError("HistoryPanel layout lacks its list, row template or scroll view");
     Platform::Handle<HistoryPanel> self(this);
-    UI::BindClick(root, "Backdrop", [self] { if (self) self->Close(); });
+    UI::BindClick(root, "Backdrop", [self] {
+        if (self) self->Close();
+    });
     UI::BindClick(root, "Panel/BtnClose", [self] {
         ButtonSound::Play();
         if (self) self->Close();

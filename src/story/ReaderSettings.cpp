@@ -25,7 +25,9 @@ float ReaderSettings::AutoAdvanceSpeed() {
 }
 
 int ReaderSettings::TextSpeedStep() { return std::clamp(Prefs().GetInt(KEY_TEXT_SPEED, NORMAL), 0, TEXT_SPEEDS - 1); }
-void ReaderSettings::SetTextSpeedStep(int step) { Prefs().SetInt(KEY_TEXT_SPEED, std::clamp(step, 0, TEXT_SPEEDS - 1)); }
+void ReaderSettings::SetTextSpeedStep(int step) {
+    Prefs().SetInt(KEY_TEXT_SPEED, std::clamp(step, 0, TEXT_SPEEDS - 1));
+}
 float ReaderSettings::CharacterInterval(int step) {
     static constexpr float intervals[TEXT_SPEEDS] = {0.06f, 0.03f, 0.012f, 0.f};
     return intervals[std::clamp(step, 0, TEXT_SPEEDS - 1)];

@@ -85,7 +85,8 @@ void TextTypewriterEffect::TypeText(std::string_view str) {
 }
 
 void TextTypewriterEffect::BeginRoutine() {
-    routine_ = Platform::Scheduler::Instance().StartRoutine(this, TypeRoutine(Platform::Handle<TextTypewriterEffect>(this)));
+    routine_ =
+        Platform::Scheduler::Instance().StartRoutine(this, TypeRoutine(Platform::Handle<TextTypewriterEffect>(this)));
 }
 
 Platform::Routine TextTypewriterEffect::TypeRoutine(Platform::Handle<TextTypewriterEffect> self) {
@@ -126,7 +127,8 @@ void TextTypewriterEffect::Skip() {
 }
 
 bool TextTypewriterEffect::IsTyping() const {
-    return routine_.IsRunning() || Platform::Scheduler::Instance().IsInvoking(const_cast<TextTypewriterEffect*>(this), INVOKE_START);
+    return routine_.IsRunning() ||
+           Platform::Scheduler::Instance().IsInvoking(const_cast<TextTypewriterEffect*>(this), INVOKE_START);
 }
 
 void TextTypewriterEffect::Show(bool withCursor) {

@@ -1,21 +1,20 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/ScreenCanvas.h"
 #include "account/AccountScreens.h"
+#include "account/AlreadyHaveQuilloraAccount.h"
 #include "account/FBManager.h"
 #include "account/LoginScreen.h"
 #include "account/MyAccountScreen.h"
-#include "account/AlreadyHaveQuilloraAccount.h"
 #include "account/RecoverPasswordScreen.h"
 #include "account/SignupQuilloraAccount.h"
-#include "app/PopupScreen.h"
 #include "app/ActionEvents.h"
-#include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
 #include "app/BackStackManager.h"
 #include "app/GameManager.h"
 #include "app/LocalizationManager.h"
+#include "app/PopupScreen.h"
+#include "app/ScreenCanvas.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/sdk/SdkDialogPanel.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Toggle.h"
+#include "shell/AppShell.h"
 
 // Every account screen and its error states rendered headless in three screen shapes, written
 // to <build>/screens/ so they can be looked at.
@@ -38,7 +38,8 @@ protected:
         Platform::Scheduler::Instance().Reset();
         Platform::TweenManager::Instance().Reset();
         Platform::Time::Reset();
-        Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
+        Platform::Engine engine{
+            Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
         auto init = engine.Init();
         ASSERT_TRUE(init.ok()) << init.error();
         engine.scene().MakeCurrent();
@@ -48,7 +49,10 @@ protected:
         auto shell = Quillora::AppShell::Build(engine.scene(), options);
         ASSERT_TRUE(shell.canvas);
         auto screens = Quillora::Account::AccountScreens::Build(
-            [&](std::unique_ptr<Platform::GameObject> go) { return Quillora::ScreenCanvas::AddScreen(shell.canvas, std::move(go)); }, nullptr);
+            [&](std::unique_ptr<Platform::GameObject> go) {
+                return Quillora::ScreenCanvas::AddScreen(shell.canvas, std::move(go));
+            },
+            nullptr);
         ASSERT_TRUE(screens.error.empty()) << screens.error;
         Quillora::Localization::LocalizationManager::Instance().LoadDictionary();
         Quillora::ActionEvents::LoadGameData();
@@ -111,7 +115,9 @@ protected:
         ASSERT_TRUE(list);
         list->transform.anchoredPosition.y = 700;
         shot("my-account-scrolled");
-        shell.canvas->Find("MyAccountScreen/Scroll/Viewport/Content/DeleteGroup/DeleteThisGame")->GetComponent<Platform::Toggle>()->SetIsOn(true);
+        shell.canvas->Find("MyAccountScreen/Scroll/Viewport/Content/DeleteGroup/DeleteThisGame")
+            ->GetComponent<Platform::Toggle>()
+            ->SetIsOn(true);
         press("MyAccountScreen/Scroll/Viewport/Content/DeleteGroup/BtnDelete");
         shot("delete-confirmation");
         Quillora::UI::PopupScreen::Instance->NoClickEvent();

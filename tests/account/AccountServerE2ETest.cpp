@@ -19,14 +19,14 @@ protected:
         std::filesystem::create_directories(dir / "server");
         // The provider makes its key pair when the social SDK starts; the server reads the
         // public half once it exists.
-        ASSERT_TRUE(serverProcess.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server" / "quillora.db").string(),
-                                         "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content", "--identity-key",
-                                         Platform::IdentityProvider::KeyFile().string() + ".pub", "--mail-outbox",
-                                         (dir / "server" / "outbox").string()}));
+        ASSERT_TRUE(
+            serverProcess.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server" / "quillora.db").string(),
+                                 "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content", "--identity-key",
+                                 Platform::IdentityProvider::KeyFile().string() + ".pub", "--mail-outbox",
+                                 (dir / "server" / "outbox").string()}));
         std::optional<std::string> line;
         const std::string prefix = "listening on ";
-        while ((line = serverProcess.ReadLine(20)) && line->rfind(prefix, 0) != 0) {
-        }
+        while ((line = serverProcess.ReadLine(20)) && line->rfind(prefix, 0) != 0) {}
         ASSERT_TRUE(line) << "the server did not start";
         address = line->substr(prefix.size());
 #endif
@@ -73,7 +73,8 @@ TEST_F(AccountServerE2E, AGuestMakesAnAccountSignsOutAndFindsItsAvatarAgain) {
     Type(SIGNUP + "InputCharacterName", "Kim");
     Press(SIGNUP + "BtnSignUp");
     ASSERT_TRUE(PumpUntil([&] { return PopupShown(); }, 20));
-    EXPECT_NE(PopupMessage().find("8 to 128"), std::string::npos) << "the server judges the password: " << PopupMessage();
+    EXPECT_NE(PopupMessage().find("8 to 128"), std::string::npos)
+        << "the server judges the password: " << PopupMessage();
     AnswerPopup(true);
     Type(SIGNUP + "InputPassword", "harbour-lantern-7");
     Press(SIGNUP + "BtnSignUp");

@@ -29,7 +29,9 @@ protected:
         Settle();
         ASSERT_EQ(Top(), "MyAccountScreen");
     }
-    Platform::Toggle* ToggleAt(const std::string& row) { return canvas->Find(ROWS + row)->GetComponent<Platform::Toggle>(); }
+    Platform::Toggle* ToggleAt(const std::string& row) {
+        return canvas->Find(ROWS + row)->GetComponent<Platform::Toggle>();
+    }
     std::shared_ptr<Services> services;
 };
 
@@ -53,7 +55,8 @@ TEST_F(MyAccountTest, ANameIsSentTrimmedAndOnlyWhenItChanged) {
     Settle();
     EXPECT_TRUE(Calls("/username").empty()) << "only surrounding spaces differ";
 
-    answers["/username"] = R"({"status":"success","errors":[],)" + Session(1, 3, 20, 2) + R"(,"payload":{"username":"Nedra","price":15}})";
+    answers["/username"] =
+        R"({"status":"success","errors":[],)" + Session(1, 3, 20, 2) + R"(,"payload":{"username":"Nedra","price":15}})";
     field->ActivateInputField();
     field->SetText("  Nedra ");
     field->DeactivateInputField();

@@ -18,8 +18,10 @@ TEST_F(AccountTest, SignInFormIsCheckedBeforeAnythingIsSentAndTheAddressGoesAsTy
         const char* password;
         const char* error;  // key of the message, or nullptr when the request goes out
     };
-    for (const Case& c : {Case{"", "abcd", "EMAIL_OR_PASSWORD_CANT_BE_EMPTY"}, Case{"kim@example.org", "", "EMAIL_OR_PASSWORD_CANT_BE_EMPTY"},
-                          Case{"kim@example.org", "abc", "PASSWORD_TOO_SHORT"}, Case{"not an address", "abcd", nullptr}}) {
+    for (const Case& c :
+         {Case{"", "abcd", "EMAIL_OR_PASSWORD_CANT_BE_EMPTY"},
+          Case{"kim@example.org", "", "EMAIL_OR_PASSWORD_CANT_BE_EMPTY"},
+          Case{"kim@example.org", "abc", "PASSWORD_TOO_SHORT"}, Case{"not an address", "abcd", nullptr}}) {
         SCOPED_TRACE(std::string(c.email) + "/" + c.password);
         server.ClearRequests();
         answers["/auth/basic"] = Error("Wrong e-mail address or password.");
@@ -89,7 +91,8 @@ TEST_F(AccountTest, RecoveryChecksTheAddressShowsTheServersMessageAndSendsTheSes
     AnswerPopup(true);
     EXPECT_TRUE(Calls("/auth/basic/password").empty());
 
-    answers["/auth/basic/password"] = R"({"status":"success","errors":[],"payload":{"message":"A code is on its way."}})";
+    answers["/auth/basic/password"] =
+        R"({"status":"success","errors":[],"payload":{"message":"A code is on its way."}})";
     Type(RECOVER + "InputEmail", "kim@example.org");
     Press(RECOVER + "BtnRecover");
     ASSERT_TRUE(PumpUntil([&] { return PopupShown(); }));
@@ -141,7 +144,8 @@ TEST_F(AccountTest, SignUpZeroesTheCountersAndPopsButAFailedSessionLeavesTheScre
     Run(0.3);
     EXPECT_FALSE(PopupShown());
     EXPECT_EQ(Top(), "SignupQuilloraAccount");
-    EXPECT_EQ(nlohmann::json::parse(Calls("/auth/basic").at(0).body)["username"], "  Kim  ") << "the name goes as typed";
+    EXPECT_EQ(nlohmann::json::parse(Calls("/auth/basic").at(0).body)["username"], "  Kim  ")
+        << "the name goes as typed";
 
     answers["/auth/basic"] = Login("account-token", false);
     Press(SIGNUP + "BtnSignUp");

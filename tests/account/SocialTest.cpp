@@ -1,5 +1,5 @@
-#include <fstream>
 #include <sodium.h>
+#include <fstream>
 
 #include "account/AccountFixture.h"
 #include "account/SocialManager.h"
@@ -22,8 +22,10 @@ protected:
         ASSERT_TRUE(PumpUntil([] { return Platform::SocialLoginSdk::Instance().IsInitialized(); }));
         fb.OnFacebookProfileLoaded.Clear();
         fb.OnFacebookProfileError.Clear();
-        fb.OnFacebookProfileLoaded.Subscribe([this](const std::string& token, const std::string& id, const std::string& email,
-                                                    const std::string& name) { loaded.push_back({token, id, email, name}); });
+        fb.OnFacebookProfileLoaded.Subscribe(
+            [this](const std::string& token, const std::string& id, const std::string& email, const std::string& name) {
+                loaded.push_back({token, id, email, name});
+            });
         fb.OnFacebookProfileError.Subscribe([this](int code) { errors.push_back(code); });
     }
     void TearDown() override {
@@ -46,10 +48,11 @@ TEST_F(SocialTest, TheProfileBecomesANameOrAnErrorCode) {
         const char* raw;
         int error;  // 0: loaded
     };
-    for (const Case& c : {Case{R"({"id":"7","email":"ann@x.org","first_name":"Ann","last_name":"Lee"})", 0},
-                          Case{R"({"id":"7","first_name":"Ann","last_name":"Lee"})", FBManager::ERROR_EMAIL},
-                          Case{R"({"id":"7","email":"ann@x.org","first_name":"Ann"})", FBManager::ERROR_USERNAME},
-                          Case{R"({"email":"ann@x.org","first_name":"Ann","last_name":"Lee"})", FBManager::ERROR_FB_ID}}) {
+    for (const Case& c :
+         {Case{R"({"id":"7","email":"ann@x.org","first_name":"Ann","last_name":"Lee"})", 0},
+          Case{R"({"id":"7","first_name":"Ann","last_name":"Lee"})", FBManager::ERROR_EMAIL},
+          Case{R"({"id":"7","email":"ann@x.org","first_name":"Ann"})", FBManager::ERROR_USERNAME},
+          Case{R"({"email":"ann@x.org","first_name":"Ann","last_name":"Lee"})", FBManager::ERROR_FB_ID}}) {
         SCOPED_TRACE(c.raw);
         loaded.clear();
         errors.clear();
@@ -68,7 +71,8 @@ TEST_F(SocialTest, TheProfileBecomesANameOrAnErrorCode) {
     fb.HandleProfile(false, false, "boom", "");
     fb.HandleProfile(false, true, "", "{}");
     fb.HandleProfile(false, false, "", "");
-    EXPECT_EQ(errors, (std::vector<int>{FBManager::ERROR_NO_RESULT, FBManager::ERROR_UNKNOWN, FBManager::ERROR_USER_CANCELLED}));
+    EXPECT_EQ(errors, (std::vector<int>{FBManager::ERROR_NO_RESULT, FBManager::ERROR_UNKNOWN,
+                                        FBManager::ERROR_USER_CANCELLED}));
 }
 
 TEST_F(SocialTest, ACancelledConsentRaisesNothingAndAnAcceptedOneSignsTheProfile) {
@@ -102,7 +106,8 @@ TEST_F(SocialTest, ACancelledConsentRaisesNothingAndAnAcceptedOneSignsTheProfile
     size_t len = 0;
     ASSERT_EQ(sodium_hex2bin(pk, 32, hex.data(), hex.size(), nullptr, &len, nullptr), 0);
     ASSERT_EQ(sodium_base642bin(sig, 64, token.data() + dot + 1, token.size() - dot - 1, nullptr, &len, nullptr,
-                                sodium_base64_VARIANT_URLSAFE_NO_PADDING), 0);
+                                sodium_base64_VARIANT_URLSAFE_NO_PADDING),
+              0);
     EXPECT_EQ(crypto_sign_verify_detached(sig, reinterpret_cast<const unsigned char*>(token.data()), dot, pk), 0);
     EXPECT_EQ(token.find(hex), std::string::npos);
 }
@@ -177,7 +182,9 @@ TEST_F(SocialTest, AScreenshotIsUploadedAsJpegAndItsAddressShared) {
     std::string b64 = nlohmann::json::parse(sent[0].body)["image"];
     std::vector<uint8_t> jpeg(b64.size());
     size_t len = 0;
-    ASSERT_EQ(sodium_base642bin(jpeg.data(), jpeg.size(), b64.data(), b64.size(), nullptr, &len, nullptr, sodium_base64_VARIANT_ORIGINAL), 0);
+    ASSERT_EQ(sodium_base642bin(jpeg.data(), jpeg.size(), b64.data(), b64.size(), nullptr, &len, nullptr,
+                                sodium_base64_VARIANT_ORIGINAL),
+              0);
     jpeg.resize(len);
     ASSERT_GE(len, 3u);
     EXPECT_EQ(jpeg[0], 0xFF);
@@ -186,7 +193,8 @@ TEST_F(SocialTest, AScreenshotIsUploadedAsJpegAndItsAddressShared) {
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->width, 8);
 
-    EXPECT_TRUE(Platform::SocialNetworkSdk::Instance().Shares().empty()) << "nothing is posted before the player confirms";
+    EXPECT_TRUE(Platform::SocialNetworkSdk::Instance().Shares().empty())
+        << "nothing is posted before the player confirms";
     Platform::SdkDialogPanel::Current()->Answer(true);
     auto shares = Platform::SocialNetworkSdk::Instance().Shares();
     ASSERT_EQ(shares.size(), 1u);

@@ -55,7 +55,8 @@ TEST_F(AppShellTest, WorkFromOtherThreadsRunsOnTheRootsFrameInOrder) {
     MakeRoot();
     std::vector<int> ran;
     std::thread worker([&] {
-        for (int i = 0; i < 100; ++i) Quillora::GameManager::ExecuteOnMainThread().Post([&ran, i] { ran.push_back(i); });
+        for (int i = 0; i < 100; ++i)
+            Quillora::GameManager::ExecuteOnMainThread().Post([&ran, i] { ran.push_back(i); });
     });
     worker.join();
     EXPECT_TRUE(ran.empty());

@@ -51,8 +51,8 @@ TEST_F(ConfigTest, NumbersParseTheSameUnderAnyLocale) {
         const char* text;
         std::optional<float> value;
     };
-    const Case cases[] = {{"1.25", 1.25f}, {"-0.5", -0.5f}, {"+2", 2.f}, {"1e-1", 0.1f}, {"1,25", std::nullopt},
-                          {"abc", std::nullopt}, {"", std::nullopt}};
+    const Case cases[] = {{"1.25", 1.25f},        {"-0.5", -0.5f},       {"+2", 2.f},       {"1e-1", 0.1f},
+                          {"1,25", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         auto v = Config::ParseFloat(c.text);
@@ -118,7 +118,8 @@ TEST(ConfigBigTest, RemoteConfigurationMapsEveryLevelAndIgnoresUnknownMembers) {
     EXPECT_EQ(p.links.actu, "https://example.org/page");
     EXPECT_EQ(p.language_file_version, "1");  // assumed when absent
 
-    auto bare = Quillora::Api::JsonRead::Parse<Quillora::ConfigBig::RootObject>(R"({"payload": {"ui": {"theme": null}}})");
+    auto bare =
+        Quillora::Api::JsonRead::Parse<Quillora::ConfigBig::RootObject>(R"({"payload": {"ui": {"theme": null}}})");
     ASSERT_TRUE(bare);
     EXPECT_FALSE(bare->payload.ui.theme);
     EXPECT_FALSE(Quillora::Api::JsonRead::Parse<Quillora::ConfigBig::RootObject>("<html>"));

@@ -215,9 +215,9 @@ TEST_F(GameDataTest, SignOutDeletesTheSignInButKeepsTheCacheVersion) {
     EXPECT_TRUE(d.buildAuthDict().empty());
     EXPECT_EQ(d.GetAvatarId(), 77);  // the rest waits for the next sign-in
     auto& prefs = Platform::Preferences::Instance();
-    for (const char* key : {GameData::KEY_IS_GUEST, GameData::KEY_IS_EMAIL_CONFIRMED, GameData::KEY_AVATAR_ID,
-                            GameData::KEY_USER_ID, GameData::KEY_USERNAME, GameData::KEY_EMAIL,
-                            GameData::KEY_LANGUAGE_FILE_VERSION})
+    for (const char* key :
+         {GameData::KEY_IS_GUEST, GameData::KEY_IS_EMAIL_CONFIRMED, GameData::KEY_AVATAR_ID, GameData::KEY_USER_ID,
+          GameData::KEY_USERNAME, GameData::KEY_EMAIL, GameData::KEY_LANGUAGE_FILE_VERSION})
         EXPECT_FALSE(prefs.HasKey(key)) << key;
     EXPECT_FALSE(Platform::SecretStore::Instance().Has(GameData::KEY_AUTH_TOKEN));
     EXPECT_EQ(prefs.GetString(GameData::KEY_APP_CACHE_VERSION), "v42");

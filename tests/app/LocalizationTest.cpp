@@ -69,9 +69,9 @@ TEST(LanguageTablesTest, DeviceLanguagesMapToShippedCodes) {
     for (const auto& [system, code] : cases) EXPECT_EQ(LanguageTables::CodeForSystemLanguage(system), code) << system;
 
     const std::vector<std::pair<std::string, std::string>> names{
-        {"ru-RU", "Russian"}, {"fr-FR", "French"},   {"it-IT", "Italian"}, {"pt-BR", "Portuguese"},
-        {"es-ES", "Spanish"}, {"de-DE", "German"},   {"ja-JP", "Japanese"}, {"pl-PL", "Polish"},
-        {"en-US", "English"}, {"xx-XX", "English"},  {"", "English"},
+        {"ru-RU", "Russian"}, {"fr-FR", "French"},  {"it-IT", "Italian"},  {"pt-BR", "Portuguese"},
+        {"es-ES", "Spanish"}, {"de-DE", "German"},  {"ja-JP", "Japanese"}, {"pl-PL", "Polish"},
+        {"en-US", "English"}, {"xx-XX", "English"}, {"", "English"},
     };
     for (const auto& [code, name] : names) EXPECT_EQ(LanguageTables::GetLanguageName(code), name) << code;
 }
@@ -264,7 +264,8 @@ TEST_F(LocalizationTest, LayoutsBuildLabelsAndCopiesKeepTheirTemplate) {
 // --- the dictionaries shipped with the game ---
 
 std::map<std::string, std::string> ReadShipped(const std::string& code) {
-    std::ifstream in(std::filesystem::path(QUILLORA_SOURCE_DIR) / "assets" / "Resources" / "Languages" / (code + ".json"));
+    std::ifstream in(std::filesystem::path(QUILLORA_SOURCE_DIR) / "assets" / "Resources" / "Languages" /
+                     (code + ".json"));
     EXPECT_TRUE(in.good()) << code;
     auto doc = nlohmann::json::parse(in, nullptr, false);
     EXPECT_TRUE(doc.is_object()) << code;
@@ -288,17 +289,59 @@ std::multiset<std::string> PlaceholdersOf(const std::string& text) {
 TEST(ShippedDictionariesTest, EveryLanguageTranslatesEveryKey) {
     auto english = ReadShipped("en-US");
     // Texts the game shows from its own code and its screens.
-    const std::vector<std::string> shown{
-        "ACCOUNT_TITLE", "ALERT_ERRORS_TITLE", "APP_RATE_MESSAGE", "APP_RATE_TITLE", "AVATAR_ALREADY_ASSOCIATED_RETRY",
-        "CANCEL", "CHANGE_GAME_NAME_FREE_TEXT", "CHANGE_GAME_NAME_TEXT", "CHAPTER_LOCKED_TEXT", "CHAPTER_LOCKED_TITLE",
-        "CHAPTER_RESTART_TEXT", "CHAPTER_RESTART_TITLE", "CHAPTER_SLUG", "COLLECT", "DISK_SPACE_ALERT_TEXT",
-        "DISK_SPACE_ALERT_TITLE", "EMAIL", "EMAIL_CANT_BE_EMPTY", "EMAIL_OR_PASSWORD_CANT_BE_EMPTY", "END_OF_CHAPTER",
-        "END_OF_CHAPTER_REWARD_AWARDED", "ENTER_VALID_EMAIL", "ERROR", "EXIT_GAME_BODY", "EXIT_GAME_TITLE",
-        "FB_SIGN_IN", "LOADING3", "LOADING_IN_PROGRESS", "LOCKED", "LOGOUT_TEXT", "LOG_OUT",
-        "NETWORK_PROBLEM_RETRY_ASK", "NO_VIDEO_ADS_BODY", "NO_VIDEO_ADS_TITLE", "OUTFIT", "PASSWORD_TOO_SHORT",
-        "PLAY", "PRICE_LABEL", "SHARE_MESSAGE_COMPLETED_CHAPTER", "SUPPORT_TITLE", "UPDATE_DONE", "VERSION",
-        "WARNING_REMOVE_ACCOUNT_TEXT", "WARNING_TITLE", "WATCH_AD", "WATCH_REWARD_VIDEO_TEXT", "WATCH_VIDEO",
-        "WATCH_VIDEO_CHAPTER_END", "WATCH_VIDEO_DISCOUNT", "YES", "YOUR_AVATAR_ID", "BODIES_BODY", "BODIES_EYES"};
+    const std::vector<std::string> shown{"ACCOUNT_TITLE",
+                                         "ALERT_ERRORS_TITLE",
+                                         "APP_RATE_MESSAGE",
+                                         "APP_RATE_TITLE",
+                                         "AVATAR_ALREADY_ASSOCIATED_RETRY",
+                                         "CANCEL",
+                                         "CHANGE_GAME_NAME_FREE_TEXT",
+                                         "CHANGE_GAME_NAME_TEXT",
+                                         "CHAPTER_LOCKED_TEXT",
+                                         "CHAPTER_LOCKED_TITLE",
+                                         "CHAPTER_RESTART_TEXT",
+                                         "CHAPTER_RESTART_TITLE",
+                                         "CHAPTER_SLUG",
+                                         "COLLECT",
+                                         "DISK_SPACE_ALERT_TEXT",
+                                         "DISK_SPACE_ALERT_TITLE",
+                                         "EMAIL",
+                                         "EMAIL_CANT_BE_EMPTY",
+                                         "EMAIL_OR_PASSWORD_CANT_BE_EMPTY",
+                                         "END_OF_CHAPTER",
+                                         "END_OF_CHAPTER_REWARD_AWARDED",
+                                         "ENTER_VALID_EMAIL",
+                                         "ERROR",
+                                         "EXIT_GAME_BODY",
+                                         "EXIT_GAME_TITLE",
+                                         "FB_SIGN_IN",
+                                         "LOADING3",
+                                         "LOADING_IN_PROGRESS",
+                                         "LOCKED",
+                                         "LOGOUT_TEXT",
+                                         "LOG_OUT",
+                                         "NETWORK_PROBLEM_RETRY_ASK",
+                                         "NO_VIDEO_ADS_BODY",
+                                         "NO_VIDEO_ADS_TITLE",
+                                         "OUTFIT",
+                                         "PASSWORD_TOO_SHORT",
+                                         "PLAY",
+                                         "PRICE_LABEL",
+                                         "SHARE_MESSAGE_COMPLETED_CHAPTER",
+                                         "SUPPORT_TITLE",
+                                         "UPDATE_DONE",
+                                         "VERSION",
+                                         "WARNING_REMOVE_ACCOUNT_TEXT",
+                                         "WARNING_TITLE",
+                                         "WATCH_AD",
+                                         "WATCH_REWARD_VIDEO_TEXT",
+                                         "WATCH_VIDEO",
+                                         "WATCH_VIDEO_CHAPTER_END",
+                                         "WATCH_VIDEO_DISCOUNT",
+                                         "YES",
+                                         "YOUR_AVATAR_ID",
+                                         "BODIES_BODY",
+                                         "BODIES_EYES"};
     for (const auto& key : shown) EXPECT_TRUE(english.count(key)) << key;
     // The built-in table answers before start-up loads a dictionary; it must read the same.
     ASSERT_FALSE(LocalizationManager::Exists());

@@ -1,12 +1,12 @@
 #include "app/PopupScreen.h"
 
 #include "AppTestSupport.h"
-#include "shell/AppShell.h"
-#include "app/NetErrorPopupScreen.h"
 #include "app/LocalizeFallback.h"
+#include "app/NetErrorPopupScreen.h"
 #include "app/PopupCallbackReceiver.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "shell/AppShell.h"
 
 namespace QuilloraTest {
 namespace {
@@ -42,7 +42,9 @@ protected:
 
 TEST_F(PopupTest, RequestsAreShownOneAfterAnotherAndEachAnswerGoesToItsOwnBox) {
     std::vector<std::pair<std::string, int>> answers;
-    auto record = [&](const char* who) { return std::function<void(int)>([&answers, who](int a) { answers.push_back({who, a}); }); };
+    auto record = [&](const char* who) {
+        return std::function<void(int)>([&answers, who](int a) { answers.push_back({who, a}); });
+    };
     popup->DisplayPopupShow("first", "m1", record("first"), true, true);
     popup->DisplayPopupShow("second", "m2", record("second"), false, true);
     popup->DisplayPopupShow("third", "m3", record("third"), false, false);
@@ -91,7 +93,8 @@ TEST_F(PopupTest, ButtonConfigurations) {
         bool noHide, yesHide;
         bool no, yes, ok;
     };
-    const Case cases[] = {{true, true, false, false, true}, {false, true, true, false, true}, {false, false, true, true, false}};
+    const Case cases[] = {
+        {true, true, false, false, true}, {false, true, true, false, true}, {false, false, true, true, false}};
     for (const Case& c : cases) {
         popup->DisplayPopupShow("t", "m", nullptr, c.noHide, c.yesHide);
         EXPECT_EQ(Shown(popup->btnNo.Get()), c.no);
@@ -138,10 +141,13 @@ TEST_F(PopupTest, NetworkErrorRetriesRunOnceInOrderAndQuitEndsTheGame) {
     netError->OpenPopup();
     netError->AddRetry([&] { ran.push_back("plain"); });
     netError->OpenPopup();  // already open: stays as it is
-    netError->AddRetry(std::function<void(int, bool)>([&](int x, bool y) { ran.push_back("two:" + std::to_string(x) + (y ? "t" : "f")); }), 4, true);
+    netError->AddRetry(std::function<void(int, bool)>(
+                           [&](int x, bool y) { ran.push_back("two:" + std::to_string(x) + (y ? "t" : "f")); }),
+                       4, true);
     netError->AddRetry(std::function<void(int, bool, int)>([&](int x, bool y, int c) {
-        ran.push_back("three:" + std::to_string(x) + (y ? "t" : "f") + std::to_string(c));
-    }), 1, false, 9);
+                           ran.push_back("three:" + std::to_string(x) + (y ? "t" : "f") + std::to_string(c));
+                       }),
+                       1, false, 9);
     EXPECT_TRUE(netError->PopupState());
     EXPECT_EQ(netError->parts().title->text, Quillora::Localize("ALERT_ERRORS_TITLE"));
 
@@ -191,8 +197,9 @@ TEST_F(PopupTest, PopupFormOfErrorRetryCallsBackWithItsArguments) {
     auto* root = Quillora::GameManager::Instance.Get();
     std::string got;
     root->Response_ErrorRetry(std::function<void(int, bool, int)>([&](int x, bool y, int c) {
-        got = std::to_string(x) + (y ? "t" : "f") + std::to_string(c);
-    }), 2, true, 8);
+                                  got = std::to_string(x) + (y ? "t" : "f") + std::to_string(c);
+                              }),
+                              2, true, 8);
     ASSERT_TRUE(popup->PopupState());
     EXPECT_TRUE(Shown(popup->btnNo.Get()));
     popup->OkayClickEvent();

@@ -55,7 +55,8 @@ TEST_F(StartupTest, AnAbsentLanguageFileVersionCountsAsOne) {
 TEST_F(StartupTest, AFailedLanguageDownloadStopsOnTheSplashScreen) {
     config.languageFileVersion = "2";
     server.SetScript([this](const ScriptedGameServer::Request& r) {
-        if (r.path.find("/localizations/") != std::string::npos) return ScriptedGameServer::Reply{404, "nope", "text/plain"};
+        if (r.path.find("/localizations/") != std::string::npos)
+            return ScriptedGameServer::Reply{404, "nope", "text/plain"};
         return Answer(r);
     });
     Launch();
@@ -142,8 +143,9 @@ TEST_F(StartupTest, UnusableConfigurationsAreReportedAndStopStartUp) {
         const char* body;
         const char* message;
     };
-    for (const Case& c : {Case{"[1,2]", "ERR01 rootObject==null"}, Case{R"({"status":"success"})", "ERR02 rootObject.payload==null"},
-                          Case{R"({"payload":{"language_file_version":"1"}})", "ERR03 rootObject.payload.game==null"}}) {
+    for (const Case& c :
+         {Case{"[1,2]", "ERR01 rootObject==null"}, Case{R"({"status":"success"})", "ERR02 rootObject.payload==null"},
+          Case{R"({"payload":{"language_file_version":"1"}})", "ERR03 rootObject.payload.game==null"}}) {
         SCOPED_TRACE(c.message);
         std::vector<std::string> reports;
         std::mutex m;
@@ -179,8 +181,11 @@ TEST_F(StartupTest, AStoredSignInGoesStraightHomeAndAZeroAvatarToTheTitle) {
     ASSERT_TRUE(PumpUntil([&] { return server.Count("/chapters/all/grouped") == 1; }));
     Settle();
     // Other screens ask the server too at start-up: check the chapter list's own request.
-    for (const auto& r : server.Requests())
-        if (r.path.find("/chapters/all/grouped") != std::string::npos) EXPECT_EQ(r.authorization, "Bearer stored-token");
+    for (const auto& r : server.Requests()) {
+        if (r.path.find("/chapters/all/grouped") != std::string::npos) {
+            EXPECT_EQ(r.authorization, "Bearer stored-token");
+        }
+    }
     EXPECT_EQ(TextAt("HomeScreen/TopBar/EnergyPanel/Daily/Value"), "4/6");
 
     StoreSignIn(0);
@@ -256,9 +261,9 @@ TEST(TitleScreenPlacement, TheSplashPictureNeverUncoversTheCanvas) {
     const Platform::Vector2 portrait{720, 1280}, picture{2000, 1280};  // 2000 canvas units wide at full height
     EXPECT_FLOAT_EQ(TitleScreen::SplashOffset(portrait, picture, 50), 0.f);
     EXPECT_FLOAT_EQ(TitleScreen::SplashOffset(portrait, picture, 40), 200.f);
-    EXPECT_FLOAT_EQ(TitleScreen::SplashOffset(portrait, picture, 0), 640.f);     // limited to (2000 - 720) / 2
+    EXPECT_FLOAT_EQ(TitleScreen::SplashOffset(portrait, picture, 0), 640.f);  // limited to (2000 - 720) / 2
     EXPECT_FLOAT_EQ(TitleScreen::SplashOffset(portrait, picture, 100), -640.f);
-    EXPECT_FLOAT_EQ(TitleScreen::SplashOffset({1280, 720}, picture, 0), 0.f);   // landscape
+    EXPECT_FLOAT_EQ(TitleScreen::SplashOffset({1280, 720}, picture, 0), 0.f);  // landscape
 }
 
 }  // namespace

@@ -30,20 +30,21 @@ TEST(Utils, ColorParsesHexAndNamesAndFallsBackToGrey) {
         {"Black", Platform::Color::RGBA8(0, 0, 0)},
         {"", grey},
         {"#", grey},
-        {"#FEA00", grey},        // five digits
-        {"#FEA0051", grey},      // seven digits
+        {"#FEA00", grey},    // five digits
+        {"#FEA0051", grey},  // seven digits
         {"#GGGGGG", grey},
-        {"FEA005", grey},        // no hash sign
+        {"FEA005", grey},  // no hash sign
         {"notacolour", grey},
     };
     for (const auto& c : cases) EXPECT_EQ(Utils::Color(c.text), c.expected) << c.text;
 }
 
 TEST(Utils, UrlAsKeyDropsTheSchemeAndFlattensThePath) {
-    EXPECT_EQ(Utils::UrlAsKey("https://cdn.example.com/media/sounds/door.mp3"), "cdn.example.com_media_sounds_door.mp3");
+    EXPECT_EQ(Utils::UrlAsKey("https://cdn.example.com/media/sounds/door.mp3"),
+              "cdn.example.com_media_sounds_door.mp3");
     EXPECT_EQ(Utils::UrlAsKey("http://cdn.example.com/a/b.png"), "cdn.example.com_a_b.png");
     EXPECT_EQ(Utils::UrlAsKey("ftp://host/x"), "ftp:__host_x");  // only the two web schemes are dropped
-    EXPECT_EQ(Utils::UrlAsKey("x/https://y"), "x_https:__y");     // a scheme counts only at the start
+    EXPECT_EQ(Utils::UrlAsKey("x/https://y"), "x_https:__y");    // a scheme counts only at the start
 }
 
 TEST(Utils, RemoveHTMLTagsStripsSpanAndDivOnly) {
@@ -54,9 +55,9 @@ TEST(Utils, RemoveHTMLTagsStripsSpanAndDivOnly) {
         {"<span style=\"color:#FF0000\">word</span>", "word"},
         {"<div class=\"a\">one</div> <div>two</div>", "one two"},
         {"<b>bold</b> <i>it</i><br>", "<b>bold</b> <i>it</i><br>"},
-        {"say <span", "say <span"},                         // unclosed: left as it is
+        {"say <span", "say <span"},  // unclosed: left as it is
         {"<span>a</span> and <span b", "a and <span b"},
-        {"<<span>span>x", "x"},                               // removal that forms a new opening
+        {"<<span>span>x", "x"},  // removal that forms a new opening
         {"</span></div>plain", "plain"},
         {"", ""},
     };
@@ -111,13 +112,13 @@ TEST(Utils, CheckIfSeriesXNeedsAnIphoneAndATallScreen) {
         int w, h;
         bool expected;
     } cases[] = {
-        {"iPhone10,3", 1125, 2436, true},   // 2.165
-        {"iPhone10,3", 2436, 1125, true},   // landscape: longer over shorter
-        {"iPhone8,1", 750, 1334, false},    // 1.78
-        {"iPhone", 1000, 2100, false},      // exactly 2.1 is outside
-        {"iPhone", 1000, 2200, false},      // exactly 2.2 is outside
-        {"Pixel 7", 1125, 2436, false},
-        {"iPhone", 0, 0, false},
+        {"iPhone10,3", 1125, 2436, true},  // 2.165
+        {"iPhone10,3", 2436, 1125, true},  // landscape: longer over shorter
+        {"iPhone8,1", 750, 1334, false},   // 1.78
+        {"iPhone", 1000, 2100, false},     // exactly 2.1 is outside
+        {"iPhone", 1000, 2200, false},     // exactly 2.2 is outside
+        {"Pixel 7", 1125, 2436, false},   {"iPhone", 0, 0, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(Utils::CheckIfSeriesX(c.model, c.w, c.h), c.expected) << c.model << " " << c.w << "x" << c.h;
+    for (const auto& c : cases)
+        EXPECT_EQ(Utils::CheckIfSeriesX(c.model, c.w, c.h), c.expected) << c.model << " " << c.w << "x" << c.h;
 }

@@ -59,7 +59,8 @@ TEST_F(AssetCacheBatch, FailureFinishingLastGivesTheExactProgressCallsAndFalse) 
     server.Put("a.png", Png(1, 2, 3));
     server.Put("b.png", Png(4, 5, 6));
     server.Gate("missing.png");  // answers 404, but only once released
-    auto r = Start({{"k1", A(server.Url("a.png"))}, {"k2", A(server.Url("b.png"))}, {"k3", A(server.Url("missing.png"))}});
+    auto r =
+        Start({{"k1", A(server.Url("a.png"))}, {"k2", A(server.Url("b.png"))}, {"k3", A(server.Url("missing.png"))}});
     ASSERT_TRUE(Pump([&] { return r->progress.size() == 3; }));
     EXPECT_EQ(r->finishCalls, 0);
     // What arrived is in the index file while the batch still runs.
@@ -158,8 +159,10 @@ TEST_F(AssetCacheBatch, StoredNamesStayReadableAndInsideTheCacheFolder) {
         EXPECT_NE(name, "..");
         EXPECT_LT(name.size(), 200u);
     }
-    EXPECT_EQ(AssetCache::BuildCacheFileName("k", "http://h/a.png", ""), AssetCache::BuildCacheFileName("k", "http://g/a.png", ""));
-    EXPECT_NE(AssetCache::BuildCacheFileName("k1", "http://h/a.png", ""), AssetCache::BuildCacheFileName("k2", "http://h/a.png", ""));
+    EXPECT_EQ(AssetCache::BuildCacheFileName("k", "http://h/a.png", ""),
+              AssetCache::BuildCacheFileName("k", "http://g/a.png", ""));
+    EXPECT_NE(AssetCache::BuildCacheFileName("k1", "http://h/a.png", ""),
+              AssetCache::BuildCacheFileName("k2", "http://h/a.png", ""));
     EXPECT_EQ(AssetCache::BuildLocalFileName("http://h/a/bg.png?v=2", ""), "bg.png?v=2");
     EXPECT_EQ(AssetCache::BuildLocalFileName("http://h/a/bg.png", "icon_bg.png"), "icon_bg.png");
 }
@@ -167,7 +170,8 @@ TEST_F(AssetCacheBatch, StoredNamesStayReadableAndInsideTheCacheFolder) {
 TEST_F(AssetCacheBatch, FailedFileWriteFailsTheBatchAndRecordsNothing) {
     server.Put("bg.png", Png(255, 0, 0));
     // A folder where the file must go makes the write fail, even for root.
-    std::filesystem::create_directories(CacheDir() / AssetCache::BuildCacheFileName("k", server.Url("bg.png"), "") / "x");
+    std::filesystem::create_directories(CacheDir() / AssetCache::BuildCacheFileName("k", server.Url("bg.png"), "") /
+                                        "x");
     auto r = Run({{"k", A(server.Url("bg.png"))}});
     EXPECT_FALSE(r->ok);
     EXPECT_EQ(r->progress, std::vector<Progress>{Progress("", 0, 1)});
@@ -215,10 +219,13 @@ TEST_F(AssetCacheBatch, OneResourceBatchBuildsItsRequest) {
     now = LocalTime(12, 30);
     bool result = false;
     int calls = 0;
-    cache->EnqueueOneResAndWait("game_json_localize_fr-FR", server.Url("lang/fr.json"), [&](bool ok) {
-        ++calls;
-        result = ok;
-    }, true, "game_json_localize_fr-FR");
+    cache->EnqueueOneResAndWait(
+        "game_json_localize_fr-FR", server.Url("lang/fr.json"),
+        [&](bool ok) {
+            ++calls;
+            result = ok;
+        },
+        true, "game_json_localize_fr-FR");
     ASSERT_TRUE(Pump([&] { return calls > 0; }));
     EXPECT_TRUE(result);
     auto entry = cache->GetValue("game_json_localize_fr-FR");

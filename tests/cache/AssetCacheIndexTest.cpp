@@ -59,9 +59,10 @@ TEST_F(AssetCacheIndex, RestartKeepsEverythingAndDownloadsNothingAgain) {
 }
 
 TEST_F(AssetCacheIndex, IndexFollowedByLeftoversOfALongerOneStillLoads) {
-    WriteIndex(R"({"k":{"fileName":"a-1.png","timeCreated":"2024-05-01T09:00:00.0000000+00:00","isExpirable":false,"isAsStreamingAsset":false}})"
-               "\n"
-               R"(e":"x.png","timeCreated":"2024-04-01T09:00:00+00:00","isExpirable":true,"isAsStreamingAsset":false}})");
+    WriteIndex(
+        R"({"k":{"fileName":"a-1.png","timeCreated":"2024-05-01T09:00:00.0000000+00:00","isExpirable":false,"isAsStreamingAsset":false}})"
+        "\n"
+        R"(e":"x.png","timeCreated":"2024-04-01T09:00:00+00:00","isExpirable":true,"isAsStreamingAsset":false}})");
     Restart();
     ASSERT_EQ(cache->items.size(), 1u);
     EXPECT_EQ(cache->items.at("k").fileName, "a-1.png");

@@ -16,15 +16,15 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "cache/AssetCache.h"
-#include "platform/device/DiskSpaceWatch.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
+#include "platform/device/DiskSpaceWatch.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/http/HttpClient.h"
 #include "platform/storage/FileBytes.h"
@@ -56,7 +56,8 @@ public:
             {
                 std::unique_lock lock(mutex_);
                 ++hits_[path];
-                if (gated_.count(path)) cv_.wait_for(lock, std::chrono::seconds(10), [this] { return open_ || stopping_; });
+                if (gated_.count(path))
+                    cv_.wait_for(lock, std::chrono::seconds(10), [this] { return open_ || stopping_; });
                 auto it = files_.find(path);
                 if (it == files_.end()) {
                     res.status = 404;
@@ -79,7 +80,9 @@ public:
         server_.stop();
         thread_.join();
     }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + "/f/" + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + "/f/" + path;
+    }
     void Put(const std::string& path, std::string body) {
         std::lock_guard lock(mutex_);
         files_[path] = std::move(body);
@@ -184,7 +187,8 @@ protected:
         auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
-            if (Platform::MainThreadQueue::Instance().Drain() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (Platform::MainThreadQueue::Instance().Drain() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
     }

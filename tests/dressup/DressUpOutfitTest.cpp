@@ -12,9 +12,12 @@ using namespace Assets::Scripts::DressUp;
 DressUpOutfit Catalogue() {
     DressUpOutfit o;
     DressUpCategoriesAllShop::Payload cats;
-    cats.bodies = std::vector<DressUpCategoriesAllShop::Body>{{1, "SKIN", "", "BODIES_BODY"}, {2, "EYES", "", "BODIES_EYES"}};
-    cats.clothes = std::vector<DressUpCategoriesAllShop::Cloth>{
-        {13, "EMPTY", "", "CLOTHES_EMPTY"}, {10, "TOP", "", "CLOTHES_TOP"}, {11, "BOTTOM", "", "CLOTHES_BOTTOM"}, {12, "TOP2", "", "CLOTHES_TOP"}};
+    cats.bodies =
+        std::vector<DressUpCategoriesAllShop::Body>{{1, "SKIN", "", "BODIES_BODY"}, {2, "EYES", "", "BODIES_EYES"}};
+    cats.clothes = std::vector<DressUpCategoriesAllShop::Cloth>{{13, "EMPTY", "", "CLOTHES_EMPTY"},
+                                                                {10, "TOP", "", "CLOTHES_TOP"},
+                                                                {11, "BOTTOM", "", "CLOTHES_BOTTOM"},
+                                                                {12, "TOP2", "", "CLOTHES_TOP"}};
     o.categoriesAll.payload = cats;
     DressUpItemsAllShop::Payload items;
     items.items = std::vector<DressUpItemsAllShop::Item>{};

@@ -140,7 +140,8 @@ TEST_F(DressUpTest, TapsWaitForTheOutfitAndTheArrowsWalkTheBar) {
         screen->OnButtonNextCategory();
         walk.push_back({screen->current_category_type, screen->current_category_index});
     }
-    EXPECT_EQ(walk, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 4}}));
+    EXPECT_EQ(walk, (std::vector<std::pair<int, int>>{
+                        {0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 4}}));
     EXPECT_FALSE(screen->categoryBar.arrowRight->gameObject()->activeSelf());
     for (int i = 0; i < 9; ++i) screen->OnButtonPrevCategory();
     EXPECT_EQ(screen->current_category_type, DressUpScreen::CAT_TYPE_SPECIAL);

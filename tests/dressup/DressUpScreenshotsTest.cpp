@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "ChildProcess.h"
-#include "shell/AppShell.h"
 #include "app/BackStackManager.h"
 #include "app/GameManager.h"
 #include "app/LocalizationManager.h"
@@ -25,6 +24,7 @@
 #include "platform/storage/Preferences.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/TweenManager.h"
+#include "shell/AppShell.h"
 
 namespace QuilloraTest {
 namespace {
@@ -47,11 +47,11 @@ void RunAll(int w, int h, const std::string& tag) {
     std::filesystem::remove_all(dir / ("data-" + tag));
     std::filesystem::create_directories(dir / ("data-" + tag));
     ChildProcess server;
-    ASSERT_TRUE(server.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / ("data-" + tag) / "server.db").string(),
-                              "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content"}));
+    ASSERT_TRUE(
+        server.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / ("data-" + tag) / "server.db").string(),
+                      "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content"}));
     std::optional<std::string> line;
-    while ((line = server.ReadLine(20)) && line->rfind("listening on ", 0) != 0) {
-    }
+    while ((line = server.ReadLine(20)) && line->rfind("listening on ", 0) != 0) {}
     ASSERT_TRUE(line);
     const std::string address = line->substr(13);
 
@@ -82,7 +82,10 @@ void RunAll(int w, int h, const std::string& tag) {
         return done();
     };
     auto settle = [&] {
-        pump([] { return Platform::HttpClient::Instance().InFlight() == 0 && Platform::MainThreadQueue::Instance().Pending() == 0; });
+        pump([] {
+            return Platform::HttpClient::Instance().InFlight() == 0 &&
+                   Platform::MainThreadQueue::Instance().Pending() == 0;
+        });
         engine.AdvanceSeconds(0.5);
     };
     auto shot = [&](const std::string& name) {
@@ -100,8 +103,8 @@ void RunAll(int w, int h, const std::string& tag) {
             if (!Quillora::Api::ClientServerManager::ParseResponse(text, login)) return;
             signedIn = gm->gameData->SetLoggedState(login);
             if (login.session && login.session->avatar)
-                gm->gameData->UpdateEnergyInfo(login.session->avatar->energy_daily, login.session->avatar->energy_premium,
-                                               login.session->avatar->coins);
+                gm->gameData->UpdateEnergyInfo(login.session->avatar->energy_daily,
+                                               login.session->avatar->energy_premium, login.session->avatar->coins);
         }),
         true, false);
     ASSERT_TRUE(pump([&] { return signedIn; }));

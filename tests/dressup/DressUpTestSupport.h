@@ -40,13 +40,13 @@ protected:
         GTEST_SKIP() << "the reference server is not part of this build";
 #else
         std::filesystem::create_directories(dir / "server");
-        ASSERT_TRUE(serverProcess.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server" / "quillora.db").string(),
-                                         "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content", "--test-clock"},
-                                        {{"QUILLORA_ADS_CALLBACK_KEY", CALLBACK_KEY}}));
+        ASSERT_TRUE(
+            serverProcess.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server" / "quillora.db").string(),
+                                 "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content", "--test-clock"},
+                                {{"QUILLORA_ADS_CALLBACK_KEY", CALLBACK_KEY}}));
         std::optional<std::string> line;
         const std::string prefix = "listening on ";
-        while ((line = serverProcess.ReadLine(20)) && line->rfind(prefix, 0) != 0) {
-        }
+        while ((line = serverProcess.ReadLine(20)) && line->rfind(prefix, 0) != 0) {}
         ASSERT_TRUE(line) << "the server did not start";
         address = line->substr(prefix.size());
         BuildShell(address);
@@ -77,7 +77,8 @@ protected:
                 ASSERT_TRUE(Quillora::Api::ClientServerManager::ParseResponse(text, login)) << text;
                 ASSERT_TRUE(root->gameData->SetLoggedState(login)) << text;
                 if (login.session && login.session->avatar)
-                    root->gameData->UpdateEnergyInfo(login.session->avatar->energy_daily, login.session->avatar->energy_premium,
+                    root->gameData->UpdateEnergyInfo(login.session->avatar->energy_daily,
+                                                     login.session->avatar->energy_premium,
                                                      login.session->avatar->coins);
                 done = true;
             }),
@@ -88,7 +89,8 @@ protected:
     // Opens the shop and waits for its first interactive frame.
     void Open() {
         Quillora::BackStackManager::Instance().PushScene(screen, true);
-        ASSERT_TRUE(PumpUntil([&] { return screen->isDataLoaded && Platform::HttpClient::Instance().InFlight() == 0; }, 20));
+        ASSERT_TRUE(
+            PumpUntil([&] { return screen->isDataLoaded && Platform::HttpClient::Instance().InFlight() == 0; }, 20));
         Settle();
     }
     void Close() {

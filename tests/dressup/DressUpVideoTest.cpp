@@ -68,8 +68,12 @@ TEST_F(DressUpVideoTest, AWatchedVideoAsksForTheDiscountWhichTheServerGivesOnlyA
     AcceptVideoForCoat();
     auto* panel = Platform::AdvertPanel::Current();
     ASSERT_TRUE(PumpUntil([&] { return panel->CountdownDone(); }, 20));
-    ASSERT_TRUE(PumpUntil([&] { return std::find(services.events.begin(), services.events.end(), "rewardVideo_completed") !=
-                                       services.events.end(); }, 10));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return std::find(services.events.begin(), services.events.end(), "rewardVideo_completed") !=
+                   services.events.end();
+        },
+        10));
     Settle();
     // No advert network confirmed this video to the server: the discount is refused and
     // nothing is bought or charged.

@@ -21,8 +21,8 @@ class Client {
 public:
     bool Start(const std::string& base, const fs::path& data, const fs::path& shots) {
         shots_ = shots;
-        return p_.Start({QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio", "--server", base, "--data-dir",
-                         data.string()});
+        return p_.Start({QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio", "--server", base,
+                         "--data-dir", data.string()});
     }
     json Do(const json& cmd) { return Ask(p_, cmd); }
     // Waits for `path` to be visible, then lets its opening animation end.

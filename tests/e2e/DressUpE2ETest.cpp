@@ -105,9 +105,9 @@ TEST(DressUpE2E, BuysAndWearsAnItemFromTheGameplayScreenAndTheNextLaunchShowsIt)
     if (base.empty()) GTEST_SKIP() << "no reference server";
     const std::string data = (dir / "client").string();
     // The gameplay screen shows its dress-up button only with in-game dressing switched on.
-    const std::vector<std::string> args = {QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio",
-                                           "--server", base, "--data-dir", data,
-                                           "--config", "dressUpAvatarEnabled=true"};
+    const std::vector<std::string> args = {
+        QUILLORA_BIN, "--headless", "--virtual-time",           "--control", "stdio", "--server", base, "--data-dir",
+        data,         "--config",   "dressUpAvatarEnabled=true"};
     size_t boughtIndex = 0;  // the bought card's place in the hair grid
     {
         ChildProcess client;
@@ -120,7 +120,8 @@ TEST(DressUpE2E, BuysAndWearsAnItemFromTheGameplayScreenAndTheNextLaunchShowsIt)
         Ask(client, {{"cmd", "advance"}, {"seconds", 2}});
         const int coinsAtStart = Coins(client);
         ASSERT_TRUE(Click(client, play));
-        ASSERT_TRUE(Ask(client, {{"cmd", "wait"}, {"path", "/UICanvas/GamePlayScreen"}, {"timeout", 30}})["ok"].get<bool>());
+        ASSERT_TRUE(
+            Ask(client, {{"cmd", "wait"}, {"path", "/UICanvas/GamePlayScreen"}, {"timeout", 30}})["ok"].get<bool>());
         Ask(client, {{"cmd", "advance"}, {"seconds", 4}});
         ASSERT_EQ(TopScreen(client), "GamePlayScreen");
 

@@ -23,7 +23,8 @@ inline std::filesystem::path TempDir(const std::string& name) {
 
 // Starts quillora-server with a fresh database; returns its base address or "".
 inline std::string StartServer(ChildProcess& server, const std::filesystem::path& dir,
-                               std::vector<std::string> extra = {}, const std::map<std::string, std::string>& env = {}) {
+                               std::vector<std::string> extra = {},
+                               const std::map<std::string, std::string>& env = {}) {
 #ifdef QUILLORA_SERVER_BIN
     std::vector<std::string> argv = {QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server.db").string()};
     argv.insert(argv.end(), extra.begin(), extra.end());

@@ -43,7 +43,8 @@ std::vector<std::string> TopBarTexts(ChildProcess& p) {
     const json tree = Ask(p, {{"cmd", "tree"}});
     for (const auto& o : tree["objects"]) {
         const std::string path = o.value("path", "");
-        if (path.rfind("/UICanvas/HomeScreen/TopBar/EnergyPanel", 0) == 0 && o.value("visible", false) && o.contains("text"))
+        if (path.rfind("/UICanvas/HomeScreen/TopBar/EnergyPanel", 0) == 0 && o.value("visible", false) &&
+            o.contains("text"))
             out.push_back(o["text"]);
     }
     return out;

@@ -30,7 +30,8 @@ TEST(GameE2E, PlaysTwoChaptersThenResumesAtHome) {
             if (l.find(part) != std::string::npos) return true;
         return false;
     };
-    ASSERT_TRUE(has("play-through finished: 2 chapters completed")) << "last line: " << (lines.empty() ? "" : lines.back());
+    ASSERT_TRUE(has("play-through finished: 2 chapters completed"))
+        << "last line: " << (lines.empty() ? "" : lines.back());
     EXPECT_TRUE(has("Title screen"));
     EXPECT_TRUE(has("Home: Chapter 1"));
     EXPECT_TRUE(has("> chooses:"));
@@ -45,8 +46,8 @@ TEST(GameE2E, PlaysTwoChaptersThenResumesAtHome) {
 
     // Second launch: the stored sign-in goes straight home, counters as the server has them.
     ChildProcess client;
-    ASSERT_TRUE(client.Start({QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio", "--server", base,
-                              "--data-dir", data}));
+    ASSERT_TRUE(client.Start(
+        {QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio", "--server", base, "--data-dir", data}));
     json w = e2e::Ask(client, {{"cmd", "wait"}, {"path", "/UICanvas/HomeScreen"}, {"visible", true}, {"timeout", 15}});
     ASSERT_TRUE(w["ok"].get<bool>()) << w.dump();
     e2e::Ask(client, {{"cmd", "advance"}, {"seconds", 2}});  // the home screen's chapter request

@@ -56,11 +56,13 @@ TEST(PlayFromE2E, TheSwitchNeedsAChapterAndAPlayThrough) {
     ASSERT_TRUE(c);
     ASSERT_EQ(c->configOverrides.size(), 1u);
     EXPECT_EQ(c->configOverrides[0].second, "true");
-    const std::vector<std::vector<std::string>> bad = {
-        {"--play-through", "out", "--from", "3"},     {"--play-through", "out", "--from", "x:wait"},
-        {"--play-through", "out", "--from", "0:"},    {"--play-through", "out", "--from", ":wait"},
-        {"--from", "3:wait"},                          {"--config", "=true"},
-        {"--config", "novalue"}};
+    const std::vector<std::vector<std::string>> bad = {{"--play-through", "out", "--from", "3"},
+                                                       {"--play-through", "out", "--from", "x:wait"},
+                                                       {"--play-through", "out", "--from", "0:"},
+                                                       {"--play-through", "out", "--from", ":wait"},
+                                                       {"--from", "3:wait"},
+                                                       {"--config", "=true"},
+                                                       {"--config", "novalue"}};
     for (const auto& args : bad) EXPECT_FALSE(CommandLine::Parse(args)) << args[args.size() - 1];
 }
 

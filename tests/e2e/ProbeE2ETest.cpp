@@ -39,8 +39,8 @@ std::vector<json> ProbeLines(const std::vector<std::string>& args) {
 }  // namespace
 
 TEST(ProbeE2E, UnreachableServerIsTriedFourTimesThenOffered) {
-    auto lines = ProbeLines({"--probe", "post", "http://127.0.0.1:1/en-US/game/quillora/x", "--server",
-                             "http://127.0.0.1:1"});
+    auto lines =
+        ProbeLines({"--probe", "post", "http://127.0.0.1:1/en-US/game/quillora/x", "--server", "http://127.0.0.1:1"});
     ASSERT_EQ(lines.size(), 5u);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(lines[i]["attempt"], i + 1);
@@ -68,8 +68,8 @@ TEST(ProbeE2E, ReferenceServerAnswersAreJudgedAsTheGameJudgesThem) {
     EXPECT_FALSE(ok[1]["popup"].get<bool>());
 
     // No token: the server's refusal is delivered to the caller, not retried.
-    auto refused =
-        ProbeLines({"--probe", "GET", base + "/en-US/game/quillora/avatars/current/chapters/all/grouped", "--server", base});
+    auto refused = ProbeLines(
+        {"--probe", "GET", base + "/en-US/game/quillora/avatars/current/chapters/all/grouped", "--server", base});
     ASSERT_EQ(refused.size(), 2u);
     EXPECT_EQ(refused[0]["status"], 400);
     EXPECT_FALSE(refused[1]["delivered"].is_null());

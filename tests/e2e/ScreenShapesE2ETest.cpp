@@ -50,7 +50,8 @@ std::vector<std::string> Faults(const json& objects, float w, float h) {
             // A scrolled list may run past the top and bottom, never past the sides.
             if (wide || (tall && !scrolled))
                 faults.push_back(path + " is cut by the screen's edge at " + std::to_string(int(b.x)) + "," +
-                                 std::to_string(int(b.y)) + " " + std::to_string(int(b.w)) + "x" + std::to_string(int(b.h)));
+                                 std::to_string(int(b.y)) + " " + std::to_string(int(b.w)) + "x" +
+                                 std::to_string(int(b.h)));
         }
         if (!parked && std::regex_search(name, control)) controls[Parent(path)].push_back({path, b});
     }
@@ -91,13 +92,15 @@ TEST_P(ScreenShapes, EveryScreenKeepsInsideAndNoControlLiesOnAnother) {
         return a.value("ok", false) && a["object"].value("visible", false);
     };
 
-    ASSERT_TRUE(ask({{"cmd", "wait"}, {"path", "/UICanvas/TitleScreen/Bottom/BtnPlayNow"}, {"visible", true}, {"timeout", 20}})
-                    .value("ok", false));
+    ASSERT_TRUE(
+        ask({{"cmd", "wait"}, {"path", "/UICanvas/TitleScreen/Bottom/BtnPlayNow"}, {"visible", true}, {"timeout", 20}})
+            .value("ok", false));
     ask({{"cmd", "advance"}, {"seconds", 1}});
     walk("title");
     ask({{"cmd", "click"}, {"path", "/UICanvas/TitleScreen/Bottom/BtnPlayNow"}});
-    ASSERT_TRUE(ask({{"cmd", "wait"}, {"path", "/UICanvas/HomeScreen/ChapterCard/BtnPlay"}, {"visible", true}, {"timeout", 20}})
-                    .value("ok", false));
+    ASSERT_TRUE(
+        ask({{"cmd", "wait"}, {"path", "/UICanvas/HomeScreen/ChapterCard/BtnPlay"}, {"visible", true}, {"timeout", 20}})
+            .value("ok", false));
     ask({{"cmd", "advance"}, {"seconds", 2}});
     walk("home");
     ask({{"cmd", "click"}, {"path", "/UICanvas/HomeScreen/ChapterCard/BtnSeasons"}});

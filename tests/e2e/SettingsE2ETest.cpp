@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "E2ESupport.h"
 
@@ -21,8 +21,8 @@ const std::string SUPPORT_FORM = "/UICanvas/SupportSubScreen/Layout0/Viewport/Co
 class Client {
 public:
     bool Start(const std::string& base, const fs::path& data, std::vector<std::string> extra = {}) {
-        std::vector<std::string> argv = {QUILLORA_BIN, "--headless", "--virtual-time", "--control", "stdio",
-                                         "--server", base, "--data-dir", data.string()};
+        std::vector<std::string> argv = {QUILLORA_BIN, "--headless", "--virtual-time", "--control",  "stdio",
+                                         "--server",   base,         "--data-dir",     data.string()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         return p_.Start(argv);
     }
@@ -91,7 +91,8 @@ TEST_F(SettingsE2E, TitleLanguageButtonTurnsTheLabelsAndTheServersChapterTitlesF
     ASSERT_TRUE(c.Start(base, dir / "phone", {"--lang", "en-US"}));
     ASSERT_TRUE(c.Visible("/UICanvas/TitleScreen/BtnLanguage"));
     ASSERT_TRUE(c.Click("/UICanvas/TitleScreen/BtnLanguage"));
-    ASSERT_TRUE(c.Visible(LANGS + "Scroll/Viewport/List/fr-FR")) << "the title's language button opens the language list";
+    ASSERT_TRUE(c.Visible(LANGS + "Scroll/Viewport/List/fr-FR"))
+        << "the title's language button opens the language list";
     ASSERT_TRUE(c.Click(LANGS + "Scroll/Viewport/List/fr-FR"));
     ASSERT_TRUE(c.Click(LANGS + "Buttons/BtnConfirm"));
     c.Do({{"cmd", "advance"}, {"seconds", 3}});

@@ -2,12 +2,12 @@
 #include "app/PopupScreen.h"
 #include "app/Utils.h"
 #include "home/ChLChapter.h"
-#include "home/DefaultHomeServices.h"
 #include "home/ChLSeason.h"
+#include "home/ChapterLauncher.h"
 #include "home/ChaptersListScreen.h"
+#include "home/DefaultHomeServices.h"
 #include "home/HomeEnergyPanel.h"
 #include "home/LeftPanelScreen.h"
-#include "home/ChapterLauncher.h"
 #include "home/StartupFixture.h"
 #include "home/TapBarMenu.h"
 
@@ -55,8 +55,10 @@ protected:
         else Quillora::UI::PopupScreen::Instance->NoClickEvent();
         Run(0.2);
     }
-    static const std::string Row(int id) { return "ChaptersListScreen/Scroll/Viewport/Content/Season" +
-                                                  std::string(id < 3 ? "1" : "2") + "/Chapters/Chapter" + std::to_string(id); }
+    static const std::string Row(int id) {
+        return "ChaptersListScreen/Scroll/Viewport/Content/Season" + std::string(id < 3 ? "1" : "2") +
+               "/Chapters/Chapter" + std::to_string(id);
+    }
 
     std::vector<std::vector<std::string>> opened;
     std::vector<std::string> events;
@@ -161,7 +163,8 @@ TEST_F(HomeTest, TheChapterListShowsEveryRowInItsState) {
 TEST_F(HomeTest, SeasonsFoldOneByOne) {
     OpenHome();
     OpenList();
-    auto* season1 = canvas->Find("ChaptersListScreen/Scroll/Viewport/Content/Season1")->GetComponent<Quillora::Home::ChLSeason>();
+    auto* season1 =
+        canvas->Find("ChaptersListScreen/Scroll/Viewport/Content/Season1")->GetComponent<Quillora::Home::ChLSeason>();
     ASSERT_NE(season1, nullptr);
     Press("ChaptersListScreen/Scroll/Viewport/Content/Season1/Header");
     EXPECT_FALSE(season1->val);
@@ -260,7 +263,7 @@ TEST_F(HomeTest, BackOnHomeAsksToLogOut) {
 
 TEST(ChapterDuration, ReadsAsHoursAndMinutes) {
     using Quillora::Home::ChLChapter;
-    const std::pair<float, const char*> cases[] = {{0, "-"}, {-5, "-"}, {20, "0h1m"}, {1500, "0h25m"},
+    const std::pair<float, const char*> cases[] = {{0, "-"},     {-5, "-"},       {20, "0h1m"},    {1500, "0h25m"},
                                                    {3600, "1h"}, {5100, "1h25m"}, {5129, "1h25m"}, {7170, "2h"}};
     for (auto [seconds, text] : cases) EXPECT_EQ(ChLChapter::DurationText(seconds), text) << seconds;
 }

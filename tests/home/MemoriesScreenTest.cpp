@@ -65,9 +65,9 @@ protected:
 };
 
 TEST_F(MemoriesScreenTest, UnlockedPicturesShowAndOpenLockedOnesAreBlackTilesWithALock) {
-    list = R"({"status":"success","errors":[],"payload":{"items":[)" + Item("The letter", Url("/pics/a/letter.png"), true) + "," +
-           Item("Secret", Url("/pics/never.png"), false) + "," + Item("Same name elsewhere", Url("/pics/b/letter.png"), true) +
-           "]}}";
+    list = R"({"status":"success","errors":[],"payload":{"items":[)" +
+           Item("The letter", Url("/pics/a/letter.png"), true) + "," + Item("Secret", Url("/pics/never.png"), false) +
+           "," + Item("Same name elsewhere", Url("/pics/b/letter.png"), true) + "]}}";
     expected = 3;
     OpenGallery();
     const std::string grid = "PicturePageScreen/Scroll/Viewport/Grid/";
@@ -83,7 +83,8 @@ TEST_F(MemoriesScreenTest, UnlockedPicturesShowAndOpenLockedOnesAreBlackTilesWit
     EXPECT_TRUE(ActiveAt(grid + "Picture2/Lock"));
     EXPECT_EQ(locked->imgGameBg->color, Platform::Color::Black());
     EXPECT_EQ(locked->imgGameBg->sprite, nullptr);
-    for (const auto& r : server.Requests()) EXPECT_EQ(r.path.find("never"), std::string::npos) << "a locked picture is never fetched";
+    for (const auto& r : server.Requests())
+        EXPECT_EQ(r.path.find("never"), std::string::npos) << "a locked picture is never fetched";
     // Two files of one name in different folders share one cache entry.
     EXPECT_EQ(DisplayPicture::CacheKey(Url("/pics/a/letter.png")), DisplayPicture::CacheKey(Url("/pics/b/letter.png")));
     const int fetched = PictureRequests();
@@ -109,7 +110,8 @@ TEST_F(MemoriesScreenTest, UnlockedPicturesShowAndOpenLockedOnesAreBlackTilesWit
     ASSERT_TRUE(PumpUntil([] { return PicturePageScreen::instance->spawnObjects.size() == 3; }));
     Settle();
     EXPECT_EQ(PictureRequests(), fetched) << "never expires, never fetched again";
-    EXPECT_TRUE(Quillora::Helpers::AssetCache::Instance->items.count(DisplayPicture::CacheKey(Url("/pics/a/letter.png"))));
+    EXPECT_TRUE(
+        Quillora::Helpers::AssetCache::Instance->items.count(DisplayPicture::CacheKey(Url("/pics/a/letter.png"))));
 }
 
 TEST_F(MemoriesScreenTest, AnEmptyListShowsAnEmptyGridWithItsNote) {

@@ -43,7 +43,8 @@ public:
     std::vector<Request> Requests() const {
         std::vector<Request> out;
         for (const auto& seen : server_.Requests())
-            if (seen.number >= cleared_) out.push_back({seen.method, seen.path, seen.query, seen.body, seen.Header("Authorization")});
+            if (seen.number >= cleared_)
+                out.push_back({seen.method, seen.path, seen.query, seen.body, seen.Header("Authorization")});
         return out;
     }
     // Requests whose path contains `part`.

@@ -2,15 +2,14 @@
 
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
 #include "app/BackStackManager.h"
 #include "app/CustomScreen.h"
@@ -20,19 +19,20 @@
 #include "app/SplashScreen.h"
 #include "app/TitleScreen.h"
 #include "home/HomeEnergyPanel.h"
-#include "home/TapBarMenu.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
-#include "home/HomeServices.h"
-#include "shell/ShellStartupServices.h"
 #include "home/HomeScreen.h"
+#include "home/HomeServices.h"
 #include "home/ScriptedGameServer.h"
+#include "home/TapBarMenu.h"
 #include "net/AdvertisingID.h"
 #include "net/ErrorReporting.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/http/HttpClient.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/SecretStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "shell/AppShell.h"
+#include "shell/ShellStartupServices.h"
 
 namespace QuilloraTest {
 
@@ -50,15 +50,19 @@ struct ServerConfig {
             {"updateForce", updateForce},
             {"appCacheVersion", appCacheVersion},
             {"ux",
-             {{"plugins", {{"collect", {{"enable", true}}}, {"dressing", {{"enable", false}}}, {"dollars", {{"enable", true}}}}},
+             {{"plugins",
+               {{"collect", {{"enable", true}}}, {"dressing", {{"enable", false}}}, {"dollars", {{"enable", true}}}}},
               {"player", {{"energy", {{"daily", dailyCeiling}}}}},
-              {"languages", {{"availables", {{{"code", "en-US"}, {"shorty", "en"}, {"country", "English"}}}}, {"default", "en-US"}}}}},
+              {"languages",
+               {{"availables", {{{"code", "en-US"}, {"shorty", "en"}, {"country", "English"}}}},
+                {"default", "en-US"}}}}},
             {"app", {{"store", {{"android", {{"id", "org.quillora.test"}}}}}}}};
         nlohmann::json payload = {{"game", game},
-                                   {"mediation", nlohmann::json::object()},
-                                   {"ui", {{"theme", {{"popup_dialog_button_background_color", "#C8553D"}}}}}};
+                                  {"mediation", nlohmann::json::object()},
+                                  {"ui", {{"theme", {{"popup_dialog_button_background_color", "#C8553D"}}}}}};
         if (languageFileVersion) payload["language_file_version"] = *languageFileVersion;
-        return nlohmann::json({{"status", "success"}, {"errors", nlohmann::json::array()}, {"payload", payload}}).dump();
+        return nlohmann::json({{"status", "success"}, {"errors", nlohmann::json::array()}, {"payload", payload}})
+            .dump();
     }
 };
 
@@ -82,16 +86,20 @@ inline std::string Session(int daily, int premium, int coins, int chapterId) {
 
 inline std::string Chapter(int id, const std::string& slug, const std::string& title, bool completed, bool canRestart,
                            bool locked, float seconds) {
-    nlohmann::json c = {{"id", id},           {"slug", slug},           {"title", title},
-                        {"completed", completed}, {"can_restart", canRestart}, {"locked", {{"parent", locked}, {"price", false}}},
+    nlohmann::json c = {{"id", id},
+                        {"slug", slug},
+                        {"title", title},
+                        {"completed", completed},
+                        {"can_restart", canRestart},
+                        {"locked", {{"parent", locked}, {"price", false}}},
                         {"timestamp", seconds}};
     return c.dump();
 }
 
 // The grouped chapters of a small two-season story; chapter 2 is the current one.
 inline std::string GroupedChapters(bool currentCompleted = false) {
-    return std::string(R"({"status":"success","errors":[],)") + Session(4, 3, 20, 2) +
-           R"(,"payload":{"chapter":)" + Chapter(2, "2", "Fog Signals", currentCompleted, currentCompleted, false, 3000) +
+    return std::string(R"({"status":"success","errors":[],)") + Session(4, 3, 20, 2) + R"(,"payload":{"chapter":)" +
+           Chapter(2, "2", "Fog Signals", currentCompleted, currentCompleted, false, 3000) +
            R"(,"items":[{"groupId":"1","groupName":"Salt and Secrets","items":[)" +
            Chapter(1, "1", "The Keeper's Letter", true, true, false, 5100) + "," +
            Chapter(2, "2", "Fog Signals", currentCompleted, currentCompleted, false, 3000) +
@@ -131,15 +139,16 @@ protected:
     virtual ScriptedGameServer::Reply Answer(const ScriptedGameServer::Request& r) {
         ScriptedGameServer::Reply reply;
         if (r.path.ends_with("/configuration")) reply.body = config.Json();
-        else if (r.path.find("/localizations/") != std::string::npos)
-            reply.body = LanguageFile();
+        else if (r.path.find("/localizations/") != std::string::npos) reply.body = LanguageFile();
         else if (r.path.ends_with("/auth/guest"))
-            reply.body = R"({"status":"success","errors":[],)" + Session(6, 2, 50, 1) +
-                         R"(,"payload":{"token":"guest-token","user":{"id":7,"guest":true,"username":"Guest","email":""}}})";
+            reply.body =
+                R"({"status":"success","errors":[],)" + Session(6, 2, 50, 1) +
+                R"(,"payload":{"token":"guest-token","user":{"id":7,"guest":true,"username":"Guest","email":""}}})";
         else if (r.path.ends_with("/chapters/all/grouped")) reply.body = grouped;
-        else if (r.path.find("/chapters/") != std::string::npos && (r.path.ends_with("/start") || r.path.ends_with("/restart")))
-            reply.body = R"({"status":"success","errors":[],)" + Session(3, 3, 20, chapterAfterStart) +
-                         R"(,"payload":{}})";
+        else if (r.path.find("/chapters/") != std::string::npos &&
+                 (r.path.ends_with("/start") || r.path.ends_with("/restart")))
+            reply.body =
+                R"({"status":"success","errors":[],)" + Session(3, 3, 20, chapterAfterStart) + R"(,"payload":{}})";
         return reply;
     }
 
@@ -192,7 +201,8 @@ protected:
     void Settle() {
         PumpUntil([] {
             auto& queue = Platform::MainThreadQueue::Instance();
-            return Platform::HttpClient::Instance().InFlight() == 0 && queue.Pending() == 0 && queue.BackgroundWork() == 0;
+            return Platform::HttpClient::Instance().InFlight() == 0 && queue.Pending() == 0 &&
+                   queue.BackgroundWork() == 0;
         });
     }
     // Runs game time forward while answers keep arriving.

@@ -107,8 +107,8 @@ TEST(BaseRootObject, WrongTypesReadAsDefaultsWithoutFailing) {
     EXPECT_FALSE(root.session->expired);
     ASSERT_TRUE(root.session->avatar);
     EXPECT_EQ(root.session->avatar->id, 0);
-    EXPECT_EQ(root.session->avatar->energy_daily, 3);     // fractions are truncated
-    EXPECT_EQ(root.session->avatar->energy_premium, 0);   // out of 32-bit range
+    EXPECT_EQ(root.session->avatar->energy_daily, 3);    // fractions are truncated
+    EXPECT_EQ(root.session->avatar->energy_premium, 0);  // out of 32-bit range
     EXPECT_EQ(root.session->avatar->coins, 0);
     EXPECT_EQ(root.session->avatar->chapter_id, 0);
     EXPECT_FALSE(root.session->ads);

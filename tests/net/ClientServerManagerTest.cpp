@@ -57,10 +57,12 @@ TEST_F(RequestEngineTest, AnswersThatAreNotTheGameServersAreRetried) {
         const char* name;
         std::function<void(httplib::Response&)> bad;
     } cases[] = {
-        {"miner page", [](httplib::Response& res) {
+        {"miner page",
+         [](httplib::Response& res) {
              res.set_content("<HTML><body><iframe src='x'></iframe>coin MINER</body></html>", "text/html");
          }},
-        {"CDN 400 page", [](httplib::Response& res) {
+        {"CDN 400 page",
+         [](httplib::Response& res) {
              res.status = 400;
              res.set_content("<html><title>400 Bad Request</title>cloudflare</html>", "text/html");
          }},
@@ -94,14 +96,17 @@ TEST_F(RequestEngineTest, AnAnswerWithoutContentTypeIsRetriedReportedAndThenDeli
     EXPECT_EQ(delivered, (std::vector<std::string>{R"({"status":"success"})"}));
     auto reports = server.Reports();
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("Status Code: 200\nError Type: Malformed Response = \nData: \n{\"status\":\"success\"}\n"),
-              std::string::npos)
+    EXPECT_NE(
+        reports[0].find("Status Code: 200\nError Type: Malformed Response = \nData: \n{\"status\":\"success\"}\n"),
+        std::string::npos)
         << reports[0];
     EXPECT_FALSE(NetPopupShown());
 }
 
 TEST_F(RequestEngineTest, EmptyAnswersAreRetriedThenReportedAndHandedOver) {
-    server.SetAnswer([](const httplib::Request&, httplib::Response& res, int) { res.set_header("Content-Type", "application/json"); });
+    server.SetAnswer([](const httplib::Request&, httplib::Response& res, int) {
+        res.set_header("Content-Type", "application/json");
+    });
     std::vector<std::string> delivered;
     Send(Url("collections"), "GET", delivered);
     ASSERT_TRUE(PumpUntil([&] { return !delivered.empty(); }));
@@ -194,11 +199,13 @@ TEST_F(RequestEngineTest, ErrorsInAJsonAnswerReachTheCallback) {
 }
 
 TEST_F(RequestEngineTest, AnUnauthorisedAnswerEndsQuietly) {
-    server.SetAnswer([](const httplib::Request&, httplib::Response& res, int) { Json(res, 401, R"({"errors":["no"]})"); });
+    server.SetAnswer(
+        [](const httplib::Request&, httplib::Response& res, int) { Json(res, 401, R"({"errors":["no"]})"); });
     std::vector<std::string> delivered;
     Send(Url("collections"), "GET", delivered);
     EXPECT_TRUE(loading->IsLoading());
-    ASSERT_TRUE(PumpUntil([&] { return server.RequestCount() == 1 && Platform::HttpClient::Instance().InFlight() == 0; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return server.RequestCount() == 1 && Platform::HttpClient::Instance().InFlight() == 0; }));
     Settle();
     EXPECT_FALSE(loading->IsLoading());
     EXPECT_TRUE(delivered.empty());
@@ -243,7 +250,8 @@ TEST_F(RequestEngineTest, HeadersOfTheRequestAreSent) {
     std::vector<std::string> delivered;
     auto r = std::make_shared<CSRequestHelper>(Url("collections"), "GET");
     r->Headers = {{"Authorization", "Bearer tok-1"}, {"X-Extra", "v"}};
-    ClientServerManager::SendServerCall(r, [&](const std::string& t) { delivered.push_back(t); }, false, false);
+    ClientServerManager::SendServerCall(
+        r, [&](const std::string& t) { delivered.push_back(t); }, false, false);
     ASSERT_TRUE(PumpUntil([&] { return !delivered.empty(); }));
     auto seen = server.Requests().at(0);
     EXPECT_EQ(seen.Header("Authorization"), "Bearer tok-1");
@@ -266,9 +274,10 @@ TEST_F(RequestEngineTest, RefusedMethodsSendNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method);
         bool called = false;
-        EXPECT_EQ(ClientServerManager::SendServerCall(CSRequestHelper(Url("collections"), c.method),
-                                                      [&](const std::string&) { called = true; }, true, true),
-                  c.result);
+        EXPECT_EQ(
+            ClientServerManager::SendServerCall(
+                CSRequestHelper(Url("collections"), c.method), [&](const std::string&) { called = true; }, true, true),
+            c.result);
         EXPECT_FALSE(called);
     }
     EXPECT_EQ(Platform::HttpClient::Instance().InFlight(), 0u);
@@ -280,33 +289,38 @@ TEST_F(RequestEngineTest, RefusedMethodsSendNothing) {
 TEST_F(RequestEngineTest, TheLoadingPanelFollowsTheRequestsFlags) {
     std::vector<std::string> delivered;
     auto r = std::make_shared<CSRequestHelper>(Url("collections"), "GET");
-    ClientServerManager::SendServerCall(r, [&](const std::string& t) { delivered.push_back(t); }, true, true);
+    ClientServerManager::SendServerCall(
+        r, [&](const std::string& t) { delivered.push_back(t); }, true, true);
     EXPECT_TRUE(loading->IsLoading());
     EXPECT_TRUE(loading->uiBlocker->activeSelf());
     ASSERT_TRUE(PumpUntil([&] { return !delivered.empty(); }));
     EXPECT_FALSE(loading->IsLoading());
     // A request without the panel hides one left visible by an earlier step.
     loading->EnableDisableObject(true, false);
-    ClientServerManager::SendServerCall(CSRequestHelper(Url("collections"), "GET"), [](const std::string&) {}, false, false);
+    ClientServerManager::SendServerCall(
+        CSRequestHelper(Url("collections"), "GET"), [](const std::string&) {}, false, false);
     EXPECT_FALSE(loading->IsLoading());
 }
 
 TEST_F(RequestEngineTest, ErrorsInsideTheCallbackAreCaughtAndReportedWithoutRetry) {
-    server.SetAnswer([](const httplib::Request&, httplib::Response& res, int) { Json(res, 200, R"({"status":"success"})"); });
+    server.SetAnswer(
+        [](const httplib::Request&, httplib::Response& res, int) { Json(res, 200, R"({"status":"success"})"); });
     int calls = 0;
-    ClientServerManager::SendServerCall(CSRequestHelper(Url("collections"), "GET"),
-                                        [&](const std::string&) {
-                                            ++calls;
-                                            throw std::runtime_error("boom");
-                                        },
-                                        false, false);
+    ClientServerManager::SendServerCall(
+        CSRequestHelper(Url("collections"), "GET"),
+        [&](const std::string&) {
+            ++calls;
+            throw std::runtime_error("boom");
+        },
+        false, false);
     Quillora::Api::BaseRootObject parsed;
-    ClientServerManager::SendServerCall(CSRequestHelper(Url("contact/all/faq"), "GET"),
-                                        [&](const std::string&) {
-                                            ++calls;
-                                            ClientServerManager::ParseResponse("<html>", parsed);
-                                        },
-                                        false, false);
+    ClientServerManager::SendServerCall(
+        CSRequestHelper(Url("contact/all/faq"), "GET"),
+        [&](const std::string&) {
+            ++calls;
+            ClientServerManager::ParseResponse("<html>", parsed);
+        },
+        false, false);
     ASSERT_TRUE(PumpUntil([&] { return server.Reports().size() == 2; }));
     Settle();
     EXPECT_EQ(calls, 2);
@@ -330,7 +344,8 @@ TEST_F(RequestEngineTest, TheOverallTimeOutComesFromTheRequest) {
     r->Timeout = 1;
     r->retryCounter = 0;
     bool delivered = false;
-    ClientServerManager::SendServerCall(r, [&](const std::string&) { delivered = true; }, false, false);
+    ClientServerManager::SendServerCall(
+        r, [&](const std::string&) { delivered = true; }, false, false);
     ASSERT_TRUE(PumpUntil([&] { return NetPopupShown(); }, 10));
     EXPECT_FALSE(delivered);
 }

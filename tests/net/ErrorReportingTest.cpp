@@ -1,10 +1,10 @@
 #include "NetTestSupport.h"
 
 #include "app/LocalizeFallback.h"
-#include "platform/device/DiskSpaceWatch.h"
 #include "net/AdvertisingID.h"
 #include "net/ReportRedaction.h"
 #include "platform/device/DeviceInfo.h"
+#include "platform/device/DiskSpaceWatch.h"
 
 namespace QuilloraTest {
 namespace {
@@ -24,13 +24,15 @@ TEST(ErrorReportingTexts, TheFourFormsAreWrittenExactly) {
         std::string text;
         std::string expected;
     } cases[] = {
-        {"status with data", ErrorReporting::BuildReport(Request(R"({"a":1})"), 503, "Server error", std::string("oops")),
+        {"status with data",
+         ErrorReporting::BuildReport(Request(R"({"a":1})"), 503, "Server error", std::string("oops")),
          "URL: https://api.test/en-US/game/q/auth/basic?force=0\nBODY: {\"a\":1}\nMETHOD: PUT\nStatus Code: 503\n"
          "Error Type: Server error\nData: \noops\n"},
         {"no body, no response", ErrorReporting::BuildReport(Request(""), 0, "Malformed Response = ", std::nullopt),
          "URL: https://api.test/en-US/game/q/auth/basic?force=0\nBODY: \nMETHOD: PUT\nStatus Code: 0\n"
          "Error Type: Malformed Response = \nData: \nnull\n"},
-        {"response and exception", ErrorReporting::BuildReport(Request(""), std::string("{}"), std::string("bad config")),
+        {"response and exception",
+         ErrorReporting::BuildReport(Request(""), std::string("{}"), std::string("bad config")),
          "URL: https://api.test/en-US/game/q/auth/basic?force=0\nResulting Exception: \nbad config\nBODY: \n"
          "METHOD: PUT\n\nOutput Text: {}\n"},
         {"no response, no exception", ErrorReporting::BuildReport(Request(""), std::nullopt, std::nullopt),

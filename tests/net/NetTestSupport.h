@@ -1,7 +1,7 @@
 #pragma once
 
-#include <httplib.h>
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,7 +17,6 @@
 
 #include "LoopbackServer.h"
 #include "app/AppTestSupport.h"
-#include "shell/AppShell.h"
 #include "app/LoadingPanel.h"
 #include "app/NetErrorPopupScreen.h"
 #include "app/PopupScreen.h"
@@ -26,6 +25,7 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/http/HttpClient.h"
 #include "platform/ui/Text.h"
+#include "shell/AppShell.h"
 
 namespace QuilloraTest {
 
@@ -117,8 +117,8 @@ protected:
 
     void BuildShell(const std::string& gameApi, bool devMode = false) {
         Quillora::AppShellOptions options;
-        options.configJSON = R"({"gameApi":")" + gameApi + R"(","domain":"quillora","devMode":)" +
-                             (devMode ? "true" : "false") + "}";
+        options.configJSON =
+            R"({"gameApi":")" + gameApi + R"(","domain":"quillora","devMode":)" + (devMode ? "true" : "false") + "}";
         auto built = Quillora::AppShell::Build(*scene, options);
         ASSERT_TRUE(built.ok) << built.error;
         Frame();
@@ -151,7 +151,8 @@ protected:
     void Settle() {
         PumpUntil([] {
             auto& queue = Platform::MainThreadQueue::Instance();
-            return Platform::HttpClient::Instance().InFlight() == 0 && queue.Pending() == 0 && queue.BackgroundWork() == 0;
+            return Platform::HttpClient::Instance().InFlight() == 0 && queue.Pending() == 0 &&
+                   queue.BackgroundWork() == 0;
         });
     }
 

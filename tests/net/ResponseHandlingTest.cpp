@@ -116,8 +116,9 @@ TEST_F(ResponseHandlingTest, RetriesRunAtOnceWhileTheyLastThenQueueOnTheNetworkB
 TEST_F(ResponseHandlingTest, ThePopupFormsCallBackWithTheirArgumentsOrQuit) {
     Build(false);
     std::vector<std::string> calls;
-    root->Response_ErrorRetry([&](int x, bool y, int c) { calls.push_back(std::to_string(x) + (y ? "t" : "f") + std::to_string(c)); }, 4,
-                              true, 9);
+    root->Response_ErrorRetry(
+        [&](int x, bool y, int c) { calls.push_back(std::to_string(x) + (y ? "t" : "f") + std::to_string(c)); }, 4,
+        true, 9);
     root->Response_ErrorRetry([&](int x, bool y) { calls.push_back(std::to_string(x) + (y ? "t" : "f")); }, 2, false);
     ASSERT_TRUE(popup->PopupState());
     EXPECT_EQ(Message(), Quillora::Localize("NETWORK_PROBLEM_RETRY_ASK"));

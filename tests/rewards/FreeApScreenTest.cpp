@@ -1,7 +1,6 @@
 #include "rewards/FreeApScreen.h"
 
 #include "RewardsTestSupport.h"
-#include "shell/AppShell.h"
 #include "app/PopupScreen.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Button.h"
@@ -9,6 +8,7 @@
 #include "rewards/CrossPromoBanner.h"
 #include "rewards/NewFreePAView.h"
 #include "rewards/RewardsServices.h"
+#include "shell/AppShell.h"
 
 namespace QuilloraTest {
 namespace {
@@ -81,7 +81,8 @@ TEST(FreeApScreenTimeText, ShowsHoursWithinTheDay) {
 TEST_F(FreeApScreenTest, DailyClaimWithoutVideoRaisesEnergyAndRestartsTheCountdown) {
     Adverts(false);
     Open();
-    EXPECT_EQ(TextOf(std::string(CONTENT) + "Calendar/BtnClaim/Timer/Text"), Quillora::Localize("COLLECT")) << "a countdown of 0 offers the chest";
+    EXPECT_EQ(TextOf(std::string(CONTENT) + "Calendar/BtnClaim/Timer/Text"), Quillora::Localize("COLLECT"))
+        << "a countdown of 0 offers the chest";
     EXPECT_EQ(screen->calendarRewardParent->childCount(), 7u);
     const int before = Energy();
 
@@ -255,8 +256,8 @@ TEST_F(FreeApScreenTest, ClosingOffersAnInterstitialWhenTheSessionAllowsIt) {
         root->UpdateSessionAdsData(ads);
         recorded.events.clear();
         screen->OnScreenClose();
-        const bool tracked = std::find(recorded.events.begin(), recorded.events.end(), "interstitial|At Free PA Screen") !=
-                             recorded.events.end();
+        const bool tracked = std::find(recorded.events.begin(), recorded.events.end(),
+                                       "interstitial|At Free PA Screen") != recorded.events.end();
         EXPECT_EQ(tracked, c.shown) << c.master << c.freepa;
         EXPECT_EQ(Platform::AdvertPanel::Current() != nullptr, c.shown);
     }

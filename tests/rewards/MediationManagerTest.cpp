@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <thread>
 
-#include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
 #include "app/InfoPanel.h"
+#include "platform/http/HttpClient.h"
 #include "platform/sdk/AdvertPanel.h"
 #include "platform/sdk/AdvertSdk.h"
 #include "platform/sdk/RewardedVideoAd.h"
 #include "platform/storage/Preferences.h"
-#include "platform/http/HttpClient.h"
+#include "shell/AppShell.h"
 
 #include <httplib.h>
 
@@ -89,8 +89,11 @@ TEST_F(MediationTest, RewardedLoadsWalkTheFallbackChain) {
     };
     const Case cases[] = {
         {"top fills", Units("t", "m", "p", "l"), {}, {"t"}, true},
-        {"all fail: top, medium, plain, low, stop", Units("t", "m", "p", "l"), {"t", "m", "p", "l"},
-         {"t", "m", "p", "l"}, false},
+        {"all fail: top, medium, plain, low, stop",
+         Units("t", "m", "p", "l"),
+         {"t", "m", "p", "l"},
+         {"t", "m", "p", "l"},
+         false},
         {"empty ids are skipped", Units("t", "", "p", ""), {"t"}, {"t", "p"}, true},
         {"only the low unit: straight there", Units("", "", "", "l"), {}, {"", "l"}, true},
     };

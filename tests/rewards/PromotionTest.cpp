@@ -1,6 +1,6 @@
 #include <fstream>
 
-#include "shell/AppShell.h"
+#include "app/BackStackManager.h"
 #include "app/GameData.h"
 #include "app/LocalizationManager.h"
 #include "app/LocalizeFallback.h"
@@ -8,7 +8,6 @@
 #include "cache/AssetCache.h"
 #include "home/ScriptedGameServer.h"
 #include "net/NetTestSupport.h"
-#include "app/BackStackManager.h"
 #include "platform/ui/AspectRatioFitter.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -17,6 +16,7 @@
 #include "rewards/CrossPromoInterstitial.h"
 #include "rewards/PromoteGame.h"
 #include "rewards/VideoStream.h"
+#include "shell/AppShell.h"
 
 namespace QuilloraTest {
 namespace {

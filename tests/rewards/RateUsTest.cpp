@@ -1,11 +1,11 @@
 #include "rewards/RateUs.h"
 
-#include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
 #include "app/LocalizationManager.h"
 #include "platform/storage/Preferences.h"
 #include "platform/ui/Text.h"
 #include "rewards/DeviceDate.h"
+#include "shell/AppShell.h"
 
 namespace QuilloraTest {
 namespace {
@@ -50,18 +50,14 @@ TEST_F(RateUsTest, ScheduleGrowsThenAsksAtEveryOpening) {
     struct Step {
         double after;  // days since the previous home-screen opening
         bool shown;
-        int next;      // "next_rate_show_at" afterwards
+        int next;  // "next_rate_show_at" afterwards
     };
     const Step steps[] = {
-        {0, false, 1},     // first launch: only the date is stored
-        {0.5, false, 1},   // not a day yet
-        {0.6, true, 7},    // 1.1 days after the first launch
-        {6.9, false, 7},
-        {0.2, true, 14},
-        {14, true, 30},
-        {29, false, 30},
-        {1, true, 0},
-        {0, true, 0},      // from now on at every opening
+        {0, false, 1},    // first launch: only the date is stored
+        {0.5, false, 1},  // not a day yet
+        {0.6, true, 7},   // 1.1 days after the first launch
+        {6.9, false, 7}, {0.2, true, 14}, {14, true, 30},
+        {29, false, 30}, {1, true, 0},    {0, true, 0},  // from now on at every opening
         {0, true, 0},
     };
     int i = 0;

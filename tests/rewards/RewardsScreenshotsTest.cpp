@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "RewardsTestSupport.h"
-#include "shell/AppShell.h"
 #include "app/PopupScreen.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/ImageCodec.h"
+#include "platform/http/HttpClient.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Button.h"
+#include "platform/video/VideoPlayer.h"
 #include "rewards/CrossPromoBanner.h"
 #include "rewards/CrossPromoInterstitial.h"
 #include "rewards/FreeApScreen.h"
@@ -18,8 +19,7 @@
 #include "rewards/PromoteGame.h"
 #include "rewards/RateUs.h"
 #include "rewards/VideoStream.h"
-#include "platform/video/VideoPlayer.h"
-#include "platform/http/HttpClient.h"
+#include "shell/AppShell.h"
 
 // Every state of the free-energy screen and the promotion, rendered headless against the
 // reference server at three screen sizes into <build>/screens/rewards/ to be looked at.
@@ -47,12 +47,14 @@ protected:
         Platform::Scheduler::Instance().Reset();
         Platform::TweenManager::Instance().Reset();
         Platform::Time::Reset();
-        Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
+        Platform::Engine engine{
+            Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
         std::string err;
         ASSERT_TRUE(engine.Init().ok());
         engine.scene().MakeCurrent();
         Quillora::AppShellOptions options;
-        options.configJSON = R"({"gameApi":")" + address + R"(","domain":"quillora","devMode":false,"appName":"Quillora"})";
+        options.configJSON =
+            R"({"gameApi":")" + address + R"(","domain":"quillora","devMode":false,"appName":"Quillora"})";
         options.pushPlaceholder = true;
         auto shell = Quillora::AppShell::Build(engine.scene(), options);
         ASSERT_TRUE(shell.ok) << shell.error;
@@ -61,7 +63,8 @@ protected:
         root = Quillora::GameManager::Instance.Get();
         popup = Quillora::UI::PopupScreen::Instance.Get();
         auto idle = [] {
-            return Platform::HttpClient::Instance().InFlight() == 0 && Platform::MainThreadQueue::Instance().Pending() == 0;
+            return Platform::HttpClient::Instance().InFlight() == 0 &&
+                   Platform::MainThreadQueue::Instance().Pending() == 0;
         };
         SignInAsGuest([&](const std::function<bool()>& done) { return engine.RunUntil(done, 20); });
         Platform::AdvertSdk::Behaviour fill;

@@ -7,7 +7,6 @@
 
 #include <httplib.h>
 
-#include "platform/sdk/RewardCallback.h"
 #include "ChildProcess.h"
 #include "app/BackStackManager.h"
 #include "app/GameData.h"
@@ -20,6 +19,7 @@
 #include "net/RestApi.h"
 #include "platform/sdk/AdvertPanel.h"
 #include "platform/sdk/AdvertSdk.h"
+#include "platform/sdk/RewardCallback.h"
 #include "rewards/DeviceDate.h"
 #include "rewards/MediationManager.h"
 
@@ -45,8 +45,7 @@ protected:
             return;
         std::optional<std::string> line;
         const std::string prefix = "listening on ";
-        while ((line = server->ReadLine(20)) && line->rfind(prefix, 0) != 0) {
-        }
+        while ((line = server->ReadLine(20)) && line->rfind(prefix, 0) != 0) {}
         if (line) address = line->substr(prefix.size());
 #endif
     }

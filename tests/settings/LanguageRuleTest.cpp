@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "app/AppTestSupport.h"
 #include "app/Config.h"
 #include "app/LanguageTables.h"
-#include "app/AppTestSupport.h"
 #include "net/RestApi.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/storage/Preferences.h"
@@ -29,8 +29,8 @@ TEST_F(LanguageRuleTest, ServerContentFollowsTheChoiceElseTheDevice) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"", "fr-FR", "fr-FR"},     {"", "fr_CA", "fr-FR"},       {"", "ja", "ja-JP"},
-        {"", "pt-PT", "pt-BR"},     {"", "sv-SE", "en-US"},       {"", "en-US", "en-US"},
+        {"", "fr-FR", "fr-FR"},      {"", "fr_CA", "fr-FR"},      {"", "ja", "ja-JP"},
+        {"", "pt-PT", "pt-BR"},      {"", "sv-SE", "en-US"},      {"", "en-US", "en-US"},
         {"de-DE", "fr-FR", "de-DE"}, {"en-US", "ru-RU", "en-US"}, {"ja-JP", "sv-SE", "ja-JP"},
     };
     Quillora::Config::SetOverride("gameApi", "http://127.0.0.1:9");
@@ -43,8 +43,10 @@ TEST_F(LanguageRuleTest, ServerContentFollowsTheChoiceElseTheDevice) {
         else prefs.DeleteKey(LanguageTables::LOCALE_KEY);
         Platform::DeviceInfo::SetSystemLanguageOverride(c.device);
         EXPECT_EQ(LanguageTables::GetLocaleCode(), c.expected);
-        EXPECT_EQ(Quillora::Api::RestApi::getAPIURL(), std::string("http://127.0.0.1:9/") + c.expected + "/game/quillora/");
-        EXPECT_NE(Quillora::Api::RestApi::getAPI_GetFaqList().find(std::string("/") + c.expected + "/game/"), std::string::npos);
+        EXPECT_EQ(Quillora::Api::RestApi::getAPIURL(),
+                  std::string("http://127.0.0.1:9/") + c.expected + "/game/quillora/");
+        EXPECT_NE(Quillora::Api::RestApi::getAPI_GetFaqList().find(std::string("/") + c.expected + "/game/"),
+                  std::string::npos);
     }
 }
 

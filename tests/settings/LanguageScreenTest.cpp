@@ -68,7 +68,9 @@ TEST_F(LanguageScreenTest, ChangingTheLanguageRelabelsEverythingAndTheServerFoll
     EXPECT_FALSE(popup()->IsOpen());
     EXPECT_EQ(Dict("PLAY_NOW"), "Jouer maintenant");
     const std::string playNow = TextAt("TitleScreen/Bottom/BtnPlayNow/Label");
-    EXPECT_TRUE(playNow == "Jouer maintenant" || playNow == Quillora::Localization::TextCase::ToUpper("Jouer maintenant")) << playNow;
+    EXPECT_TRUE(playNow == "Jouer maintenant" ||
+                playNow == Quillora::Localization::TextCase::ToUpper("Jouer maintenant"))
+        << playNow;
     EXPECT_EQ(Top(), "SplashScreen");
 
     // The message box's buttons follow the dictionary in force too.

@@ -47,8 +47,10 @@ protected:
         const std::string lang = r.path.substr(1, r.path.find('/', 1) - 1);
         if (r.path.ends_with("/configuration")) {
             auto doc = nlohmann::json::parse(config.Json());
-            doc["payload"]["game"]["ux"]["languages"]["availables"] = nlohmann::json::array(
-                {{{"code", "en-US"}, {"shorty", "en"}}, {{"code", "fr-FR"}, {"shorty", "fr"}}, {{"code", "ja-JP"}, {"shorty", "ja"}}});
+            doc["payload"]["game"]["ux"]["languages"]["availables"] =
+                nlohmann::json::array({{{"code", "en-US"}, {"shorty", "en"}},
+                                       {{"code", "fr-FR"}, {"shorty", "fr"}},
+                                       {{"code", "ja-JP"}, {"shorty", "ja"}}});
             reply.body = doc.dump();
         } else if (r.path.ends_with("/contact/all/faq")) {
             const bool fr = lang == "fr-FR";
@@ -56,8 +58,14 @@ protected:
                                          {"errors", nlohmann::json::array()},
                                          {"payload",
                                           {{"items",
-                                            {{{"id", 1}, {"name", fr ? "Nous contacter" : "Contact us"}, {"description", "Write"}, {"show_button", true}},
-                                             {{"id", 5}, {"name", fr ? "Énergie" : "Energy"}, {"description", "Refills"}, {"show_button", false}}}}}}})
+                                            {{{"id", 1},
+                                              {"name", fr ? "Nous contacter" : "Contact us"},
+                                              {"description", "Write"},
+                                              {"show_button", true}},
+                                             {{"id", 5},
+                                              {"name", fr ? "Énergie" : "Energy"},
+                                              {"description", "Refills"},
+                                              {"show_button", false}}}}}}})
                              .dump();
         } else if (r.path.ends_with("/username")) {
             reply.body = R"({"status":"success","errors":[],"payload":{"username":"  Kim  ","price":0}})";

@@ -1,7 +1,7 @@
 #include "app/AudioManager.h"
+#include "app/BackStackManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
-#include "app/BackStackManager.h"
 #include "settings/GameOptionsScreen.h"
 #include "settings/SettingsFixture.h"
 #include "settings/SettingsScreen.h"
@@ -33,7 +33,8 @@ protected:
 
 TEST_F(SettingsPanelsTest, PanelsRegisterThemselvesAndStartHidden) {
     LaunchWithSettings();
-    for (const char* name : {"SettingsScreen", "GameOptionsScreen", "LanguageScreen", "SupportScreen", "SupportSubScreen", "HelpScreen"}) {
+    for (const char* name :
+         {"SettingsScreen", "GameOptionsScreen", "LanguageScreen", "SupportScreen", "SupportSubScreen", "HelpScreen"}) {
         auto* go = canvas->Find(name);
         ASSERT_NE(go, nullptr) << name;
         EXPECT_FALSE(go->activeSelf()) << name;
@@ -83,7 +84,8 @@ TEST_F(SettingsPanelsTest, SwitchesAreStoredAndAppliedToTheAudioChannels) {
         EXPECT_EQ(AudioManager::IsSfxEnabled(), !sfxBefore);
         EXPECT_EQ(prefs.GetInt(AudioManager::KEY_MUSIC, -1), musicBefore ? 0 : 1);
         EXPECT_EQ(prefs.GetInt(AudioManager::KEY_SFX, -1), sfxBefore ? 0 : 1);
-        EXPECT_EQ(audio.musicSource->isPlaying(), AudioManager::IsMusicEnabled()) << "the music channel follows its switch";
+        EXPECT_EQ(audio.musicSource->isPlaying(), AudioManager::IsMusicEnabled())
+            << "the music channel follows its switch";
     }
     // Reopened, each panel shows the stored state.
     options()->EnableDisableObject(false);

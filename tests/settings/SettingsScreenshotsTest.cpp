@@ -8,8 +8,6 @@
 #include <optional>
 
 #include "ChildProcess.h"
-#include "shell/AppShell.h"
-#include "shell/ShellStartupServices.h"
 #include "app/BackStackManager.h"
 #include "app/Config.h"
 #include "app/GameManager.h"
@@ -17,8 +15,8 @@
 #include "home/MemoriesInstall.h"
 #include "home/PicturePageScreen.h"
 #include "net/AdvertisingID.h"
-#include "net/ClientServerManager.h"
 #include "net/CSRequestHelper.h"
+#include "net/ClientServerManager.h"
 #include "net/RestApi.h"
 #include "platform/engine/Engine.h"
 #include "platform/http/HttpClient.h"
@@ -35,6 +33,8 @@
 #include "settings/SettingsInstall.h"
 #include "settings/SettingsScreen.h"
 #include "settings/SupportScreen.h"
+#include "shell/AppShell.h"
+#include "shell/ShellStartupServices.h"
 
 namespace QuilloraTest {
 namespace {
@@ -68,11 +68,11 @@ protected:
         dir = std::filesystem::path(QUILLORA_BINARY_DIR) / "shots" / "settings";
         std::filesystem::remove_all(dir / ("data-" + tag));
         std::filesystem::create_directories(dir / ("data-" + tag) / "server");
-        ASSERT_TRUE(serverProcess.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / ("data-" + tag) / "server" / "q.db").string(),
-                                         "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content"}));
+        ASSERT_TRUE(serverProcess.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db",
+                                         (dir / ("data-" + tag) / "server" / "q.db").string(), "--content",
+                                         std::string(QUILLORA_SOURCE_DIR) + "/server/content"}));
         std::optional<std::string> line;
-        while ((line = serverProcess.ReadLine(20)) && line->rfind("listening on ", 0) != 0) {
-        }
+        while ((line = serverProcess.ReadLine(20)) && line->rfind("listening on ", 0) != 0) {}
         ASSERT_TRUE(line);
         Platform::Scheduler::Instance().Reset();
         Platform::TweenManager::Instance().Reset();
@@ -80,7 +80,8 @@ protected:
         Platform::Preferences::Instance().Reload(dir / ("data-" + tag) / "preferences.json");
         Platform::SecretStore::Instance().Reload(dir / ("data-" + tag) / "secrets.json");
         Platform::Preferences::Instance().SetString(Localization::LanguageTables::LOCALE_KEY, lang);
-        engine.emplace(Platform::EngineOptions{.headless = true, .virtualTime = true, .width = shape.w, .height = shape.h});
+        engine.emplace(
+            Platform::EngineOptions{.headless = true, .virtualTime = true, .width = shape.w, .height = shape.h});
         std::string err;
         ASSERT_TRUE(engine->Init().ok());
         StartupServices::Install(&startupServices);
@@ -125,13 +126,12 @@ protected:
         auto send = [&](const std::string& uri, std::function<void()> next) {
             auto r = std::make_shared<Api::CSRequestHelper>(uri, "PUT");
             r->Headers = GameManager::Instance->gameData->buildAuthDict();
-            Api::ClientServerManager::SendServerCall(r, Api::ClientServerManager::TextCallback([next](const std::string&) { next(); }),
-                                                     false, false);
+            Api::ClientServerManager::SendServerCall(
+                r, Api::ClientServerManager::TextCallback([next](const std::string&) { next(); }), false, false);
         };
         send(Api::RestApi::getAPI_ChapterStart(1), [&] {
-            send(Api::RestApi::getAPI_ChapterAnswer(1, false), [&] {
-                send(Api::RestApi::getAPI_ChapterAnswer(1, false), [&] { done = true; });
-            });
+            send(Api::RestApi::getAPI_ChapterAnswer(1, false),
+                 [&] { send(Api::RestApi::getAPI_ChapterAnswer(1, false), [&] { done = true; }); });
         });
         ASSERT_TRUE(engine->RunUntil([&] { return done; }, 20));
     }
@@ -179,10 +179,13 @@ TEST_P(SettingsScreenshots, EveryPanelAndScreen) {
     Shot("support");
     Press("SupportScreen/Scroll/Viewport/List/FAQ1");
     engine->AdvanceSeconds(0.8);
-    canvas->Find("SupportSubScreen/Layout0/Viewport/Content/Form/Email")->GetComponent<Platform::InputField>()->SetText("kim@example");
+    canvas->Find("SupportSubScreen/Layout0/Viewport/Content/Form/Email")
+        ->GetComponent<Platform::InputField>()
+        ->SetText("kim@example");
     Press("SupportSubScreen/Layout0/Viewport/Content/Form/BtnSend");
-    canvas->Find("SupportSubScreen/Layout0/Viewport/Content/Form/Message")->GetComponent<Platform::InputField>()->SetText(
-        "The lamp keeps flickering on the second floor.");
+    canvas->Find("SupportSubScreen/Layout0/Viewport/Content/Form/Message")
+        ->GetComponent<Platform::InputField>()
+        ->SetText("The lamp keeps flickering on the second floor.");
     engine->AdvanceSeconds(0.2);
     Shot("support-form");
     stack.ReplaceScene(Settings::SupportScreen::instance.Get(), 1);
@@ -203,8 +206,8 @@ TEST_P(SettingsScreenshots, EveryPanelAndScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, SettingsScreenshots,
-                         ::testing::Combine(::testing::Values(Shape{720, 1280, "portrait"}, Shape{1280, 720, "landscape"},
-                                                              Shape{1080, 2400, "tall"}),
+                         ::testing::Combine(::testing::Values(Shape{720, 1280, "portrait"},
+                                                              Shape{1280, 720, "landscape"}, Shape{1080, 2400, "tall"}),
                                             ::testing::Values("en-US", "fr-FR", "ja-JP")),
                          [](const auto& info) {
                              std::string n = std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);

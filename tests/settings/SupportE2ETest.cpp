@@ -30,15 +30,16 @@ protected:
         GTEST_SKIP() << "the reference server is not part of this build";
 #else
         std::filesystem::create_directories(dir / "server");
-        ASSERT_TRUE(serverProcess.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server" / "quillora.db").string(),
-                                         "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content", "--test-clock"}));
+        ASSERT_TRUE(
+            serverProcess.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server" / "quillora.db").string(),
+                                 "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content", "--test-clock"}));
         std::optional<std::string> line;
         const std::string prefix = "listening on ";
-        while ((line = serverProcess.ReadLine(20)) && line->rfind(prefix, 0) != 0) {
-        }
+        while ((line = serverProcess.ReadLine(20)) && line->rfind(prefix, 0) != 0) {}
         ASSERT_TRUE(line) << "the server did not start";
         address = line->substr(prefix.size());
-        Quillora::Api::ClientServerManager::attemptObserver = [this](const Quillora::Api::CSRequestHelper& r, int, const Platform::HttpResponse&,
+        Quillora::Api::ClientServerManager::attemptObserver = [this](const Quillora::Api::CSRequestHelper& r, int,
+                                                                     const Platform::HttpResponse&,
                                                                      Quillora::Api::ClientServerManager::Judgement) {
             if (r.Method == "POST" && r.Uri.find("/contact?") != std::string::npos) ++contactPosts;
             if (r.Method == "DELETE" && r.Uri.find("/avatars/current/cache") != std::string::npos) ++cacheDeletes;
@@ -69,10 +70,14 @@ protected:
         Settle();
     }
     void Type(const std::string& field, const std::string& text) {
-        canvas->Find("SupportSubScreen/Layout0/Viewport/Content/Form/" + field)->GetComponent<Platform::InputField>()->SetText(text);
+        canvas->Find("SupportSubScreen/Layout0/Viewport/Content/Form/" + field)
+            ->GetComponent<Platform::InputField>()
+            ->SetText(text);
     }
     std::string FieldText(const std::string& field) {
-        return canvas->Find("SupportSubScreen/Layout0/Viewport/Content/Form/" + field)->GetComponent<Platform::InputField>()->text();
+        return canvas->Find("SupportSubScreen/Layout0/Viewport/Content/Form/" + field)
+            ->GetComponent<Platform::InputField>()
+            ->text();
     }
     void OpenEntry(int id) {
         if (Top() != "SupportScreen") {
@@ -161,7 +166,8 @@ TEST_F(SupportE2ETest, AnEntryWithoutTheFormShowsOnlyItsAnswer) {
     OpenEntry(3);
     EXPECT_FALSE(ActiveAt("SupportSubScreen/Layout0")) << "the previous entry's layout is hidden";
     EXPECT_TRUE(ActiveAt("SupportSubScreen/Layout1"));
-    EXPECT_EQ(TextAt("SupportSubScreen/Layout1/Viewport/Content/Description"), SupportScreen::instance->faqList[2].description);
+    EXPECT_EQ(TextAt("SupportSubScreen/Layout1/Viewport/Content/Description"),
+              SupportScreen::instance->faqList[2].description);
 }
 
 // From the home screen: the language popup, Français, and every label and server text in
@@ -177,8 +183,12 @@ TEST_F(SupportE2ETest, ChangingToFrenchBringsTheServersFrenchTexts) {
     EXPECT_EQ(cacheDeletes, 1) << "a signed-in player's server cache is emptied first";
     ASSERT_TRUE(WaitForTop("HomeScreen", 20)) << "start-up runs again and, signed in, ends at home";
     ASSERT_TRUE(PumpUntil([&] { return TextAt("HomeScreen/ChapterCard/Title") == "La lettre du gardien"; }, 20));
-    ASSERT_TRUE(PumpUntil([] { return !SupportScreen::instance->faqList.empty() &&
-                                      SupportScreen::instance->faqList[0].name == "Comment contacter l'équipe ?"; }, 20));
+    ASSERT_TRUE(PumpUntil(
+        [] {
+            return !SupportScreen::instance->faqList.empty() &&
+                   SupportScreen::instance->faqList[0].name == "Comment contacter l'équipe ?";
+        },
+        20));
     EXPECT_EQ(Quillora::Localize("SUPPORT_TITLE"), "Aide et assistance");
     EXPECT_EQ(Platform::Preferences::Instance().GetString("_locale"), "fr-FR");
 }

@@ -37,8 +37,10 @@ Observed Watch(Stage& st, const StepSpec& next, int arrivingSlot, bool endOfChap
     for (double t = 0; t < 9.0; t += step) {
         if (o.backgroundShown < 0 && st.view->sprBackground->sprite != before) o.backgroundShown = t;
         // Arriving: the first frame of a fade-in from nothing (it started one frame earlier).
-        const float a = arrivingSlot >= 0 && st.view->imgCharacter[arrivingSlot]->activeSelf() ? st.Alpha(arrivingSlot) : 0.f;
-        if (o.charactersEnter < 0 && a > 0 && a < 0.06f && (a > lastAlpha || lastAlpha > 0.99f) && t > 0) o.charactersEnter = t - step;
+        const float a =
+            arrivingSlot >= 0 && st.view->imgCharacter[arrivingSlot]->activeSelf() ? st.Alpha(arrivingSlot) : 0.f;
+        if (o.charactersEnter < 0 && a > 0 && a < 0.06f && (a > lastAlpha || lastAlpha > 0.99f) && t > 0)
+            o.charactersEnter = t - step;
         lastAlpha = a;
         st.Advance(step);
     }
@@ -67,15 +69,50 @@ TEST(GameSceneViewTiming, SceneChangesTakeTheirListedTimes) {
         {"new background", {park}, {"place-cafe", {kAva}}, 0, 4.f, true, 2.0, 4.0},
         {"new background without a cached picture", {park}, {"missing", {kAva}}, 0, 2.f, true, 2.0, 2.0},
         {"zoom in on the speaker", {park}, {"place-park", {kAva}, "ava", true}, -1, 0.3f, false, -1, -1},
-        {"zoom out: blur fades out", {park, {"place-park", {kAva}, "ava", true}}, {"place-park", {kAva}, "ava"}, -1, 0.7f,
-         false, -1, -1},
-        {"pan-in background in portrait", {park}, {"place-cafe", {kAva}, "", false, "", {}, {}, 2}, 0, 8.f, true, 2.0, 8.0},
+        {"zoom out: blur fades out",
+         {park, {"place-park", {kAva}, "ava", true}},
+         {"place-park", {kAva}, "ava"},
+         -1,
+         0.7f,
+         false,
+         -1,
+         -1},
+        {"pan-in background in portrait",
+         {park},
+         {"place-cafe", {kAva}, "", false, "", {}, {}, 2},
+         0,
+         8.f,
+         true,
+         2.0,
+         8.0},
         {"all ten slots kept: nothing to wait for",
-         {{"place-park", {{"a", 1, "p1"}, {"b", 2, "p2"}, {"c", 3, "p3"}, {"d", 4, "p4"}, {"e", 5, "p5"},
-                          {"f", 6, "p6"}, {"g", 7, "p7"}, {"h", 8, "p8"}, {"i", 9, "p9"}, {"j", 10, "p10"}}}},
-         {"place-park", {{"a", 1, "p1"}, {"b", 2, "p2"}, {"c", 3, "p3"}, {"d", 4, "p4"}, {"e", 5, "p5"},
-                         {"f", 6, "p6"}, {"g", 7, "p7"}, {"h", 8, "p8"}, {"i", 9, "p9"}, {"j", 10, "p10"}}},
-         -1, 0.f, false, -1, -1},
+         {{"place-park",
+           {{"a", 1, "p1"},
+            {"b", 2, "p2"},
+            {"c", 3, "p3"},
+            {"d", 4, "p4"},
+            {"e", 5, "p5"},
+            {"f", 6, "p6"},
+            {"g", 7, "p7"},
+            {"h", 8, "p8"},
+            {"i", 9, "p9"},
+            {"j", 10, "p10"}}}},
+         {"place-park",
+          {{"a", 1, "p1"},
+           {"b", 2, "p2"},
+           {"c", 3, "p3"},
+           {"d", 4, "p4"},
+           {"e", 5, "p5"},
+           {"f", 6, "p6"},
+           {"g", 7, "p7"},
+           {"h", 8, "p8"},
+           {"i", 9, "p9"},
+           {"j", 10, "p10"}}},
+         -1,
+         0.f,
+         false,
+         -1,
+         -1},
         {"drunk turned off", {park, {"place-park", {kAva}, "", false, "", {"drunk"}}}, park, -1, 0.7f, false, -1, -1},
         {"trauma turned off", {park, {"place-park", {kAva}, "", false, "", {"trauma"}}}, park, -1, 0.7f, false, -1, -1},
         // No cover: the end panel is already up, and a cover would hide it for a moment.

@@ -24,8 +24,12 @@ TEST(SceneFilters, EachFilterSwitchesItsEffectsOnAndOff) {
     };
     const std::vector<Case> cases = {
         {"black-and-white", [](Stage& s) { return On(s, s.view->cameraGrayscale); }},
-        {"flashback", [](Stage& s) { return On(s, s.view->cameraSepiaTone) && On(s, s.view->cameraColorCorrectionCurves[0]); }},
-        {"blood", [](Stage& s) { return s.view->sprBlood->gameObject()->activeSelf() && On(s, s.view->cameraColorCorrectionCurves[1]); }},
+        {"flashback",
+         [](Stage& s) { return On(s, s.view->cameraSepiaTone) && On(s, s.view->cameraColorCorrectionCurves[0]); }},
+        {"blood",
+         [](Stage& s) {
+             return s.view->sprBlood->gameObject()->activeSelf() && On(s, s.view->cameraColorCorrectionCurves[1]);
+         }},
         {"trauma", [](Stage& s) { return On(s, s.view->cameraBlurOptimized); }},
         {"blur", [](Stage& s) { return s.view->imgBackgroundBlurred->activeSelf(); }},
         {"thoughts", [](Stage& s) { return s.view->imgBackgroundBlurred->activeSelf(); }},

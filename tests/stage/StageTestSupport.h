@@ -11,10 +11,10 @@
 #include "platform/gfx/Texture.h"
 #include "platform/input/Input.h"
 #include "platform/world/SpriteRenderer.h"
+#include "scene/GamePlayScreenState.h"
 #include "stage/GameSceneView.h"
 #include "stage/GameSceneWeather.h"
 #include "stage/SceneStaging.h"
-#include "scene/GamePlayScreenState.h"
 
 // Steps are written as short aggregates that name only what they use.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -61,7 +61,8 @@ inline Quillora::GamePlay::GamePlayScreenState ToState(const StepSpec& s) {
 // A headless engine on the virtual clock with the stage built from its layout and a
 // sprite loader over pictures made in memory (1000 px tall characters, 1035 px places).
 struct Stage {
-    Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 180, .height = 320}};
+    Platform::Engine engine{
+        Platform::EngineOptions{.headless = true, .virtualTime = true, .width = 180, .height = 320}};
     Quillora::GamePlay::GameSceneView* view = nullptr;
     Quillora::GamePlay::GameSceneWeather* weather = nullptr;
     std::map<std::string, Platform::SpritePtr> pictures;
@@ -89,16 +90,15 @@ struct Stage {
         auto& p = pictures[key];
         if (!p) {
             const bool place = key.rfind("place", 0) == 0;
-            auto tex = Platform::Texture::Create(place ? 200 : 40, place ? 1035 : 1000,
-                                                 place ? Platform::Color::RGBA8(90, 120, 160) : Platform::Color::RGBA8(220, 180, 150));
+            auto tex = Platform::Texture::Create(
+                place ? 200 : 40, place ? 1035 : 1000,
+                place ? Platform::Color::RGBA8(90, 120, 160) : Platform::Color::RGBA8(220, 180, 150));
             p = Platform::Sprite::Create(tex);
         }
         return p;
     }
 
-    float Apply(const StepSpec& s) {
-        return Quillora::GamePlay::SceneStaging::Stage(*view, weather, ToState(s));
-    }
+    float Apply(const StepSpec& s) { return Quillora::GamePlay::SceneStaging::Stage(*view, weather, ToState(s)); }
 
     // Applies the step and lets every animation it started finish.
     float Settle(const StepSpec& s) {

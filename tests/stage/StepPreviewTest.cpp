@@ -21,8 +21,14 @@ const std::string kFixtures = std::string(QUILLORA_SOURCE_DIR) + "/tests/stage/f
 
 json Element(const std::string& name, int id, const std::string& token, bool speaker, const std::string& face = "",
              bool zoom = false, const std::string& animation = "") {
-    json e = {{"name", name}, {"type", "npc"}, {"speaker", speaker}, {"npc_id", id}, {"face", face}, {"zoom", zoom},
-              {"gender", "female"}, {"media", {{"image", "https://example.invalid/" + token + ".png"}, {"token", token}}},
+    json e = {{"name", name},
+              {"type", "npc"},
+              {"speaker", speaker},
+              {"npc_id", id},
+              {"face", face},
+              {"zoom", zoom},
+              {"gender", "female"},
+              {"media", {{"image", "https://example.invalid/" + token + ".png"}, {"token", token}}},
               {"texts", {{"a1", {{"text", "Hello."}, {"value", 1}}}}}};
     if (!animation.empty()) e["animation"] = {{"name", animation}};
     return e;
@@ -46,7 +52,8 @@ struct Preview {
     fs::path dir;
     Platform::Engine engine;
     explicit Preview(fs::path out, int w = 270, int h = 480)
-        : dir(std::move(out)), engine(Platform::EngineOptions{.headless = true, .virtualTime = true, .width = w, .height = h}) {
+        : dir(std::move(out)),
+          engine(Platform::EngineOptions{.headless = true, .virtualTime = true, .width = w, .height = h}) {
         fs::create_directories(dir);
         std::string err;
         EXPECT_TRUE(engine.Init().ok());
@@ -72,9 +79,10 @@ double Brightness(const std::string& png, float x0, float y0, float x1, float y1
 
 TEST(StepPreview, StagesATransitionFromThePreviousStepAndWritesTheFrame) {
     Preview pv(fs::path(QUILLORA_BINARY_DIR) / "stage-preview-test");
-    const std::string prev = WriteStep(pv.dir, "prev", "place-park", json::array({Element("ava", 1, "char-ava", false)}));
-    const std::string next = WriteStep(pv.dir, "next", "place-cafe",
-                                       json::array({Element("ava", 1, "char-ava-smile", true, "smile")}));
+    const std::string prev =
+        WriteStep(pv.dir, "prev", "place-park", json::array({Element("ava", 1, "char-ava", false)}));
+    const std::string next =
+        WriteStep(pv.dir, "next", "place-cafe", json::array({Element("ava", 1, "char-ava-smile", true, "smile")}));
     const std::string covered = (pv.dir / "covered.png").string();
     const std::string done = (pv.dir / "done.png").string();
     // One second into a change of place the screen is covered; after the change the place shows.
@@ -101,12 +109,17 @@ TEST(StepPreview, WritesTheShowcaseWhenAskedTo) {
         std::vector<std::string> filters, weather;
         std::string place = "place-park";
     };
-    std::vector<Shot> shots = {{"plain", {}, {}},           {"filter-black", {"black"}, {}},
+    std::vector<Shot> shots = {{"plain", {}, {}},
+                               {"filter-black", {"black"}, {}},
                                {"filter-black-and-white", {"black-and-white"}, {}},
-                               {"filter-blood", {"blood"}, {}}, {"filter-flashback", {"flashback"}, {}},
-                               {"filter-blur", {"blur"}, {}},   {"filter-trauma", {"trauma"}, {}},
-                               {"filter-drunk", {"drunk"}, {}}, {"filter-thoughts", {"thoughts"}, {}},
-                               {"weather-rain", {}, {"rain"}},  {"weather-snow", {}, {"snow"}},
+                               {"filter-blood", {"blood"}, {}},
+                               {"filter-flashback", {"flashback"}, {}},
+                               {"filter-blur", {"blur"}, {}},
+                               {"filter-trauma", {"trauma"}, {}},
+                               {"filter-drunk", {"drunk"}, {}},
+                               {"filter-thoughts", {"thoughts"}, {}},
+                               {"weather-rain", {}, {"rain"}},
+                               {"weather-snow", {}, {"snow"}},
                                {"weather-fire", {}, {"fire"}, "place-cafe"}};
     for (const Shot& s : shots) {
         const std::string step = WriteStep(pv.dir, s.name, s.place, pair, s.filters, s.weather);
@@ -114,16 +127,22 @@ TEST(StepPreview, WritesTheShowcaseWhenAskedTo) {
                                                   (pv.dir / (s.name + ".png")).string(), -1),
                   0);
     }
-    const std::string zoom = WriteStep(pv.dir, "zoom", "place-park",
-                                       json::array({Element("ava", 1, "char-ava-smile", true, "smile", true),
-                                                    Element("jun", 2, "char-jun", false)}));
-    EXPECT_EQ(Quillora::GamePlay::PreviewStep(pv.engine, zoom, base, kFixtures, (pv.dir / "zoomed-speaker.png").string(), -1), 0);
+    const std::string zoom = WriteStep(
+        pv.dir, "zoom", "place-park",
+        json::array({Element("ava", 1, "char-ava-smile", true, "smile", true), Element("jun", 2, "char-jun", false)}));
+    EXPECT_EQ(
+        Quillora::GamePlay::PreviewStep(pv.engine, zoom, base, kFixtures, (pv.dir / "zoomed-speaker.png").string(), -1),
+        0);
     const json animated = json::array({Element("mira", 3, "mira", true, "in-love", false, "mira"),
                                        Element("theo", 4, "theo", false, "", false, "theo")});
     const std::string cafe = WriteStep(pv.dir, "animated", "place-cafe", animated);
-    EXPECT_EQ(Quillora::GamePlay::PreviewStep(pv.engine, cafe, "", kFixtures, (pv.dir / "animated-speaker.png").string(), -1), 0);
+    EXPECT_EQ(
+        Quillora::GamePlay::PreviewStep(pv.engine, cafe, "", kFixtures, (pv.dir / "animated-speaker.png").string(), -1),
+        0);
     const json angry = json::array({Element("theo", 4, "theo", true, "angry", true, "theo"),
                                     Element("mira", 3, "mira", false, "", false, "mira")});
     const std::string angryStep = WriteStep(pv.dir, "angry", "place-cafe", angry);
-    EXPECT_EQ(Quillora::GamePlay::PreviewStep(pv.engine, angryStep, cafe, kFixtures, (pv.dir / "animated-zoom-angry.png").string(), -1), 0);
+    EXPECT_EQ(Quillora::GamePlay::PreviewStep(pv.engine, angryStep, cafe, kFixtures,
+                                              (pv.dir / "animated-zoom-angry.png").string(), -1),
+              0);
 }

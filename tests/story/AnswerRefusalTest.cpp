@@ -33,7 +33,9 @@ protected:
         wrapper.onAnswerRefused(BaseGameWrapper::AnswerRefusal{outOfEnergy, message});
     }
     Platform::InputField* Field() { return Part("InputPanel/Field")->GetComponent<Platform::InputField>(); }
-    Platform::Button* Answer(int i) { return Part("AnswersPanel/Answer" + std::to_string(i))->GetComponent<Platform::Button>(); }
+    Platform::Button* Answer(int i) {
+        return Part("AnswersPanel/Answer" + std::to_string(i))->GetComponent<Platform::Button>();
+    }
     PopupScreen* Popup() { return PopupScreen::Instance.Get(); }
     std::string PopupMessage() { return Popup()->parts().message->text; }
 };

@@ -55,12 +55,8 @@ TEST_F(AutoAdvanceTest, ThePauseGrowsWithTheLineAndShrinksWithTheSpeed) {
     };
     const std::string longLine(180, 'a');
     const Case cases[] = {
-        {"Go.", 1.f},
-        {longLine, 1.f},
-        {"Go.", 2.f},
-        {longLine, 2.f},
-        {longLine, 0.5f},
-        {"\u00C9t\u00E9 \u00E0 Nice.", 1.f},  // characters, not bytes
+        {"Go.", 1.f},    {longLine, 1.f},  {"Go.", 2.f},
+        {longLine, 2.f}, {longLine, 0.5f}, {"\u00C9t\u00E9 \u00E0 Nice.", 1.f},  // characters, not bytes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 12) + " @" + std::to_string(c.speed));

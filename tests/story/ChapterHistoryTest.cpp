@@ -67,8 +67,8 @@ TEST_F(ChapterHistoryTest, KeepsLinesChoicesAndTypedAnswersInOrder) {
     // The top panel's button opens it, newest line last; play waits while it is open.
     Press("TopPanel/BtnHistory");
     ASSERT_TRUE(screen->historyPanel->IsOpen());
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"The rain had not stopped.", "Mara: Which door?",
-                                                "\u2192 The blue one", "\u2192 \u201CSam\u201D", "Sam: I'm Sam."}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"The rain had not stopped.", "Mara: Which door?", "\u2192 The blue one",
+                                                "\u2192 \u201CSam\u201D", "Sam: I'm Sam."}));
     const size_t sent = wrapper.requests.size();
     TapPlayArea();
     EXPECT_EQ(wrapper.requests.size(), sent) << "a tap under the open history must not advance the story";
@@ -87,8 +87,8 @@ TEST_F(ChapterHistoryTest, ARefusedAnswerIsNotKept) {
     screen->OnAnswerRefused({false, ""});
     screen->OnAnswerButton(1);
     Next(S::Narrative("You walk."));
-    EXPECT_EQ(screen->history.Entries(),
-              (std::vector<HistoryEntry>{{HistoryEntry::Kind::Choice, "", "Walk"}, {HistoryEntry::Kind::Line, "", "You walk."}}));
+    EXPECT_EQ(screen->history.Entries(), (std::vector<HistoryEntry>{{HistoryEntry::Kind::Choice, "", "Walk"},
+                                                                    {HistoryEntry::Kind::Line, "", "You walk."}}));
 }
 
 TEST_F(ChapterHistoryTest, SurvivesAResumeAndGoesWhenTheChapterEnds) {

@@ -27,7 +27,8 @@ protected:
         Frame();
     }
     bool DoorsShown() const {
-        return title->imgCoverClosing1->gameObject()->activeSelf() && title->imgCoverClosing2->gameObject()->activeSelf();
+        return title->imgCoverClosing1->gameObject()->activeSelf() &&
+               title->imgCoverClosing2->gameObject()->activeSelf();
     }
 
     RecordingScreen* gameplay = nullptr;
@@ -57,9 +58,9 @@ TEST_F(TitleTest, OpeningStartsTheChapterAndShowsItsNames) {
 
 TEST_F(TitleTest, TheCurtainStaysAtLeastThreeSecondsAndTheDoorsGetHalfASecond) {
     struct Case {
-        double readyAt;      // seconds after the opening
-        double doorsAt;      // when the doors start closing
-        double gameplayAt;   // when the gameplay screen is opened
+        double readyAt;     // seconds after the opening
+        double doorsAt;     // when the doors start closing
+        double gameplayAt;  // when the gameplay screen is opened
     };
     for (const Case c : {Case{0.1, 3.0, 3.5}, Case{5.0, 5.0, 5.5}}) {
         SCOPED_TRACE(c.readyAt);

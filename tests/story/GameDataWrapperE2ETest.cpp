@@ -38,12 +38,12 @@ protected:
         GTEST_SKIP() << "the reference server is not part of this build";
 #else
         std::filesystem::create_directories(dir / "server");
-        ASSERT_TRUE(serverProcess.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server" / "quillora.db").string(),
-                                         "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content", "--test-clock"}));
+        ASSERT_TRUE(
+            serverProcess.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "server" / "quillora.db").string(),
+                                 "--content", std::string(QUILLORA_SOURCE_DIR) + "/server/content", "--test-clock"}));
         std::optional<std::string> line;
         const std::string prefix = "listening on ";
-        while ((line = serverProcess.ReadLine(20)) && line->rfind(prefix, 0) != 0) {
-        }
+        while ((line = serverProcess.ReadLine(20)) && line->rfind(prefix, 0) != 0) {}
         ASSERT_TRUE(line) << "the server did not start";
         BuildShell(line->substr(prefix.size()));
         cache = AssetCache::Create(nullptr);
@@ -107,20 +107,34 @@ TEST_F(ChapterSessionE2ETest, FirstDemoChapterPlaysFromItsPicturesToItsEnd) {
         std::function<bool(const GamePlayScreenState&)> check;
     };
     const std::vector<Expected> steps = {
-        {"the letter", [](auto& s) { return s.sceneHasNarrative && s.events_hasImage && s.text.find("Lantern Point") != std::string::npos; }},
-        {"Mara greets", [](auto& s) {
+        {"the letter",
+         [](auto& s) {
+             return s.sceneHasNarrative && s.events_hasImage && s.text.find("Lantern Point") != std::string::npos;
+         }},
+        {"Mara greets",
+         [](auto& s) {
              return s.sceneHasNPC && s.npcHeaderText == "Mara" && s.npcFace == "neutral" && s.gender == "female" &&
                     ShowsCharacter(s, "mara_neutral_") && s.text.rfind("You must be the new keeper.", 0) == 0;
          }},
-        {"the player speaks", [](auto& s) { return s.sceneHasMe && !s.sceneHasMeThoughts && s.text == "Hello, Mara. Where is he?"; }},
-        {"Mara worried", [](auto& s) { return s.sceneHasNPC && s.npcFace == "worried" && ShowsCharacter(s, "mara_worried_"); }},
-        {"the player thinks", [](auto& s) { return s.sceneHasMeThoughts && !s.sceneHasMe && Contains(*s.filters, "thoughts"); }},
-        {"the choice", [](auto& s) { return s.sceneHasAnswers && s.answerTexts->size() == 3 && s.answerTexts->at(2).find("scarf") != std::string::npos; }},
-        {"the gift is thanked", [](auto& s) { return s.sceneHasNPC && s.npcFace == "smile" && s.text.rfind("Oh! It's warm.", 0) == 0; }},
+        {"the player speaks",
+         [](auto& s) { return s.sceneHasMe && !s.sceneHasMeThoughts && s.text == "Hello, Mara. Where is he?"; }},
+        {"Mara worried",
+         [](auto& s) { return s.sceneHasNPC && s.npcFace == "worried" && ShowsCharacter(s, "mara_worried_"); }},
+        {"the player thinks",
+         [](auto& s) { return s.sceneHasMeThoughts && !s.sceneHasMe && Contains(*s.filters, "thoughts"); }},
+        {"the choice",
+         [](auto& s) {
+             return s.sceneHasAnswers && s.answerTexts->size() == 3 &&
+                    s.answerTexts->at(2).find("scarf") != std::string::npos;
+         }},
+        {"the gift is thanked",
+         [](auto& s) { return s.sceneHasNPC && s.npcFace == "smile" && s.text.rfind("Oh! It's warm.", 0) == 0; }},
         {"the cat", [](auto& s) { return s.sceneHasNarrative && s.text.find("grey cat") != std::string::npos; }},
-        {"Mara asks for a name", [](auto& s) { return s.sceneHasNPC && s.text.find("Maybe you should.") != std::string::npos; }},
+        {"Mara asks for a name",
+         [](auto& s) { return s.sceneHasNPC && s.text.find("Maybe you should.") != std::string::npos; }},
         {"the input", [](auto& s) { return s.sceneHasInputPanel && s.sceneInputPanelPlaceholderText == "Biscuit"; }},
-        {"the typed name is used", [](auto& s) { return s.sceneHasNPC && s.text.rfind("Tom \"the\" cat. It suits him.", 0) == 0; }},
+        {"the typed name is used",
+         [](auto& s) { return s.sceneHasNPC && s.text.rfind("Tom \"the\" cat. It suits him.", 0) == 0; }},
         {"the lighthouse goes black", [](auto& s) { return s.sceneHasNarrative && s.events_hasVibrate; }},
         {"the end", [](auto& s) { return s.endOfChapter_Completed && s.endOfChapter_Next == 2; }},
     };

@@ -57,7 +57,8 @@ protected:
         cache = AssetCache::Create(nullptr);
         ASSERT_NE(cache, nullptr);
         script.Route("/chapters/7/start", {200, Step("Hello.", 5, 2, 40).dump()});
-        script.Route("/chapters/current/assets", {200, Assets({{"mara-smile", "mara_smile.png"}}, {{"place-harbor", "harbor.png"}})});
+        script.Route("/chapters/current/assets",
+                     {200, Assets({{"mara-smile", "mara_smile.png"}}, {{"place-harbor", "harbor.png"}})});
         script.Route("/chapters/current/answer", {200, Step("Where is he?", 4, 1, 33).dump()});
         script.Picture("mara_smile.png", StoryPng(255, 0, 0));
         script.Picture("harbor.png", StoryPng(0, 0, 255));
@@ -76,20 +77,23 @@ protected:
     std::string Assets(const Items& npcItems, const Items& placeItems) const {
         auto list = [this](const Items& items) {
             json out = json::array();
-            for (const auto& [token, name] : items) out.push_back({{"token", token}, {"url", name.empty() ? "" : Pic(name)}});
+            for (const auto& [token, name] : items)
+                out.push_back({{"token", token}, {"url", name.empty() ? "" : Pic(name)}});
             return out;
         };
         return json{{"status", "success"},
                     {"errors", json::array()},
                     {"payload",
-                     {{"npcs", {{{"id", 1}, {"items", list(npcItems)}}}}, {"places", {{{"id", 1}, {"items", list(placeItems)}}}}}}}
+                     {{"npcs", {{{"id", 1}, {"items", list(npcItems)}}}},
+                      {"places", {{{"id", 1}, {"items", list(placeItems)}}}}}}}
             .dump();
     }
 
     // Starts chapter 7 and waits until the session has nothing left to do.
     void Start() {
         wrapper.StartChapter(
-            7, [this] { ++loaded; }, [this](const std::string& name, int i, int n) { progress.emplace_back(name, i, n); });
+            7, [this] { ++loaded; },
+            [this](const std::string& name, int i, int n) { progress.emplace_back(name, i, n); });
         Settle();
     }
 
@@ -104,10 +108,12 @@ protected:
 TEST_F(ChapterSessionTest, StartDownloadsEveryPictureOnceAndParsesTheFirstStepAfterThem) {
     // Mara's smile twice (the first address wins), an item without address, one without
     // token, and a place item reusing a character's token.
-    script.Route("/chapters/current/assets",
-                 {200, Assets({{"mara-smile", "mara_smile.png"}, {"mara-sad", "mara_sad.png"}, {"mara-smile", "other.png"},
-                               {"leo", ""}, {"", "untokened.png"}},
-                              {{"place-harbor", "harbor.png"}, {"mara-sad", "dup.png"}})});
+    script.Route("/chapters/current/assets", {200, Assets({{"mara-smile", "mara_smile.png"},
+                                                           {"mara-sad", "mara_sad.png"},
+                                                           {"mara-smile", "other.png"},
+                                                           {"leo", ""},
+                                                           {"", "untokened.png"}},
+                                                          {{"place-harbor", "harbor.png"}, {"mara-sad", "dup.png"}})});
     script.Picture("mara_sad.png", StoryPng(0, 255, 0));
     for (const char* extra : {"other.png", "untokened.png", "dup.png"}) script.Picture(extra, StoryPng(9, 9, 9));
 
@@ -140,8 +146,10 @@ TEST_F(ChapterSessionTest, StartDownloadsEveryPictureOnceAndParsesTheFirstStepAf
     EXPECT_EQ(requests[1].Header("Authorization"), "Bearer tok-abc");
     EXPECT_EQ(script.Count("/chapters/7/start"), 1);
     EXPECT_EQ(script.Count("/chapters/current/assets"), 1);
-    for (const char* wanted : {"mara_smile.png", "mara_sad.png", "harbor.png"}) EXPECT_EQ(script.Count(wanted), 1) << wanted;
-    for (const char* unwanted : {"other.png", "untokened.png", "dup.png"}) EXPECT_EQ(script.Count(unwanted), 0) << unwanted;
+    for (const char* wanted : {"mara_smile.png", "mara_sad.png", "harbor.png"})
+        EXPECT_EQ(script.Count(wanted), 1) << wanted;
+    for (const char* unwanted : {"other.png", "untokened.png", "dup.png"})
+        EXPECT_EQ(script.Count(unwanted), 0) << unwanted;
 
     auto smile = cache->LoadImage("mara-smile");
     ASSERT_TRUE(smile);
@@ -234,8 +242,8 @@ TEST_F(ChapterSessionTest, TypedTextIsSentAsAnsweredValueOneInsideTheFixedBody) 
     EXPECT_NE(script.Targets().at(0).find("/chapters/current/answer?value=1&"), std::string::npos);
 
     // Whatever the player types, the body stays one JSON object carrying the text as typed.
-    for (std::string text : {"Biscuit", "back\\slash", "two\nlines", "tab\there", "Émile 猫", "}{\"inputs\":{\"2\":\"x\"}}",
-                             ""}) {
+    for (std::string text :
+         {"Biscuit", "back\\slash", "two\nlines", "tab\there", "Émile 猫", "}{\"inputs\":{\"2\":\"x\"}}", ""}) {
         SCOPED_TRACE(text);
         std::string body = GameDataWrapper::BuildInputBody(text);
         json parsed = json::parse(body, nullptr, false);
@@ -252,7 +260,8 @@ TEST_F(ChapterSessionTest, OnlyTheConfiguredAnimatedCharactersAskForAnimations) 
     struct Case {
         std::optional<std::string> npcType;
         bool animated;
-    } cases[] = {{std::nullopt, false}, {"static", false}, {"Animated", false}, {"animated ", false}, {"animated", true}};
+    } cases[] = {
+        {std::nullopt, false}, {"static", false}, {"Animated", false}, {"animated ", false}, {"animated", true}};
     size_t n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.npcType.value_or("<none>"));
@@ -263,7 +272,8 @@ TEST_F(ChapterSessionTest, OnlyTheConfiguredAnimatedCharactersAskForAnimations) 
         ASSERT_EQ(targets.size(), ++n);
         const std::string& t = targets.back();
         const std::string suffix = "&animated=true";
-        EXPECT_EQ(t.size() > suffix.size() && t.compare(t.size() - suffix.size(), suffix.size(), suffix) == 0, c.animated)
+        EXPECT_EQ(t.size() > suffix.size() && t.compare(t.size() - suffix.size(), suffix.size(), suffix) == 0,
+                  c.animated)
             << t;
         EXPECT_EQ(t.find("animated") != std::string::npos, c.animated) << t;
     }
@@ -274,7 +284,8 @@ TEST_F(ChapterSessionTest, SmallServicesForTheGameplayScreens) {
     EXPECT_EQ(wrapper.GetColor(B::GAMEPLAY_BUBBLE_LABEL_ME_BKCOLOR), Platform::Color::RGBA8(0xFE, 0xA0, 0x05));
     EXPECT_EQ(wrapper.GetColor(B::GAMEPLAY_BUBBLE_LABEL_MALE_BKCOLOR), Platform::Color::RGBA8(0x03, 0xA9, 0xF4));
     EXPECT_EQ(wrapper.GetColor(B::GAMEPLAY_BUBBLE_LABEL_FEMALE_BKCOLOR), Platform::Color::RGBA8(0xE8, 0x36, 0x87));
-    for (int other : {B::GAMEPLAY_BUBBLE_LABEL_TEXT_COLOR, 0, -1, 99}) EXPECT_EQ(wrapper.GetColor(other), Platform::Color::White());
+    for (int other : {B::GAMEPLAY_BUBBLE_LABEL_TEXT_COLOR, 0, -1, 99})
+        EXPECT_EQ(wrapper.GetColor(other), Platform::Color::White());
 
     wrapper.EnableLoadingPanel(true);
     EXPECT_TRUE(wrapper.IsLoadingPanelEnabled());
@@ -330,8 +341,8 @@ const RefusalCase kRefusals[] = {
     {"logged_out", 400,
      R"({"status":"error","errors":["Your session has ended."],"failback":{"logout":true,"message":"ended"}})", true,
      false},
-    {"session_expired", 400, R"({"status":"error","errors":["Your session has ended."],"session":{"expired":true}})", true,
-     false},
+    {"session_expired", 400, R"({"status":"error","errors":["Your session has ended."],"session":{"expired":true}})",
+     true, false},
     // The server adds an error to the refusal; the refusal wins and nothing is shown.
     {"consumable", 200,
      R"({"status":"success","errors":["Not enough energy."],
@@ -392,7 +403,8 @@ std::string RefusalName(const ::testing::TestParamInfo<std::tuple<RefusalCase, O
 
 INSTANTIATE_TEST_SUITE_P(Refusals, ResponseCheckTest,
                          ::testing::Combine(::testing::ValuesIn(kRefusals),
-                                            ::testing::Values(Operation::Start, Operation::Answer, Operation::TypedInput)),
+                                            ::testing::Values(Operation::Start, Operation::Answer,
+                                                              Operation::TypedInput)),
                          RefusalName);
 
 }  // namespace

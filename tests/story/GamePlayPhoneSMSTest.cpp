@@ -75,7 +75,8 @@ TEST_F(SMSPhoneTest, CorrespondentsHistoryFillsThePhoneBeforeTheStepsMessage) {
 
     const auto b = Bubbles();
     ASSERT_EQ(b.size(), 5u);
-    const Platform::Color me = Utils::Color("#FEA005"), male = Utils::Color("#03A9F4"), female = Utils::Color("#E83687");
+    const Platform::Color me = Utils::Color("#FEA005"), male = Utils::Color("#03A9F4"),
+                          female = Utils::Color("#E83687");
     EXPECT_EQ(b[0].sender, "Mara");
     EXPECT_EQ(b[0].text, "Still there?");
     EXPECT_EQ(b[0].color, female);

@@ -53,7 +53,8 @@ protected:
         Platform::Scheduler::Instance().Reset();
         Platform::TweenManager::Instance().Reset();
         Platform::Time::Reset();
-        Platform::Engine engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
+        Platform::Engine engine{
+            Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
         std::string err;
         ASSERT_TRUE(engine.Init().ok());
         engine.scene().MakeCurrent();
@@ -64,7 +65,9 @@ protected:
         ASSERT_TRUE(shell.canvas);
         FakeGamePlayServices services;
         services.loadSprite = DemoPicture;
-        services.fetchAsset = [](const std::string&, const std::string&, std::function<void(bool)> done) { done(true); };
+        services.fetchAsset = [](const std::string&, const std::string&, std::function<void(bool)> done) {
+            done(true);
+        };
         auto* view = Quillora::GamePlay::GameSceneView::Create();
         ASSERT_TRUE(view);
         FakeGameWrapper wrapper;
@@ -75,7 +78,8 @@ protected:
         S::State picture = WithStage(S::Narrative("Inside the envelope, an old photograph."));
         picture.events_hasImage = true;
         picture.events_imageUrl = "photo";
-        S::State voice = WithStage(S::Npc("Theo", "Can you hear me? I'm calling from the lighthouse.", "male", "voice"), "theo");
+        S::State voice =
+            WithStage(S::Npc("Theo", "Can you hear me? I'm calling from the lighthouse.", "male", "voice"), "theo");
         S::State input = WithStage(S::Input("Ava", "What is your name?"));
         const Shot shots[] = {
             {"narrative", WithStage(S::Narrative("The fog rolled in over the harbour as the last ferry left."))},

@@ -49,11 +49,11 @@ void ExpectReset(const GamePlayScreenState& s) {
     EXPECT_EQ(s.npc_id, 0);
     EXPECT_EQ(s.endOfChapter_Next, -1);
     EXPECT_EQ(s.backgroundParallaxType, 0);
-    for (const std::string* str : {&s.npcHeaderText, &s.text, &s.gender, &s.npcName, &s.npcFace,
-                                   &s.endOfChapter_NextSlug, &s.endOfChapter_NextTitle, &s.endOfChapter_Timestamp,
-                                   &s.endOfChapter_currentTitle, &s.endOfChapter_currentSlug, &s.sceneBackgroundUrl,
-                                   &s.events_soundUrl, &s.events_imageUrl, &s.events_vibrationPlan,
-                                   &s.sceneInputPanelPlaceholderText, &s.sceneInputPanelLabelText})
+    for (const std::string* str :
+         {&s.npcHeaderText, &s.text, &s.gender, &s.npcName, &s.npcFace, &s.endOfChapter_NextSlug,
+          &s.endOfChapter_NextTitle, &s.endOfChapter_Timestamp, &s.endOfChapter_currentTitle,
+          &s.endOfChapter_currentSlug, &s.sceneBackgroundUrl, &s.events_soundUrl, &s.events_imageUrl,
+          &s.events_vibrationPlan, &s.sceneInputPanelPlaceholderText, &s.sceneInputPanelLabelText})
         EXPECT_EQ(*str, "");
     ASSERT_TRUE(s.answerTexts && s.answerTextsValue && s.characters && s.filters);
     EXPECT_TRUE(s.answerTexts->empty());

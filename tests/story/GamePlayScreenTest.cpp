@@ -282,7 +282,8 @@ TEST_F(GamePlayScreenTest, EventPictureIsRetriedOnceThenDropped) {
     EXPECT_EQ(fetches, 1);
     EXPECT_TRUE(Shown("EventImageHolder"));
     EXPECT_TRUE(Shown("EventImageHolder/Frame"));
-    EXPECT_FLOAT_EQ(Part("EventImageHolder/Area/Picture")->GetComponent<Platform::AspectRatioFitter>()->aspectRatio, 2.f);
+    EXPECT_FLOAT_EQ(Part("EventImageHolder/Area/Picture")->GetComponent<Platform::AspectRatioFitter>()->aspectRatio,
+                    2.f);
     screen->BtnEventImageClicked();
     EXPECT_FALSE(Shown("EventImageHolder"));
 }

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
+#include "scene/GamePlayScreenState.h"
+#include "shell/AppShell.h"
 #include "story/BaseGameWrapper.h"
 #include "story/DefaultGamePlayServices.h"
 #include "story/GamePlayScreen.h"
-#include "scene/GamePlayScreenState.h"
 
 namespace QuilloraTest {
 
@@ -49,10 +49,14 @@ public:
     bool IsLoadingPanelEnabled() const override { return loading; }
     Platform::Color GetColor(int code) const override {
         switch (code) {
-        case 1: return {0.996f, 0.627f, 0.020f, 1};
-        case 2: return {0.012f, 0.663f, 0.957f, 1};
-        case 3: return {0.910f, 0.212f, 0.529f, 1};
-        default: return Platform::Color::White();
+            case 1:
+                return {0.996f, 0.627f, 0.020f, 1};
+            case 2:
+                return {0.012f, 0.663f, 0.957f, 1};
+            case 3:
+                return {0.910f, 0.212f, 0.529f, 1};
+            default:
+                return Platform::Color::White();
         }
     }
 
@@ -80,7 +84,9 @@ public:
         if (trackContentEvent) trackContentEvent(name, description);
         else DefaultGamePlayServices::TrackContentEvent(name, description);
     }
-    bool ShowInterstitial() override { return showInterstitial ? showInterstitial() : DefaultGamePlayServices::ShowInterstitial(); }
+    bool ShowInterstitial() override {
+        return showInterstitial ? showInterstitial() : DefaultGamePlayServices::ShowInterstitial();
+    }
     bool OpenDressUpScreen() override {
         if (!openDressUpScreen) return DefaultGamePlayServices::OpenDressUpScreen();
         openDressUpScreen();

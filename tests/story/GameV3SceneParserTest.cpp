@@ -91,9 +91,10 @@ TEST(GameV3SceneParser, FullDocumentFillsEveryPart) {
 }
 
 TEST(GameV3SceneParser, EmptyOrSparseDocumentsGiveResetValues) {
-    for (const char* text : {"{}", R"({"payload": null})", R"({"payload": {"plan": null, "events": {"chapter": null}}})",
-                             R"({"payload": {"plan": {"elements": null, "events": null, "functions": null}}})",
-                             R"({"payload": {"plan": [], "place": 5, "events": "x"}})"}) {
+    for (const char* text :
+         {"{}", R"({"payload": null})", R"({"payload": {"plan": null, "events": {"chapter": null}}})",
+          R"({"payload": {"plan": {"elements": null, "events": null, "functions": null}}})",
+          R"({"payload": {"plan": [], "place": 5, "events": "x"}})"}) {
         auto s = ParseText(text);
         EXPECT_FALSE(s.endOfChapter_Completed) << text;
         EXPECT_EQ(s.endOfChapter_Next, -1) << text;
@@ -149,8 +150,11 @@ TEST(GameV3SceneParser, CharactersFollowMediaAndAnimation) {
         bool animated;
         std::optional<std::string> media;
     };
-    std::vector<Expect> expected{{"a", false, "ta"},   {"b", false, std::nullopt}, {"e", true, "wave"},
-                                 {"f", false, "tf"},   {"g", false, std::nullopt}};
+    std::vector<Expect> expected{{"a", false, "ta"},
+                                 {"b", false, std::nullopt},
+                                 {"e", true, "wave"},
+                                 {"f", false, "tf"},
+                                 {"g", false, std::nullopt}};
     ASSERT_EQ(s.characters->size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         const auto& c = (*s.characters)[i];
@@ -174,25 +178,116 @@ TEST(GameV3SceneParser, MeSpeakerGivesSpeechThoughtAnswersOrInput) {
         std::vector<int> answerValues;
         const char* placeholder;
     } cases[] = {
-        {"one text", R"({"type":"me","speaker":true,"name":"ava","texts":{"a1":{"text":"Hi","value":1}}})", "[]",
-         true, false, false, false, "Hi", "ava", {}, {}, ""},
-        {"one text as a thought", R"({"type":"me","speaker":true,"name":"ava","name_alias":"Ava","texts":{"a1":{"text":"Hm"}}})",
-         R"(["black","thoughts"])", false, true, false, false, "Hm", "Ava", {}, {}, ""},
-        {"text in a0 only", R"({"type":"me","speaker":true,"name":"ava","texts":{"a0":{"text":"Zero"}}})", "[]",
-         true, false, false, false, "Zero", "ava", {}, {}, ""},
-        {"gapped answers", R"({"type":"me","speaker":true,"texts":{"a2":{"text":"Yes","value":20},"a4":{"text":"No","value":40}}})",
-         "[]", false, false, true, false, "", "", {"Yes", "No"}, {20, 40}, ""},
-        {"empty string is a text", R"({"type":"me","speaker":true,"texts":{"a1":{"text":""},"a2":{"text":"B","value":2},"a3":{"value":3}}})",
-         "[]", false, false, true, false, "", "", {"", "B"}, {0, 2}, ""},
-        {"input wins over texts", R"({"type":"me","speaker":true,"texts":{"a1":{"text":"x"},"a2":{"text":"y"}},
+        {"one text",
+         R"({"type":"me","speaker":true,"name":"ava","texts":{"a1":{"text":"Hi","value":1}}})",
+         "[]",
+         true,
+         false,
+         false,
+         false,
+         "Hi",
+         "ava",
+         {},
+         {},
+         ""},
+        {"one text as a thought",
+         R"({"type":"me","speaker":true,"name":"ava","name_alias":"Ava","texts":{"a1":{"text":"Hm"}}})",
+         R"(["black","thoughts"])",
+         false,
+         true,
+         false,
+         false,
+         "Hm",
+         "Ava",
+         {},
+         {},
+         ""},
+        {"text in a0 only",
+         R"({"type":"me","speaker":true,"name":"ava","texts":{"a0":{"text":"Zero"}}})",
+         "[]",
+         true,
+         false,
+         false,
+         false,
+         "Zero",
+         "ava",
+         {},
+         {},
+         ""},
+        {"gapped answers",
+         R"({"type":"me","speaker":true,"texts":{"a2":{"text":"Yes","value":20},"a4":{"text":"No","value":40}}})",
+         "[]",
+         false,
+         false,
+         true,
+         false,
+         "",
+         "",
+         {"Yes", "No"},
+         {20, 40},
+         ""},
+        {"empty string is a text",
+         R"({"type":"me","speaker":true,"texts":{"a1":{"text":""},"a2":{"text":"B","value":2},"a3":{"value":3}}})",
+         "[]",
+         false,
+         false,
+         true,
+         false,
+         "",
+         "",
+         {"", "B"},
+         {0, 2},
+         ""},
+        {"input wins over texts",
+         R"({"type":"me","speaker":true,"texts":{"a1":{"text":"x"},"a2":{"text":"y"}},
            "inputs":{"a1":{"label":"","placeholder":"skipped"},"a3":{"label":"Name","placeholder":"Your name"}}})",
-         "[]", false, false, false, true, "", "", {}, {}, "Your name"},
-        {"input with empty labels only", R"({"type":"me","speaker":true,"texts":{"a1":{"text":"x"}},
-           "inputs":{"a1":{"label":"","placeholder":"p"}}})", "[]", true, false, false, false, "x", "", {}, {}, ""},
-        {"no text and no input", R"({"type":"me","speaker":true,"name":"ava","texts":{}})", "[]",
-         false, false, false, false, "", "", {}, {}, ""},
-        {"not speaking", R"({"type":"me","speaker":false,"texts":{"a1":{"text":"Hi"}}})", "[]",
-         false, false, false, false, "", "", {}, {}, ""},
+         "[]",
+         false,
+         false,
+         false,
+         true,
+         "",
+         "",
+         {},
+         {},
+         "Your name"},
+        {"input with empty labels only",
+         R"({"type":"me","speaker":true,"texts":{"a1":{"text":"x"}},
+           "inputs":{"a1":{"label":"","placeholder":"p"}}})",
+         "[]",
+         true,
+         false,
+         false,
+         false,
+         "x",
+         "",
+         {},
+         {},
+         ""},
+        {"no text and no input",
+         R"({"type":"me","speaker":true,"name":"ava","texts":{}})",
+         "[]",
+         false,
+         false,
+         false,
+         false,
+         "",
+         "",
+         {},
+         {},
+         ""},
+        {"not speaking",
+         R"({"type":"me","speaker":false,"texts":{"a1":{"text":"Hi"}}})",
+         "[]",
+         false,
+         false,
+         false,
+         false,
+         "",
+         "",
+         {},
+         {},
+         ""},
     };
     for (const auto& c : cases) {
         auto s = ParseElements(std::string("[") + c.element + "]", c.filters);
@@ -212,8 +307,8 @@ TEST(GameV3SceneParser, MeSpeakerGivesSpeechThoughtAnswersOrInput) {
 TEST(GameV3SceneParser, TenAnswersKeepTheirOwnTextsAndValues) {
     std::string texts;
     for (int n = 1; n <= 10; ++n)
-        texts += (n > 1 ? "," : "") + std::string("\"a") + std::to_string(n) + "\":{\"text\":\"<div>t" + std::to_string(n) +
-                 "</div>\",\"value\":" + std::to_string(n * 10) + "}";
+        texts += (n > 1 ? "," : "") + std::string("\"a") + std::to_string(n) + "\":{\"text\":\"<div>t" +
+                 std::to_string(n) + "</div>\",\"value\":" + std::to_string(n * 10) + "}";
     auto s = ParseElements(R"([{"type":"me","speaker":true,"texts":{)" + texts + "}}]");
     ASSERT_TRUE(s.sceneHasAnswers);
     ASSERT_EQ(s.answerTexts->size(), 10u);
@@ -224,12 +319,14 @@ TEST(GameV3SceneParser, TenAnswersKeepTheirOwnTextsAndValues) {
 }
 
 TEST(GameV3SceneParser, NarrativeAndNpcBuildTheirTextFromEveryItem) {
-    auto narrative = ParseElements(R"([{"type":"narrative","speaker":true,"texts":{"a1":{"text":"One. "},"a3":{"text":"Three."}}}])");
+    auto narrative = ParseElements(
+        R"([{"type":"narrative","speaker":true,"texts":{"a1":{"text":"One. "},"a3":{"text":"Three."}}}])");
     EXPECT_TRUE(narrative.sceneHasNarrative);
     EXPECT_EQ(narrative.text, "One. Three.");
 
     // a0 leads and is not repeated.
-    auto withZero = ParseElements(R"([{"type":"narrative","speaker":true,"texts":{"a0":{"text":"Zero "},"a2":{"text":"Two"}}}])");
+    auto withZero =
+        ParseElements(R"([{"type":"narrative","speaker":true,"texts":{"a0":{"text":"Zero "},"a2":{"text":"Two"}}}])");
     EXPECT_EQ(withZero.text, "Zero Two");
 
     auto npc = ParseElements(R"([{"type":"npc","speaker":true,"name":"bo","name_alias":"","gender":"male",
@@ -250,7 +347,8 @@ TEST(GameV3SceneParser, NarrativeAndNpcBuildTheirTextFromEveryItem) {
 
 TEST(GameV3SceneParser, FiltersAreThePlansOwnList) {
     CDR::RootObject root;
-    ASSERT_TRUE(Quillora::Api::JsonRead::ParseDocument(R"({"payload":{"plan":{"filters":["blur","thoughts"]}}})", root));
+    ASSERT_TRUE(
+        Quillora::Api::JsonRead::ParseDocument(R"({"payload":{"plan":{"filters":["blur","thoughts"]}}})", root));
     GameV3SceneParser parser;
     GamePlayScreenState s;
     parser.Parse(root, s);
@@ -280,7 +378,7 @@ TEST(SortAndCleanTextsArray, CompactsInOrderAndEmptiesA0) {
     t.a0 = CDR::TextItem{"zero", 0};
     t.a2 = CDR::TextItem{"<span class=\"x\">two</span>", 2};
     t.a3 = CDR::TextItem{std::nullopt, 3};  // no text: empty
-    t.a7 = CDR::TextItem{"", 7};             // "" is a text
+    t.a7 = CDR::TextItem{"", 7};            // "" is a text
     t.a10 = CDR::TextItem{"ten", 10};
     parser.SortAndCleanTextsArray(t);
     EXPECT_FALSE(t.a0);

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "LoopbackServer.h"
-#include "app/ScreenCanvas.h"
 #include "app/CustomScreen.h"
+#include "app/ScreenCanvas.h"
 #include "app/Utils.h"
 #include "shell/AppShell.h"
 #include "story/BaseGameWrapper.h"
@@ -47,10 +47,14 @@ public:
     bool IsLoadingPanelEnabled() const override { return loadingShown; }
     Platform::Color GetColor(int code) const override {
         switch (code) {
-            case 1: return Quillora::Helpers::Utils::Color("#FEA005");
-            case 2: return Quillora::Helpers::Utils::Color("#03A9F4");
-            case 3: return Quillora::Helpers::Utils::Color("#E83687");
-            default: return Platform::Color::White();
+            case 1:
+                return Quillora::Helpers::Utils::Color("#FEA005");
+            case 2:
+                return Quillora::Helpers::Utils::Color("#03A9F4");
+            case 3:
+                return Quillora::Helpers::Utils::Color("#E83687");
+            default:
+                return Platform::Color::White();
         }
     }
 };

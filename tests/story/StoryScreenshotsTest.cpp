@@ -6,12 +6,11 @@
 #include <filesystem>
 
 #include "StoryFakes.h"
-#include "app/ScreenCanvas.h"
-#include "shell/AppShell.h"
 #include "app/BackStackManager.h"
 #include "app/Config.h"
 #include "app/GameManager.h"
 #include "app/LocalizationManager.h"
+#include "app/ScreenCanvas.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/ImageCodec.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "rewards/MediationManager.h"
 #include "scene/ChapterSMSResponse.h"
+#include "shell/AppShell.h"
 #include "story/ChapterTitleScreen.h"
 #include "story/EndOfChapter.h"
 #include "story/GamePlayPhoneCall.h"

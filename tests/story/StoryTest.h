@@ -6,12 +6,12 @@
 #include <thread>
 
 #include "StoryFakes.h"
-#include "shell/AppShell.h"
 #include "app/AppTestSupport.h"
 #include "app/GameManager.h"
 #include "app/LocalizationManager.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/http/HttpClient.h"
+#include "shell/AppShell.h"
 
 namespace QuilloraTest {
 

@@ -50,7 +50,8 @@ TEST_F(TypewriterTest, CompletionComesOneIntervalAfterTheLastCharacter) {
         size_t units;
     };
     // "é" is one unit, the emoji two.
-    const Case cases[] = {{"Hello", 0.f, 5}, {"Hello there, friend.", 0.25f, 20}, {"caf\xC3\xA9 \xF0\x9F\x98\x80", 0.1f, 7}};
+    const Case cases[] = {
+        {"Hello", 0.f, 5}, {"Hello there, friend.", 0.25f, 20}, {"caf\xC3\xA9 \xF0\x9F\x98\x80", 0.1f, 7}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         completed = 0;
@@ -67,14 +68,18 @@ TEST_F(TypewriterTest, CompletionComesOneIntervalAfterTheLastCharacter) {
 }
 
 TEST_F(TypewriterTest, RevealsOneUnitAtATimeWithoutBrokenCharacters) {
-    tw->TypeText("a\xF0\x9F\x98\x80" "b");
+    tw->TypeText(
+        "a\xF0\x9F\x98\x80"
+        "b");
     std::vector<std::string> seen;
     for (int i = 0; i < 30 && completed == 0; ++i) {
         Frame();
         if (seen.empty() || seen.back() != text->text) seen.push_back(text->text);
     }
     for (const auto& s : seen) EXPECT_EQ(s.find("\xEF\xBF\xBD"), std::string::npos) << "replacement mark shown";
-    EXPECT_EQ(seen.back(), "a\xF0\x9F\x98\x80" "b");
+    EXPECT_EQ(seen.back(),
+              "a\xF0\x9F\x98\x80"
+              "b");
     EXPECT_EQ(seen.front(), "a");
 }
 

@@ -99,12 +99,18 @@ bool ChildProcess::Running() {
 }
 
 int ChildProcess::Stop() {
-    if (in_ >= 0) { close(in_); in_ = -1; }
+    if (in_ >= 0) {
+        close(in_);
+        in_ = -1;
+    }
     int status = 0;
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         for (int i = 0; i < 200; ++i) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) { pid_ = -1; break; }
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         if (pid_ > 0) {
@@ -113,6 +119,9 @@ int ChildProcess::Stop() {
             pid_ = -1;
         }
     }
-    if (out_ >= 0) { close(out_); out_ = -1; }
+    if (out_ >= 0) {
+        close(out_);
+        out_ = -1;
+    }
     return status;
 }

@@ -40,7 +40,8 @@ public:
         server_.set_tcp_nodelay(true);
         auto handler = [this, reportsApart](const httplib::Request& req, httplib::Response& res) {
             const auto q = req.target.find('?');
-            SeenRequest seen{req.method, req.path, q == std::string::npos ? "" : req.target.substr(q + 1), {}, req.body};
+            SeenRequest seen{
+                req.method, req.path, q == std::string::npos ? "" : req.target.substr(q + 1), {}, req.body};
             for (const auto& [k, v] : req.headers) seen.headers.emplace(k, v);
             if (reportsApart && req.path.find("/analytics/error/report") != std::string::npos) {
                 std::lock_guard lock(mutex_);

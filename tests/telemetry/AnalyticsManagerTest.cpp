@@ -23,10 +23,15 @@ protected:
         AppTest::TearDown();
     }
     static json ContentView(const std::string& name, const std::string& description) {
-        return {{"service", "social-network"}, {"kind", "app_event"}, {"name", "fb_mobile_content_view"}, {"value", 1.0},
+        return {{"service", "social-network"},
+                {"kind", "app_event"},
+                {"name", "fb_mobile_content_view"},
+                {"value", 1.0},
                 {"params", {{"fb_content_type", name}, {"fb_description", description}}}};
     }
-    static json Design(const std::string& id) { return {{"service", "game-analytics"}, {"kind", "design"}, {"event_id", id}}; }
+    static json Design(const std::string& id) {
+        return {{"service", "game-analytics"}, {"kind", "design"}, {"event_id", id}};
+    }
     static std::vector<json> Written() {
         Platform::EventSink::Instance().Flush();
         return Platform::EventSink::ReadCurrent();
@@ -68,7 +73,8 @@ TEST_F(AnalyticsManagerTest, DesignEventsWaitForTheServiceToStart) {
 TEST_F(AnalyticsManagerTest, FullFilesAreRotatedAndTheOldestDropped) {
     AnalyticsManager::Instance().Init();
     Platform::EventSink::Instance().SetMaxFileBytes(400);
-    for (int i = 0; i < 40; ++i) AnalyticsManager::Instance().TrackContentEvent("buy_dressup_item_" + std::to_string(i), "");
+    for (int i = 0; i < 40; ++i)
+        AnalyticsManager::Instance().TrackContentEvent("buy_dressup_item_" + std::to_string(i), "");
     auto events = Written();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), Design("buy_dressup_item_39")) << "the newest event is in the current file";
@@ -76,12 +82,14 @@ TEST_F(AnalyticsManagerTest, FullFilesAreRotatedAndTheOldestDropped) {
     const auto folder = dir / "analytics";
     for (int n = 1; n <= Platform::EventSink::MAX_OLD_FILES; ++n)
         EXPECT_TRUE(std::filesystem::exists(folder / ("events." + std::to_string(n) + ".jsonl"))) << n;
-    EXPECT_FALSE(std::filesystem::exists(folder / ("events." + std::to_string(Platform::EventSink::MAX_OLD_FILES + 1) + ".jsonl")));
+    EXPECT_FALSE(std::filesystem::exists(
+        folder / ("events." + std::to_string(Platform::EventSink::MAX_OLD_FILES + 1) + ".jsonl")));
 }
 
 TEST(AnalyticsNames, DesignEventNamesAndProductSuffixes) {
     EXPECT_EQ(AnalyticsManager::DesignEventName("picture_unlocked", ""), "picture_unlocked");
-    EXPECT_EQ(AnalyticsManager::DesignEventName("end_of_chapter", "End Of Chapter {3}"), "end_of_chapter:End Of Chapter {3}");
+    EXPECT_EQ(AnalyticsManager::DesignEventName("end_of_chapter", "End Of Chapter {3}"),
+              "end_of_chapter:End Of Chapter {3}");
     EXPECT_EQ(AnalyticsManager::ProductSuffix("market://details?id=com.example.tides"), "tides");
     EXPECT_EQ(AnalyticsManager::ProductSuffix("tides"), "tides");
 }

@@ -11,7 +11,7 @@ namespace quillora::server::app {
 struct CommandLine {
     enum class Command { Serve, Backup, Migrate };
     Command command = Command::Serve;
-    std::string backupTarget;  // backup FILE
+    std::string backupTarget; // backup FILE
     std::string configPath;
     Settings settings;
     bool help = false;

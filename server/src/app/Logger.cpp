@@ -18,11 +18,11 @@ std::string Timestamp()
     auto now = std::chrono::system_clock::now();
     auto secs = std::chrono::system_clock::to_time_t(now);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm{};
+    std::tm tm {};
     gmtime_r(&secs, &tm);
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                  tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+        tm.tm_min, tm.tm_sec, static_cast<int>(ms));
     return buf;
 }
 
@@ -105,7 +105,7 @@ void Logger::Log(Level level, const std::string& message, const Fields& fields)
         return;
     std::string line;
     if (json_) {
-        nlohmann::json j{{"time", Timestamp()}, {"level", Name(level)}, {"msg", message}};
+        nlohmann::json j {{"time", Timestamp()}, {"level", Name(level)}, {"msg", message}};
         for (const auto& [k, v] : fields) {
             if (!v.empty() && v[0] == NUMBER_MARK)
                 j[k] = std::stod(v.substr(1));

@@ -32,7 +32,7 @@ public:
 
 private:
     struct Histogram {
-        std::array<std::uint64_t, BUCKETS.size()> counts{};
+        std::array<std::uint64_t, BUCKETS.size()> counts {};
         std::uint64_t count = 0;
         double sum = 0;
     };

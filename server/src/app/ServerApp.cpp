@@ -87,15 +87,14 @@ std::unique_ptr<ServerApp> ServerApp::Create(const AppOptions& options, std::str
     if (app->accounts_.mail.outboxDir.empty())
         app->accounts_.mail.outboxDir =
             (fs::path(db::Connection::IsPostgresAddress(options.databasePath) ? CommandLine::DefaultDatabasePath() : options.databasePath)
-                 .parent_path() /
-             "outbox")
+                    .parent_path() /
+                "outbox")
                 .string();
     return app;
 }
 
 std::unique_ptr<ServerApp::StoryBundle> ServerApp::LoadBundle(const std::string& contentDir, const content::GameRules& rules,
-                                                              std::vector<story::ScriptError>& errors,
-                                                              std::vector<story::ScriptError>& warnings, std::string& error)
+    std::vector<story::ScriptError>& errors, std::vector<story::ScriptError>& warnings, std::string& error)
 {
     auto bundle = std::make_unique<StoryBundle>();
     if (!bundle->assets.Load(contentDir, error))

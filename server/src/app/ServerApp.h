@@ -2,15 +2,15 @@
 
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "app/Metrics.h"
 #include "content/AssetLibrary.h"
 #include "content/GameConfig.h"
 #include "content/Messages.h"
-#include "app/Metrics.h"
 #include "db/Connection.h"
 #include "game/AccountSettings.h"
 #include "security/PasswordHasher.h"
@@ -28,7 +28,7 @@ struct AppOptions {
     security::PasswordHasher::Cost hashCost = security::PasswordHasher::Interactive();
     int maxConcurrentHashes = 2;
     game::AccountSettings accounts; // an empty outbox folder means "outbox" beside the database
-    std::string adsCallbackKey;     // signs the advert network's rewarded-video callbacks; empty: none accepted
+    std::string adsCallbackKey; // signs the advert network's rewarded-video callbacks; empty: none accepted
 };
 
 // Everything the server loads at start-up: content, story, database.
@@ -70,9 +70,8 @@ private:
         std::unique_ptr<story::StepRenderer> renderer;
     };
     static std::unique_ptr<StoryBundle> LoadBundle(const std::string& contentDir, const content::GameRules& rules,
-                                                   std::vector<story::ScriptError>& errors,
-                                                   std::vector<story::ScriptError>& warnings, std::string& error);
-    std::atomic<const StoryBundle*> current_{nullptr};
+        std::vector<story::ScriptError>& errors, std::vector<story::ScriptError>& warnings, std::string& error);
+    std::atomic<const StoryBundle*> current_ {nullptr};
     std::vector<std::unique_ptr<StoryBundle>> bundles_;
     std::mutex reloadMutex_;
     std::string contentDir_;

@@ -47,10 +47,9 @@ std::string Quoted(const std::string& s)
 
 const std::vector<std::string>& Settings::Names()
 {
-    static const std::vector<std::string> names = {"content", "db", "host", "port", "threads", "db-pool", "public-url",
-                                                   "trusted-proxies", "log-level", "log-format", "metrics-address", "test-clock",
-                                                   "check", "watch", "dev", "mail-outbox", "smtp-url", "smtp-user",
-                                                   "mail-from", "identity-key", "ads-callback-key"};
+    static const std::vector<std::string> names = {"content", "db", "host", "port", "threads", "db-pool", "public-url", "trusted-proxies",
+        "log-level", "log-format", "metrics-address", "test-clock", "check", "watch", "dev", "mail-outbox", "smtp-url", "smtp-user",
+        "mail-from", "identity-key", "ads-callback-key"};
     return names;
 }
 

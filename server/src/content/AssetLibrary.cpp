@@ -60,7 +60,7 @@ bool AssetLibrary::Load(const std::string& contentDir, std::string& error)
             char hex[sizeof digest * 2 + 1];
             sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
             std::string token = fs::path(rel).stem().string() + "_" + hex;
-            assets_[rel] = Asset{rel, type, token, std::move(bytes)};
+            assets_[rel] = Asset {rel, type, token, std::move(bytes)};
         }
     }
     return true;

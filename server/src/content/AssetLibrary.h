@@ -7,9 +7,9 @@
 namespace quillora::server::content {
 
 struct Asset {
-    std::string path;         // relative to the content folder, '/'-separated
+    std::string path; // relative to the content folder, '/'-separated
     std::string contentType;
-    std::string token;        // cache key: name plus a digest of the bytes, so a changed file gets a new key
+    std::string token; // cache key: name plus a digest of the bytes, so a changed file gets a new key
     std::shared_ptr<const std::string> bytes;
 };
 

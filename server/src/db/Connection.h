@@ -50,7 +50,7 @@ private:
     std::mutex poolMutex_;
     std::condition_variable poolFree_;
     std::mutex writeMutex_;
-    std::atomic<std::uint64_t> statementNanos_{0};
+    std::atomic<std::uint64_t> statementNanos_ {0};
 
     friend class Session;
 };

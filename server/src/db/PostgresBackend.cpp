@@ -38,8 +38,7 @@ public:
             params.reserve(values_.size());
             for (const auto& v : values_)
                 params.push_back(v ? v->c_str() : nullptr);
-            result_ = PQexecPrepared(owner_.Handle(), name_.c_str(), static_cast<int>(params.size()), params.data(), nullptr,
-                                     nullptr, 0);
+            result_ = PQexecPrepared(owner_.Handle(), name_.c_str(), static_cast<int>(params.size()), params.data(), nullptr, nullptr, 0);
             auto status = PQresultStatus(result_);
             if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
                 owner_.SetError(Trimmed(PQresultErrorMessage(result_)));

@@ -34,7 +34,7 @@ public:
     void SetChanges(int changes) { changes_ = changes; }
 
 private:
-    explicit PostgresBackend(pg_conn* conn) : conn_(conn) {}
+    explicit PostgresBackend(pg_conn* conn) : conn_(conn) { }
 
     pg_conn* conn_;
     std::unordered_map<std::string, std::unique_ptr<BackendStatement>> cache_;

@@ -279,8 +279,8 @@ bool Schema::Migrate(Connection& connection, std::string& error, int* from)
     if (from)
         *from = version;
     if (version > CURRENT_VERSION) {
-        error = "database schema version " + std::to_string(version) + " is newer than this server (" +
-                std::to_string(CURRENT_VERSION) + "): run the newer server, or restore a backup made for this one";
+        error = "database schema version " + std::to_string(version) + " is newer than this server (" + std::to_string(CURRENT_VERSION) +
+            "): run the newer server, or restore a backup made for this one";
         return false;
     }
     if (version == 0 && dialect == Dialect::Postgres && !session.Exec(POSTGRES_PREAMBLE)) {
@@ -296,7 +296,7 @@ bool Schema::Migrate(Connection& connection, std::string& error, int* from)
     }
     if (version != CURRENT_VERSION &&
         (!session.Exec("DELETE FROM schema_version") ||
-         !session.Prepare("INSERT INTO schema_version(version) VALUES (?)").Bind(1, std::int64_t(CURRENT_VERSION)).Run())) {
+            !session.Prepare("INSERT INTO schema_version(version) VALUES (?)").Bind(1, std::int64_t(CURRENT_VERSION)).Run())) {
         error = "cannot record the schema version: " + session.LastError();
         return false;
     }

@@ -13,7 +13,7 @@ namespace {
 
 class SqliteStatement : public BackendStatement {
 public:
-    explicit SqliteStatement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    explicit SqliteStatement(sqlite3_stmt* stmt) : stmt_(stmt) { }
     ~SqliteStatement() override { sqlite3_finalize(stmt_); }
 
     bool BindInt(int index, std::int64_t value) override { return sqlite3_bind_int64(stmt_, index, value) == SQLITE_OK; }
@@ -65,8 +65,8 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::string& path, std:
     std::unique_ptr<SqliteBackend> c(new SqliteBackend(raw));
     // WAL keeps readers and the writer apart; NORMAL is durable across
     // crashes of the process and only loses the last commits on power loss.
-    for (const char* pragma : {"PRAGMA busy_timeout=5000", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
-                               "PRAGMA foreign_keys=ON"}) {
+    for (const char* pragma :
+        {"PRAGMA busy_timeout=5000", "PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
         char* msg = nullptr;
         if (sqlite3_exec(raw, pragma, nullptr, nullptr, &msg) != SQLITE_OK) {
             error = "database " + path + ": " + pragma + ": " + (msg ? msg : "failed");

@@ -29,7 +29,7 @@ public:
     sqlite3* Handle() const { return db_; }
 
 private:
-    explicit SqliteBackend(sqlite3* db) : db_(db) {}
+    explicit SqliteBackend(sqlite3* db) : db_(db) { }
 
     sqlite3* db_;
     std::unordered_map<std::string, std::unique_ptr<BackendStatement>> cache_;

@@ -10,7 +10,7 @@ namespace {
 // Times one step into the database's total.
 class Timed {
 public:
-    explicit Timed(PooledConnection& c) : c_(c), t0_(std::chrono::steady_clock::now()) {}
+    explicit Timed(PooledConnection& c) : c_(c), t0_(std::chrono::steady_clock::now()) { }
     ~Timed()
     {
         c_.owner->AddStatementTime(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0_).count());
@@ -22,7 +22,9 @@ private:
 };
 } // namespace
 
-Statement::Statement(PooledConnection& connection, BackendStatement* stmt) : connection_(&connection), stmt_(stmt) {}
+Statement::Statement(PooledConnection& connection, BackendStatement* stmt) : connection_(&connection), stmt_(stmt)
+{
+}
 
 Statement::Statement(Statement&& other) noexcept : connection_(other.connection_), stmt_(other.stmt_)
 {

@@ -34,7 +34,7 @@ Reply AccountDeletion::Delete(const RequestInfo& req, bool allGames)
     }
     // Nothing of the avatar is left to show in a session block.
     reply.avatar.reset();
-    reply.payload = nlohmann::json{{"message", ""}, {"token", ""}, {"user", nullptr}, {"code", ""}};
+    reply.payload = nlohmann::json {{"message", ""}, {"token", ""}, {"user", nullptr}, {"code", ""}};
     return reply;
 }
 

@@ -35,7 +35,7 @@ bool PrintableName(const std::string& s)
 std::string IsoDate(std::int64_t t)
 {
     std::time_t tt = static_cast<std::time_t>(t);
-    std::tm tm{};
+    std::tm tm {};
     gmtime_r(&tt, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
@@ -65,8 +65,8 @@ bool AccountService::ValidEmail(const std::string& email)
     return true;
 }
 
-bool AccountService::Allow(Reply& reply, const RequestInfo& req,
-                           std::initializer_list<std::pair<security::AttemptLimiter*, std::string>> buckets)
+bool AccountService::Allow(
+    Reply& reply, const RequestInfo& req, std::initializer_list<std::pair<security::AttemptLimiter*, std::string>> buckets)
 {
     const std::int64_t now = app_.Clock().Now();
     for (const auto& [limiter, key] : buckets)
@@ -90,44 +90,20 @@ void AccountService::Refuse(Reply& reply, const RequestInfo& req, const char* ke
     reply.errors.push_back(app_.Messages().Get(key, req.language));
 }
 
-Reply AccountService::LoginReply(db::Connection::Session&, const User& user, const Avatar& avatar, const std::string& token,
-                                 const RequestInfo&)
+Reply AccountService::LoginReply(
+    db::Connection::Session&, const User& user, const Avatar& avatar, const std::string& token, const RequestInfo&)
 {
     Reply reply;
     reply.avatar = avatar;
-    json u{{"id", user.id},
-           {"device_id", user.deviceId},
-           {"ad_id", user.adId},
-           {"guest", user.guest},
-           {"email", user.email},
-           {"ip", ""},
-           {"country", ""},
-           {"username", user.username},
-           {"gender", nullptr},
-           {"firstname", nullptr},
-           {"lastname", nullptr},
-           {"birthday", ""},
-           {"currency_soft", avatar.coins},
-           {"currency_hard", 0},
-           {"media", {{"picture", ""}, {"cover", ""}}},
-           {"game_played_ids", json::array({1})},
-           {"purchases", 0},
-           {"facebook_id", nullptr},
-           {"referral_code", nullptr},
-           {"referral_completed", nullptr},
-           {"referral_id", nullptr},
-           {"description", nullptr},
-           {"notifications_unread", 0},
-           {"platforms", nullptr},
-           {"reset_password_code", nullptr},
-           {"state", user.state},
-           {"email_notification", false},
-           {"password_reset_at", nullptr},
-           {"activated_at", nullptr},
-           {"logged_at", json::object()},
-           {"created_at", IsoDate(user.createdAt)},
-           {"transactions", json::array()}};
-    reply.payload = json{{"message", ""}, {"token", token}, {"user", u}, {"code", ""}};
+    json u {{"id", user.id}, {"device_id", user.deviceId}, {"ad_id", user.adId}, {"guest", user.guest}, {"email", user.email}, {"ip", ""},
+        {"country", ""}, {"username", user.username}, {"gender", nullptr}, {"firstname", nullptr}, {"lastname", nullptr}, {"birthday", ""},
+        {"currency_soft", avatar.coins}, {"currency_hard", 0}, {"media", {{"picture", ""}, {"cover", ""}}},
+        {"game_played_ids", json::array({1})}, {"purchases", 0}, {"facebook_id", nullptr}, {"referral_code", nullptr},
+        {"referral_completed", nullptr}, {"referral_id", nullptr}, {"description", nullptr}, {"notifications_unread", 0},
+        {"platforms", nullptr}, {"reset_password_code", nullptr}, {"state", user.state}, {"email_notification", false},
+        {"password_reset_at", nullptr}, {"activated_at", nullptr}, {"logged_at", json::object()}, {"created_at", IsoDate(user.createdAt)},
+        {"transactions", json::array()}};
+    reply.payload = json {{"message", ""}, {"token", token}, {"user", u}, {"code", ""}};
     return reply;
 }
 
@@ -239,9 +215,8 @@ Reply AccountService::SignIn(const RequestInfo& req, const Credentials& c, bool 
         return reply;
     }
     if (!Allow(reply, req,
-               {{&signInByAddress_, req.clientAddress},
-                {&signInByClient_, req.token.empty() ? std::string() : security::Tokens::Digest(req.token)},
-                {&signInByAccount_, email}}))
+            {{&signInByAddress_, req.clientAddress},
+                {&signInByClient_, req.token.empty() ? std::string() : security::Tokens::Digest(req.token)}, {&signInByAccount_, email}}))
         return reply;
     std::optional<User> account;
     std::optional<User> guest;
@@ -258,7 +233,7 @@ Reply AccountService::SignIn(const RequestInfo& req, const Credentials& c, bool 
         }
     }
     const bool verified = account && !account->passwordHash.empty() ? app_.Hasher().Verify(account->passwordHash, c.password)
-                                                                     : (app_.Hasher().Verify(DummyHash(), c.password), false);
+                                                                    : (app_.Hasher().Verify(DummyHash(), c.password), false);
     if (!verified) {
         Refuse(reply, req, "WRONG_CREDENTIALS");
         return reply;
@@ -274,7 +249,7 @@ Reply AccountService::SignIn(const RequestInfo& req, const Credentials& c, bool 
             reply.status = 200;
             reply.code = "AVATAR_ALREADY_ASSOCIATED";
             reply.errors.push_back(app_.Messages().Get("AVATAR_ALREADY_ASSOCIATED", req.language));
-            reply.payload = json{{"message", reply.errors.back()}, {"token", ""}, {"user", nullptr}, {"code", reply.code}};
+            reply.payload = json {{"message", reply.errors.back()}, {"token", ""}, {"user", nullptr}, {"code", reply.code}};
             return reply;
         }
         if (!avatar && guestAvatar) {

@@ -29,7 +29,7 @@ struct Credentials {
 // unknown e-mail costs the same hash as a known one.
 class AccountService {
 public:
-    explicit AccountService(app::ServerApp& app) : app_(app) {}
+    explicit AccountService(app::ServerApp& app) : app_(app) { }
 
     Reply Guest(const RequestInfo& req, const DeviceIds& ids);
     Reply SignUp(const RequestInfo& req, const Credentials& c);
@@ -40,8 +40,7 @@ public:
     // The form e-mails are compared in: case folded.
     static std::string EmailKey(const std::string& email);
     // The sign-in answer every sign-in path shares.
-    Reply LoginReply(db::Connection::Session& s, const User& user, const Avatar& avatar, const std::string& token,
-                     const RequestInfo& req);
+    Reply LoginReply(db::Connection::Session& s, const User& user, const Avatar& avatar, const std::string& token, const RequestInfo& req);
 
 private:
     void Refuse(Reply& reply, const RequestInfo& req, const char* key, int status = 400) const;
@@ -50,10 +49,10 @@ private:
     const std::string& DummyHash();
 
     app::ServerApp& app_;
-    security::AttemptLimiter signInByAddress_{20, 30};
-    security::AttemptLimiter signInByClient_{5, 60};
-    security::AttemptLimiter signInByAccount_{10, 60};
-    security::AttemptLimiter signUpByAddress_{10, 60};
+    security::AttemptLimiter signInByAddress_ {20, 30};
+    security::AttemptLimiter signInByClient_ {5, 60};
+    security::AttemptLimiter signInByAccount_ {10, 60};
+    security::AttemptLimiter signUpByAddress_ {10, 60};
     std::once_flag dummyOnce_;
     std::string dummyHash_;
 };

@@ -5,9 +5,8 @@
 namespace quillora::server::game {
 
 namespace {
-const char* USER_COLUMNS =
-    "SELECT id, guest, COALESCE(email,''), COALESCE(password_hash,''), username, ad_id, udid, device_id, "
-    "game_center_id, state, created_at FROM users ";
+const char* USER_COLUMNS = "SELECT id, guest, COALESCE(email,''), COALESCE(password_hash,''), username, ad_id, udid, device_id, "
+                           "game_center_id, state, created_at FROM users ";
 
 User ReadUser(const db::Statement& q)
 {
@@ -36,10 +35,10 @@ std::optional<User> One(db::Statement q)
 
 std::optional<User> AccountStore::UserByToken(Session& s, const std::string& token, std::int64_t now)
 {
-    return One(std::move(s.Prepare(std::string(USER_COLUMNS) +
-                                   "WHERE id = (SELECT user_id FROM tokens WHERE token_hash = ? AND created_at > ?)")
-                             .Bind(1, security::Tokens::Digest(token))
-                             .Bind(2, now - TOKEN_LIFETIME_SECONDS)));
+    return One(
+        std::move(s.Prepare(std::string(USER_COLUMNS) + "WHERE id = (SELECT user_id FROM tokens WHERE token_hash = ? AND created_at > ?)")
+                      .Bind(1, security::Tokens::Digest(token))
+                      .Bind(2, now - TOKEN_LIFETIME_SECONDS)));
 }
 
 std::optional<User> AccountStore::UserByEmail(Session& s, const std::string& email)
@@ -71,8 +70,8 @@ std::int64_t AccountStore::CreateGuest(Session& s, const std::string& deviceKey,
     return ok ? s.LastInsertId() : 0;
 }
 
-bool AccountStore::MakeEmailAccount(Session& s, std::int64_t userId, const std::string& email,
-                                    const std::string& passwordHash, const std::string& username)
+bool AccountStore::MakeEmailAccount(
+    Session& s, std::int64_t userId, const std::string& email, const std::string& passwordHash, const std::string& username)
 {
     // The device key is released so the device gets a fresh guest after signing out.
     return s.Prepare("UPDATE users SET guest = 0, device_key = NULL, email = ?, password_hash = ?, username = ? WHERE id = ?")
@@ -103,8 +102,8 @@ std::optional<Avatar> AccountStore::AvatarOfUser(Session& s, std::int64_t userId
     return a;
 }
 
-std::int64_t AccountStore::CreateAvatar(Session& s, std::int64_t userId, const content::GameRules& rules, int firstChapter,
-                                        std::int64_t now)
+std::int64_t AccountStore::CreateAvatar(
+    Session& s, std::int64_t userId, const content::GameRules& rules, int firstChapter, std::int64_t now)
 {
     bool ok = s.Prepare("INSERT INTO avatars(user_id, energy_daily, energy_premium, coins, chapter_id, refill_day, created_at) "
                         "VALUES (?, ?, ?, ?, ?, ?, ?)")
@@ -155,8 +154,9 @@ bool AccountStore::RevokeAllTokens(Session& s, std::int64_t userId)
 
 bool AccountStore::StorePasswordReset(Session& s, std::int64_t userId, const std::string& codeDigest, std::int64_t expiresAt)
 {
-    return s.Prepare("INSERT INTO password_resets(user_id, code_hash, expires_at) VALUES (?, ?, ?) "
-                     "ON CONFLICT(user_id) DO UPDATE SET code_hash = excluded.code_hash, expires_at = excluded.expires_at")
+    return s
+        .Prepare("INSERT INTO password_resets(user_id, code_hash, expires_at) VALUES (?, ?, ?) "
+                 "ON CONFLICT(user_id) DO UPDATE SET code_hash = excluded.code_hash, expires_at = excluded.expires_at")
         .Bind(1, userId)
         .Bind(2, codeDigest)
         .Bind(3, expiresAt)

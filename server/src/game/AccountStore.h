@@ -25,12 +25,11 @@ public:
     static std::optional<User> UserById(Session& s, std::int64_t id);
 
     static std::int64_t CreateGuest(Session& s, const std::string& deviceKey, const User& ids, std::int64_t now);
-    static bool MakeEmailAccount(Session& s, std::int64_t userId, const std::string& email,
-                                 const std::string& passwordHash, const std::string& username);
+    static bool MakeEmailAccount(
+        Session& s, std::int64_t userId, const std::string& email, const std::string& passwordHash, const std::string& username);
 
     static std::optional<Avatar> AvatarOfUser(Session& s, std::int64_t userId);
-    static std::int64_t CreateAvatar(Session& s, std::int64_t userId, const content::GameRules& rules,
-                                     int firstChapter, std::int64_t now);
+    static std::int64_t CreateAvatar(Session& s, std::int64_t userId, const content::GameRules& rules, int firstChapter, std::int64_t now);
     static bool SaveAvatar(Session& s, const Avatar& avatar);
 
     // Returns the token in the clear; only its digest is stored. Drops the user's expired tokens.

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "game/AccountStore.h"
-#include "game/ReplayStore.h"
 #include "game/EnergyRules.h"
 #include "game/ProgressStore.h"
+#include "game/ReplayStore.h"
 #include "story/ScriptReader.h"
 #include "story/StepNames.h"
 #include "story/StoryState.h"
@@ -35,8 +35,8 @@ void ChapterService::MoveTo(const story::Chapter& c, Progress& progress, int ste
     progress.stepName = c.steps[static_cast<size_t>(step)].name;
 }
 
-void ChapterService::SaveVariables(db::Connection::Session& s, std::int64_t avatarId, const std::map<std::string, std::string>& vars,
-                                   const std::set<std::string>& changed)
+void ChapterService::SaveVariables(
+    db::Connection::Session& s, std::int64_t avatarId, const std::map<std::string, std::string>& vars, const std::set<std::string>& changed)
 {
     for (const auto& name : changed)
         ProgressStore::SetVariable(s, avatarId, name, vars.at(name));
@@ -57,8 +57,9 @@ void ChapterService::Locate(db::Connection::Session& s, std::int64_t avatarId, c
     }
     if (found.moved)
         std::clog << "story changed: avatar " << avatarId << " in chapter " << c.id << " was at '"
-                  << (progress.stepName.empty() ? "step " + std::to_string(progress.step) : progress.stepName) << "' which is gone; resumes at '"
-                  << c.steps[static_cast<size_t>(step)].name << "'" << (found.via.empty() ? " (the chapter's start)" : "") << "\n";
+                  << (progress.stepName.empty() ? "step " + std::to_string(progress.step) : progress.stepName)
+                  << "' which is gone; resumes at '" << c.steps[static_cast<size_t>(step)].name << "'"
+                  << (found.via.empty() ? " (the chapter's start)" : "") << "\n";
     progress.step = step;
     progress.stepName = c.steps[static_cast<size_t>(step)].name;
 }
@@ -74,13 +75,13 @@ void ChapterService::NotEnoughEnergy(Reply& reply, const RequestInfo& req) const
     // Answered with 200: the client reads "consumable" before it looks at
     // errors, and the error text serves the screens that only show errors.
     reply.errors.push_back(app_.Messages().Get("NOT_ENOUGH_ENERGY", req.language));
-    reply.payload = json{{"events", {{"bank", "consumable"}}}};
+    reply.payload = json {{"events", {{"bank", "consumable"}}}};
 }
 
 std::string ChapterService::ChapterTimestamp(std::int64_t unixSeconds) const
 {
     std::time_t t = static_cast<std::time_t>(unixSeconds);
-    std::tm tm{};
+    std::tm tm {};
     gmtime_r(&t, &tm);
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
@@ -111,8 +112,8 @@ bool ChapterService::ValidTypedText(const std::string& text, std::string& cleane
     return codepoints <= MAX_TYPED_CODEPOINTS;
 }
 
-json ChapterService::ChapterRecord(const story::Chapter& c, const std::map<int, Progress>& progress, const Avatar& avatar,
-                                   const std::string& language, int ordering) const
+json ChapterService::ChapterRecord(
+    const story::Chapter& c, const std::map<int, Progress>& progress, const Avatar& avatar, const std::string& language, int ordering) const
 {
     const auto& story = app_.Story();
     auto it = progress.find(c.id);
@@ -129,32 +130,13 @@ json ChapterService::ChapterRecord(const story::Chapter& c, const std::map<int, 
         if (s.id == c.season)
             groupName = s.name.Get(language);
     int state = parentLocked ? 0 : !p ? 1 : p->completed ? 3 : 2;
-    return json{{"id", c.id},
-                {"chapter_parent_id", parent ? json(parent->id) : json(nullptr)},
-                {"chapter_group_id", c.season},
-                {"title", c.title.Get(language)},
-                {"slug", c.slug},
-                {"groupName", groupName},
-                {"description", c.description.Get(language)},
-                {"media", ""},
-                {"data", nullptr},
-                {"ordering", ordering},
-                {"state", state},
-                {"free_until_at", nullptr},
-                {"opened_at", nullptr},
-                {"closed_at", nullptr},
-                {"created_at", ""},
-                {"updated_at", ""},
-                {"prices", {{"restart", c.restartPrice}, {"default", c.price}}},
-                {"can_continue", p && !p->completed},
-                {"can_restart", p && p->everCompleted},
-                {"completed", p && p->completed},
-                {"unlocked", !parentLocked},
-                {"failed", false},
-                {"show_history", false},
-                {"show_options", false},
-                {"locked", {{"price", priceLocked}, {"parent", parentLocked}}},
-                {"timestamp", static_cast<double>(c.length)}};
+    return json {{"id", c.id}, {"chapter_parent_id", parent ? json(parent->id) : json(nullptr)}, {"chapter_group_id", c.season},
+        {"title", c.title.Get(language)}, {"slug", c.slug}, {"groupName", groupName}, {"description", c.description.Get(language)},
+        {"media", ""}, {"data", nullptr}, {"ordering", ordering}, {"state", state}, {"free_until_at", nullptr}, {"opened_at", nullptr},
+        {"closed_at", nullptr}, {"created_at", ""}, {"updated_at", ""}, {"prices", {{"restart", c.restartPrice}, {"default", c.price}}},
+        {"can_continue", p && !p->completed}, {"can_restart", p && p->everCompleted}, {"completed", p && p->completed},
+        {"unlocked", !parentLocked}, {"failed", false}, {"show_history", false}, {"show_options", false},
+        {"locked", {{"price", priceLocked}, {"parent", parentLocked}}}, {"timestamp", static_cast<double>(c.length)}};
 }
 
 Reply ChapterService::Groups(const RequestInfo& req)
@@ -184,18 +166,18 @@ Reply ChapterService::Groups(const RequestInfo& req)
     }
     if (current.is_null())
         current = ChapterRecord(story.chapters.front(), progress, player->avatar, req.language, 1);
-    reply.payload = json{{"chapter", current},
-                         {"items", items},
-                         {"promote", {{"type", ""},
-                                      {"item", {{"name", ""}, {"logo", ""}, {"button", ""}, {"url", ""},
-                                                {"asset", {{"src", ""}, {"type", ""}}},
-                                                {"store", {{"android", ""}, {"ios", ""}}}}}}}};
+    reply.payload = json {{"chapter", current}, {"items", items},
+        {"promote",
+            {{"type", ""},
+                {"item",
+                    {{"name", ""}, {"logo", ""}, {"button", ""}, {"url", ""}, {"asset", {{"src", ""}, {"type", ""}}},
+                        {"store", {{"android", ""}, {"ios", ""}}}}}}}};
     s.Commit();
     return reply;
 }
 
-json ChapterService::StepPayload(db::Connection::Session& s, const Player& p, const RequestInfo& req,
-                                 const story::Chapter& c, const Progress& progress) const
+json ChapterService::StepPayload(
+    db::Connection::Session& s, const Player& p, const RequestInfo& req, const story::Chapter& c, const Progress& progress) const
 {
     const auto& step = c.steps[static_cast<size_t>(progress.step)];
     std::map<std::string, std::string> vars;
@@ -262,7 +244,7 @@ Reply ChapterService::Start(const RequestInfo& req, int chapterId)
             return reply;
         }
         SaveVariables(s, avatar.id, vars, changed);
-        progress = Progress{};
+        progress = Progress {};
         progress->chapterId = chapterId;
         progress->startedAt = app_.Clock().Now();
         MoveTo(*c, *progress, first);
@@ -491,9 +473,9 @@ Reply ChapterService::Assets(const RequestInfo& req)
     for (const auto& id : places) {
         const auto& p = story.places.at(id);
         placeList.push_back({{"id", p.placeId},
-                             {"items", json::array({{{"token", renderer.AssetToken(p.file)}, {"url", renderer.AssetUrl(p.file, ctx)}}})}});
+            {"items", json::array({{{"token", renderer.AssetToken(p.file)}, {"url", renderer.AssetUrl(p.file, ctx)}}})}});
     }
-    reply.payload = json{{"npcs", npcs}, {"places", placeList}};
+    reply.payload = json {{"npcs", npcs}, {"places", placeList}};
     s.Commit();
     return reply;
 }
@@ -545,15 +527,13 @@ Reply ChapterService::Sms(const RequestInfo& req, int npcId)
         }
         const std::string& face = npc->faces.at(npc->defaultFace);
         items.push_back({{"name", fromMe ? renderer.PlayerName(ctx) : npc->displayName.Get(req.language)},
-                         {"texts", json::array({{{"text", text}}})},
-                         {"media", fromMe ? json{{"image", ""}, {"token", ""}, {"thumb", ""}}
-                                          : json{{"image", renderer.AssetUrl(face, ctx)}, {"token", renderer.AssetToken(face)}, {"thumb", ""}}},
-                         {"thumb", ""},
-                         {"type", fromMe ? "me" : "npc"},
-                         {"npc_id", fromMe ? 0 : npc->npcId},
-                         {"gender", fromMe ? "" : npc->gender}});
+            {"texts", json::array({{{"text", text}}})},
+            {"media",
+                fromMe ? json {{"image", ""}, {"token", ""}, {"thumb", ""}}
+                       : json {{"image", renderer.AssetUrl(face, ctx)}, {"token", renderer.AssetToken(face)}, {"thumb", ""}}},
+            {"thumb", ""}, {"type", fromMe ? "me" : "npc"}, {"npc_id", fromMe ? 0 : npc->npcId}, {"gender", fromMe ? "" : npc->gender}});
     }
-    reply.payload = json{{"items", items}};
+    reply.payload = json {{"items", items}};
     s.Commit();
     return reply;
 }
@@ -584,9 +564,10 @@ Reply ChapterService::ChapterReward(const RequestInfo& req)
     ProgressStore::ClearPendingRewards(s, avatar.id);
     AccountStore::SaveAvatar(s, avatar);
     reply.avatar = avatar;
-    reply.payload = json{{"reward", reward},
-                         {"avatar", {{"id", avatar.id}, {"energy_daily", avatar.energyDaily}, {"energy_premium", avatar.energyPremium},
-                                     {"coins", avatar.coins}, {"chapter_id", avatar.chapterId}}}};
+    reply.payload = json {{"reward", reward},
+        {"avatar",
+            {{"id", avatar.id}, {"energy_daily", avatar.energyDaily}, {"energy_premium", avatar.energyPremium}, {"coins", avatar.coins},
+                {"chapter_id", avatar.chapterId}}}};
     ReplayStore::Save(s, avatar.id, "reward:chapter", req.idempotencyKey, reply, app_.Clock().Now());
     if (!s.Commit()) {
         Refuse(reply, req, 500, "SERVER_ERROR");
@@ -622,8 +603,8 @@ Reply ChapterService::StartFrom(const RequestInfo& req, int chapterId, const std
             for (const auto& [name, step] : c->labels)
                 labels.push_back(name);
             reply.status = 400;
-            reply.errors.push_back("chapter " + std::to_string(chapterId) + " has no label '" + label + "'" +
-                                   story::Suggestions::Help(label, labels, 30));
+            reply.errors.push_back(
+                "chapter " + std::to_string(chapterId) + " has no label '" + label + "'" + story::Suggestions::Help(label, labels, 30));
             return reply;
         }
         at = it->second;
@@ -639,13 +620,15 @@ Reply ChapterService::StartFrom(const RequestInfo& req, int chapterId, const std
         return reply;
     }
     for (const auto& [name, value] : variables.items()) {
-        if (!story::ScriptReader::IsWord(name) || name.size() > 40 || !(value.is_number_integer() || value.is_string() || value.is_boolean())) {
+        if (!story::ScriptReader::IsWord(name) || name.size() > 40 ||
+            !(value.is_number_integer() || value.is_string() || value.is_boolean())) {
             reply.status = 400;
             reply.errors.push_back("variables are NAME: whole number, true/false or text");
             return reply;
         }
-        std::string text = value.is_string() ? value.get<std::string>() : value.is_boolean() ? (value.get<bool>() ? "1" : "0")
-                                                                                               : std::to_string(value.get<long long>());
+        std::string text = value.is_string() ? value.get<std::string>()
+            : value.is_boolean()             ? (value.get<bool>() ? "1" : "0")
+                                             : std::to_string(value.get<long long>());
         if (text.size() > 200) {
             reply.status = 400;
             reply.errors.push_back("variable '" + name + "' is too long");
@@ -660,7 +643,7 @@ Reply ChapterService::StartFrom(const RequestInfo& req, int chapterId, const std
         return reply;
     }
     SaveVariables(s, avatar.id, vars, changed);
-    Progress p = progress.value_or(Progress{});
+    Progress p = progress.value_or(Progress {});
     p.chapterId = chapterId;
     p.completed = false;
     p.rewardPending = false;

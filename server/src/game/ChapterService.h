@@ -15,7 +15,7 @@ namespace quillora::server::game {
 // history and the end-of-chapter video reward. Each call is one transaction.
 class ChapterService {
 public:
-    explicit ChapterService(app::ServerApp& app) : app_(app) {}
+    explicit ChapterService(app::ServerApp& app) : app_(app) { }
 
     Reply Groups(const RequestInfo& req);
     Reply Start(const RequestInfo& req, int chapterId);
@@ -34,15 +34,15 @@ public:
 
 private:
     nlohmann::json ChapterRecord(const story::Chapter& c, const std::map<int, Progress>& progress, const Avatar& avatar,
-                                 const std::string& language, int ordering) const;
-    nlohmann::json StepPayload(db::Connection::Session& s, const Player& p, const RequestInfo& req,
-                               const story::Chapter& c, const Progress& progress) const;
+        const std::string& language, int ordering) const;
+    nlohmann::json StepPayload(
+        db::Connection::Session& s, const Player& p, const RequestInfo& req, const story::Chapter& c, const Progress& progress) const;
     // Puts `progress` on the step its stored name points to in the story as
     // compiled now; logs a player whom an edit moved.
     void Locate(db::Connection::Session& s, std::int64_t avatarId, const story::Chapter& c, Progress& progress) const;
     static void MoveTo(const story::Chapter& c, Progress& progress, int step);
     static void SaveVariables(db::Connection::Session& s, std::int64_t avatarId, const std::map<std::string, std::string>& vars,
-                              const std::set<std::string>& changed);
+        const std::set<std::string>& changed);
     void Refuse(Reply& reply, const RequestInfo& req, int status, const char* key) const;
     void NotEnoughEnergy(Reply& reply, const RequestInfo& req) const;
     std::string ChapterTimestamp(std::int64_t unixSeconds) const;

@@ -131,9 +131,8 @@ std::vector<int> DressUpCatalogue::DefaultOutfit() const
         if (item.starter && c && slots.insert(c->key).second)
             chosen.push_back(&item);
     }
-    std::stable_sort(chosen.begin(), chosen.end(), [this](const Item* a, const Item* b) {
-        return CategoryOf(*a)->layer < CategoryOf(*b)->layer;
-    });
+    std::stable_sort(
+        chosen.begin(), chosen.end(), [this](const Item* a, const Item* b) { return CategoryOf(*a)->layer < CategoryOf(*b)->layer; });
     std::vector<int> ids;
     for (const Item* i : chosen)
         ids.push_back(i->id);

@@ -16,9 +16,9 @@ public:
     struct Category {
         int id = 0;
         bool body = false;
-        std::string key;   // the slot: two categories with one key hold one item together
-        std::string name;  // localisation key of the title
-        std::string icon;  // asset path
+        std::string key; // the slot: two categories with one key hold one item together
+        std::string name; // localisation key of the title
+        std::string icon; // asset path
         bool required = false;
         int layer = 0;
     };
@@ -28,9 +28,9 @@ public:
         std::string name;
         int price = 0;
         Currency currency = Currency::Coins;
-        bool starter = false;  // owned by every avatar from the start
-        std::string image;     // asset path of the worn picture
-        std::string icon;      // asset path of the thumbnail
+        bool starter = false; // owned by every avatar from the start
+        std::string image; // asset path of the worn picture
+        std::string icon; // asset path of the thumbnail
     };
 
     bool Load(const std::string& path, std::string& error);

@@ -37,12 +37,12 @@ std::string DressUpService::Url(const RequestInfo& req, const std::string& path)
 
 json DressUpService::Media(const RequestInfo& req, const DressUpCatalogue::Item& item) const
 {
-    return json{{"icon", Url(req, item.icon)}, {"image", Url(req, item.image)}};
+    return json {{"icon", Url(req, item.icon)}, {"image", Url(req, item.image)}};
 }
 
 json DressUpService::ItemRecord(const RequestInfo& req, const DressUpCatalogue::Item& item) const
 {
-    return json{{"id", item.id}, {"item_category_id", item.categoryId}, {"price", item.price}, {"media", Media(req, item)}};
+    return json {{"id", item.id}, {"item_category_id", item.categoryId}, {"price", item.price}, {"media", Media(req, item)}};
 }
 
 std::set<int> DressUpService::OwnedIds(db::Connection::Session& s, std::int64_t avatarId) const
@@ -54,8 +54,7 @@ std::set<int> DressUpService::OwnedIds(db::Connection::Session& s, std::int64_t 
     return owned;
 }
 
-void DressUpService::WornLists(db::Connection::Session& s, std::int64_t avatarId, std::vector<int>& bodies,
-                               std::vector<int>& clothes) const
+void DressUpService::WornLists(db::Connection::Session& s, std::int64_t avatarId, std::vector<int>& bodies, std::vector<int>& clothes) const
 {
     std::vector<const DressUpCatalogue::Item*> worn;
     auto stored = DressUpStore::Worn(s, avatarId);
@@ -68,9 +67,8 @@ void DressUpService::WornLists(db::Connection::Session& s, std::int64_t avatarId
             if (const auto* item = catalogue_.FindItem(id))
                 worn.push_back(item);
     }
-    std::stable_sort(worn.begin(), worn.end(), [this](const auto* a, const auto* b) {
-        return catalogue_.CategoryOf(*a)->layer < catalogue_.CategoryOf(*b)->layer;
-    });
+    std::stable_sort(worn.begin(), worn.end(),
+        [this](const auto* a, const auto* b) { return catalogue_.CategoryOf(*a)->layer < catalogue_.CategoryOf(*b)->layer; });
     for (const auto* item : worn)
         (catalogue_.CategoryOf(*item)->body ? bodies : clothes).push_back(item->id);
 }
@@ -87,18 +85,10 @@ Reply DressUpService::Shop(const RequestInfo& req)
     std::set<int> owned = OwnedIds(s, player->avatar.id);
     json items = json::array();
     for (const auto& item : catalogue_.Items())
-        items.push_back(json{{"id", item.id},
-                             {"is_sale", false},
-                             {"item_category_id", item.categoryId},
-                             {"item_package_id", 0},
-                             {"media", Media(req, item)},
-                             {"name", item.name},
-                             {"new", false},
-                             {"owned", owned.count(item.id) > 0},
-                             {"price", item.price},
-                             {"currency", DressUpCatalogue::CurrencyName(item.currency)},
-                             {"state", 0}});
-    reply.payload = json{{"items", items}};
+        items.push_back(json {{"id", item.id}, {"is_sale", false}, {"item_category_id", item.categoryId}, {"item_package_id", 0},
+            {"media", Media(req, item)}, {"name", item.name}, {"new", false}, {"owned", owned.count(item.id) > 0}, {"price", item.price},
+            {"currency", DressUpCatalogue::CurrencyName(item.currency)}, {"state", 0}});
+    reply.payload = json {{"items", items}};
     return reply;
 }
 
@@ -112,8 +102,8 @@ Reply DressUpService::Categories(const RequestInfo& req)
         return reply;
     json bodies = json::array(), clothes = json::array();
     for (const auto& c : catalogue_.Categories())
-        (c.body ? bodies : clothes).push_back(json{{"id", c.id}, {"name", c.name}, {"icon", Url(req, c.icon)}, {"key", c.key}});
-    reply.payload = json{{"bodies", bodies}, {"clothes", clothes}};
+        (c.body ? bodies : clothes).push_back(json {{"id", c.id}, {"name", c.name}, {"icon", Url(req, c.icon)}, {"key", c.key}});
+    reply.payload = json {{"bodies", bodies}, {"clothes", clothes}};
     return reply;
 }
 
@@ -130,7 +120,7 @@ Reply DressUpService::Owned(const RequestInfo& req)
     for (int id : OwnedIds(s, player->avatar.id))
         if (const auto* item = catalogue_.FindItem(id))
             dressing.push_back(ItemRecord(req, *item));
-    reply.payload = json{{"dressing", dressing}};
+    reply.payload = json {{"dressing", dressing}};
     return reply;
 }
 
@@ -150,7 +140,7 @@ Reply DressUpService::Current(const RequestInfo& req)
         b.push_back(ItemRecord(req, *catalogue_.FindItem(id)));
     for (int id : clothes)
         d.push_back(ItemRecord(req, *catalogue_.FindItem(id)));
-    reply.payload = json{{"bodies", b}, {"dressup", d}, {"ratio", catalogue_.Ratio()}, {"bottom", catalogue_.Bottom()}};
+    reply.payload = json {{"bodies", b}, {"dressup", d}, {"ratio", catalogue_.Ratio()}, {"bottom", catalogue_.Bottom()}};
     return reply;
 }
 
@@ -203,7 +193,7 @@ Reply DressUpService::Buy(const RequestInfo& req, int itemId, bool rewardVideo)
         return reply;
     }
     reply.avatar = avatar;
-    reply.payload = json{{"message", app_.Messages().Get("ITEM_BOUGHT", req.language)}};
+    reply.payload = json {{"message", app_.Messages().Get("ITEM_BOUGHT", req.language)}};
     return reply;
 }
 
@@ -255,12 +245,12 @@ Reply DressUpService::Save(const RequestInfo& req, const std::vector<int>& bodie
     }
     std::vector<int> b, d;
     WornLists(s, player->avatar.id, b, d);
-    reply.payload = json{{"message", app_.Messages().Get("OUTFIT_SAVED", req.language)}, {"bodies", b}, {"dressup", d}};
+    reply.payload = json {{"message", app_.Messages().Get("OUTFIT_SAVED", req.language)}, {"bodies", b}, {"dressup", d}};
     return reply;
 }
 
-DressUpService::GrantResult DressUpService::RecordGrant(std::int64_t avatarId, const std::string& transactionId,
-                                                        const std::string& placement)
+DressUpService::GrantResult DressUpService::RecordGrant(
+    std::int64_t avatarId, const std::string& transactionId, const std::string& placement)
 {
     auto s = app_.Database().Lock();
     s.Begin();

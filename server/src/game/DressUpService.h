@@ -19,7 +19,7 @@ public:
     static constexpr const char* VIDEO_PLACEMENT = "dressup";
     static constexpr size_t MAX_OUTFIT_ITEMS = 64;
 
-    DressUpService(app::ServerApp& app, const DressUpCatalogue& catalogue) : app_(app), catalogue_(catalogue) {}
+    DressUpService(app::ServerApp& app, const DressUpCatalogue& catalogue) : app_(app), catalogue_(catalogue) { }
 
     Reply Shop(const RequestInfo& req);
     Reply Categories(const RequestInfo& req);

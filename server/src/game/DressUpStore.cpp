@@ -14,11 +14,13 @@ std::set<int> DressUpStore::OwnedItems(Session& s, std::int64_t avatarId)
 
 bool DressUpStore::Owns(Session& s, std::int64_t avatarId, int itemId)
 {
-    return s.Prepare("SELECT 1 FROM dressup_owned WHERE avatar_id = ? AND item_id = ?").Bind(1, avatarId).Bind(2, std::int64_t(itemId)).Step();
+    return s.Prepare("SELECT 1 FROM dressup_owned WHERE avatar_id = ? AND item_id = ?")
+        .Bind(1, avatarId)
+        .Bind(2, std::int64_t(itemId))
+        .Step();
 }
 
-bool DressUpStore::AddOwned(Session& s, std::int64_t avatarId, int itemId, int pricePaid, const std::string& currency,
-                            std::int64_t now)
+bool DressUpStore::AddOwned(Session& s, std::int64_t avatarId, int itemId, int pricePaid, const std::string& currency, std::int64_t now)
 {
     // The key makes a second purchase of one item impossible even if two requests race.
     bool ok = s.Prepare("INSERT INTO dressup_owned(avatar_id, item_id, price_paid, currency, bought_at) VALUES (?, ?, ?, ?, ?) "

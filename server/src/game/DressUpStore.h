@@ -18,8 +18,7 @@ public:
     static std::set<int> OwnedItems(Session& s, std::int64_t avatarId);
     static bool Owns(Session& s, std::int64_t avatarId, int itemId);
     // False when the avatar owns the item already (nothing is changed then).
-    static bool AddOwned(Session& s, std::int64_t avatarId, int itemId, int pricePaid, const std::string& currency,
-                         std::int64_t now);
+    static bool AddOwned(Session& s, std::int64_t avatarId, int itemId, int pricePaid, const std::string& currency, std::int64_t now);
 
     // Slot key -> item id; empty when the avatar never saved an outfit.
     static std::map<std::string, int> Worn(Session& s, std::int64_t avatarId);

@@ -11,7 +11,7 @@ namespace quillora::server::game {
 // never refills. Payments take daily energy first, then premium.
 class EnergyRules {
 public:
-    explicit EnergyRules(const content::GameRules& rules) : rules_(rules) {}
+    explicit EnergyRules(const content::GameRules& rules) : rules_(rules) { }
 
     static std::int64_t DayOf(std::int64_t unixSeconds) { return unixSeconds >= 0 ? unixSeconds / 86400 : -1; }
 

@@ -14,9 +14,8 @@ namespace {
 
 bool ValidItem(const nlohmann::json& item)
 {
-    return item.is_object() && item.contains("id") && item["id"].is_number_integer() && item.contains("name") &&
-           item["name"].is_string() && item.contains("description") && item["description"].is_string() &&
-           item.contains("show_button") && item["show_button"].is_boolean();
+    return item.is_object() && item.contains("id") && item["id"].is_number_integer() && item.contains("name") && item["name"].is_string() &&
+        item.contains("description") && item["description"].is_string() && item.contains("show_button") && item["show_button"].is_boolean();
 }
 
 } // namespace

@@ -10,14 +10,13 @@ namespace quillora::server::game {
 namespace {
 // The head of the published lists of leaked passwords, eight characters or longer (shorter
 // ones fail the length rule anyway). Compared without regard to case.
-constexpr std::array<std::string_view, 60> COMMON = {
-    "password", "password1", "password12", "password123", "12345678", "123456789", "1234567890", "qwertyuiop",
-    "qwerty123", "qwerty12", "1q2w3e4r", "1q2w3e4r5t", "iloveyou", "sunshine", "princess", "football", "baseball",
-    "welcome1", "welcome123", "abc12345", "abcd1234", "11111111", "00000000", "88888888", "87654321", "12341234",
-    "superman", "starwars", "trustno1", "passw0rd", "p@ssw0rd", "p@ssword", "letmein1", "letmein123", "whatever",
-    "dragon123", "monkey123", "computer", "internet", "michelle", "jennifer", "1qaz2wsx", "zaq12wsx", "qazwsxedc",
-    "asdfghjkl", "zxcvbnm1", "changeme", "master123", "shadow12", "admin123", "administrator", "iloveyou1",
-    "charlie1", "freedom1", "loveyou1", "hello123", "q1w2e3r4", "a1b2c3d4", "aaaaaaaa", "secret123"};
+constexpr std::array<std::string_view, 60> COMMON = {"password", "password1", "password12", "password123", "12345678", "123456789",
+    "1234567890", "qwertyuiop", "qwerty123", "qwerty12", "1q2w3e4r", "1q2w3e4r5t", "iloveyou", "sunshine", "princess", "football",
+    "baseball", "welcome1", "welcome123", "abc12345", "abcd1234", "11111111", "00000000", "88888888", "87654321", "12341234", "superman",
+    "starwars", "trustno1", "passw0rd", "p@ssw0rd", "p@ssword", "letmein1", "letmein123", "whatever", "dragon123", "monkey123", "computer",
+    "internet", "michelle", "jennifer", "1qaz2wsx", "zaq12wsx", "qazwsxedc", "asdfghjkl", "zxcvbnm1", "changeme", "master123", "shadow12",
+    "admin123", "administrator", "iloveyou1", "charlie1", "freedom1", "loveyou1", "hello123", "q1w2e3r4", "a1b2c3d4", "aaaaaaaa",
+    "secret123"};
 } // namespace
 
 bool PasswordPolicy::IsCommon(const std::string& password)

@@ -98,15 +98,15 @@ Reply PasswordRecovery::Request(const RequestInfo& req, const std::string& clien
         std::string error;
         // The player is told the same either way; the operator sees the failure.
         if (!mail_.Send(m, error))
-            app::Logger::Instance().Log(app::Logger::Level::Warn, "recovery mail not sent",
-                                        {{"user", std::to_string(user->id)}, {"error", error}});
+            app::Logger::Instance().Log(
+                app::Logger::Level::Warn, "recovery mail not sent", {{"user", std::to_string(user->id)}, {"error", error}});
     }
-    reply.payload = json{{"message", app_.Messages().Get("PASSWORD_RESET_SENT", req.language)}};
+    reply.payload = json {{"message", app_.Messages().Get("PASSWORD_RESET_SENT", req.language)}};
     return reply;
 }
 
-Reply PasswordRecovery::Reset(const RequestInfo& req, const std::string& client, const std::string& rawEmail,
-                              const std::string& rawCode, const std::string& password)
+Reply PasswordRecovery::Reset(
+    const RequestInfo& req, const std::string& client, const std::string& rawEmail, const std::string& rawCode, const std::string& password)
 {
     Reply reply;
     const std::string email = AccountService::EmailKey(Trim(rawEmail));
@@ -147,8 +147,7 @@ Reply PasswordRecovery::Reset(const RequestInfo& req, const std::string& client,
             return reply;
         }
         digest = CodeDigest(user->id, code);
-        if (sodium_memcmp(stored.data(), digest.data(), std::min(stored.size(), digest.size())) != 0 ||
-            stored.size() != digest.size()) {
+        if (sodium_memcmp(stored.data(), digest.data(), std::min(stored.size(), digest.size())) != 0 || stored.size() != digest.size()) {
             s.Prepare("UPDATE password_resets SET attempts = attempts + 1 WHERE user_id = ?").Bind(1, user->id).Run();
             s.Commit();
             Refuse(reply, req, attempts + 1 >= settings_.recoveryMaxAttempts ? "RESET_TOO_MANY_ATTEMPTS" : "RESET_CODE_INVALID");
@@ -177,7 +176,7 @@ Reply PasswordRecovery::Reset(const RequestInfo& req, const std::string& client,
         Refuse(reply, req, "SERVER_ERROR", 500);
         return reply;
     }
-    reply.payload = json{{"message", app_.Messages().Get("PASSWORD_CHANGED", req.language)}};
+    reply.payload = json {{"message", app_.Messages().Get("PASSWORD_CHANGED", req.language)}};
     return reply;
 }
 

@@ -22,8 +22,8 @@ public:
     // Always the same answer for known and unknown addresses.
     Reply Request(const RequestInfo& req, const std::string& client, const std::string& email);
     // Sets a new password with the mailed code; every session of the account ends.
-    Reply Reset(const RequestInfo& req, const std::string& client, const std::string& email, const std::string& code,
-                const std::string& password);
+    Reply Reset(
+        const RequestInfo& req, const std::string& client, const std::string& email, const std::string& code, const std::string& password);
 
 private:
     void Refuse(Reply& reply, const RequestInfo& req, const char* key, int status = 400) const;

@@ -35,7 +35,7 @@ bool DecodePng(const std::string& bytes, const PictureRecoder::Limits& limits, R
     out.height = static_cast<int>(image.height);
     out.pixels.resize(PNG_IMAGE_SIZE(image));
     // Transparent pixels land on white, as a viewer would show them.
-    png_color white{255, 255, 255};
+    png_color white {255, 255, 255};
     if (!png_image_finish_read(&image, &white, out.pixels.data(), 0, nullptr)) {
         png_image_free(&image);
         return false;
@@ -53,7 +53,9 @@ void OnJpegError(j_common_ptr info)
     std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-void Silent(j_common_ptr) {}
+void Silent(j_common_ptr)
+{
+}
 
 bool DecodeJpeg(const std::string& bytes, const PictureRecoder::Limits& limits, Rgb& out, PictureRecoder::Failure& failure)
 {

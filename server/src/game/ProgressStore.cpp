@@ -54,11 +54,12 @@ std::map<int, Progress> ProgressStore::All(Session& s, std::int64_t avatarId)
 
 bool ProgressStore::Save(Session& s, std::int64_t avatarId, const Progress& p)
 {
-    auto q = s.Prepare("INSERT INTO progress(avatar_id, chapter_id, step, completed, ever_completed, reward_pending, started_at, completed_at, "
-                       "step_name, trail) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(avatar_id, chapter_id) DO UPDATE SET step = excluded.step, "
-                       "completed = excluded.completed, ever_completed = excluded.ever_completed, "
-                       "reward_pending = excluded.reward_pending, started_at = excluded.started_at, completed_at = excluded.completed_at, "
-                       "step_name = excluded.step_name, trail = excluded.trail");
+    auto q = s.Prepare(
+        "INSERT INTO progress(avatar_id, chapter_id, step, completed, ever_completed, reward_pending, started_at, completed_at, "
+        "step_name, trail) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT(avatar_id, chapter_id) DO UPDATE SET step = excluded.step, "
+        "completed = excluded.completed, ever_completed = excluded.ever_completed, "
+        "reward_pending = excluded.reward_pending, started_at = excluded.started_at, completed_at = excluded.completed_at, "
+        "step_name = excluded.step_name, trail = excluded.trail");
     std::string trail;
     for (const auto& t : p.trail)
         trail += (trail.empty() ? "" : " ") + t;
@@ -94,8 +95,9 @@ std::map<std::string, std::string> ProgressStore::Variables(Session& s, std::int
 
 bool ProgressStore::SetVariable(Session& s, std::int64_t avatarId, const std::string& name, const std::string& value)
 {
-    return s.Prepare("INSERT INTO variables(avatar_id, name, value) VALUES (?, ?, ?) "
-                     "ON CONFLICT(avatar_id, name) DO UPDATE SET value = excluded.value")
+    return s
+        .Prepare("INSERT INTO variables(avatar_id, name, value) VALUES (?, ?, ?) "
+                 "ON CONFLICT(avatar_id, name) DO UPDATE SET value = excluded.value")
         .Bind(1, avatarId)
         .Bind(2, name)
         .Bind(3, value)
@@ -107,8 +109,8 @@ bool ProgressStore::DeleteVariable(Session& s, std::int64_t avatarId, const std:
     return s.Prepare("DELETE FROM variables WHERE avatar_id = ? AND name = ?").Bind(1, avatarId).Bind(2, name).Run();
 }
 
-bool ProgressStore::KeepChapterStart(Session& s, std::int64_t avatarId, int chapterId, const std::vector<std::string>& names,
-                                     const std::map<std::string, std::string>& vars)
+bool ProgressStore::KeepChapterStart(
+    Session& s, std::int64_t avatarId, int chapterId, const std::vector<std::string>& names, const std::map<std::string, std::string>& vars)
 {
     for (const auto& name : names) {
         auto q = s.Prepare("INSERT INTO chapter_start_variables(avatar_id, chapter_id, name, value) VALUES (?, ?, ?, ?) "
@@ -141,8 +143,9 @@ bool ProgressStore::RestoreChapterStart(Session& s, std::int64_t avatarId, int c
 
 bool ProgressStore::AddSms(Session& s, std::int64_t avatarId, int npcId, const SmsEntry& e, std::int64_t now)
 {
-    return s.Prepare("INSERT INTO sms_history(avatar_id, chapter_id, npc_id, step, option, typed, created_at, step_name) "
-                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+    return s
+        .Prepare("INSERT INTO sms_history(avatar_id, chapter_id, npc_id, step, option, typed, created_at, step_name) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
         .Bind(1, avatarId)
         .Bind(2, std::int64_t(e.chapterId))
         .Bind(3, std::int64_t(npcId))
@@ -168,13 +171,17 @@ std::vector<SmsEntry> ProgressStore::Sms(Session& s, std::int64_t avatarId, int 
 
 bool ProgressStore::ClearSms(Session& s, std::int64_t avatarId, int chapterId)
 {
-    return s.Prepare("DELETE FROM sms_history WHERE avatar_id = ? AND chapter_id = ?").Bind(1, avatarId).Bind(2, std::int64_t(chapterId)).Run();
+    return s.Prepare("DELETE FROM sms_history WHERE avatar_id = ? AND chapter_id = ?")
+        .Bind(1, avatarId)
+        .Bind(2, std::int64_t(chapterId))
+        .Run();
 }
 
 bool ProgressStore::UnlockPicture(Session& s, std::int64_t avatarId, const std::string& picture, int chapterId, std::int64_t now)
 {
-    return s.Prepare("INSERT INTO pictures(avatar_id, picture, chapter_id, unlocked_at) VALUES (?, ?, ?, ?) "
-                     "ON CONFLICT(avatar_id, picture) DO NOTHING")
+    return s
+        .Prepare("INSERT INTO pictures(avatar_id, picture, chapter_id, unlocked_at) VALUES (?, ?, ?, ?) "
+                 "ON CONFLICT(avatar_id, picture) DO NOTHING")
         .Bind(1, avatarId)
         .Bind(2, picture)
         .Bind(3, std::int64_t(chapterId))

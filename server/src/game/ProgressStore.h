@@ -36,7 +36,7 @@ public:
     // What the chapter's own variables held when the avatar first started it
     // (kept once); a restart puts them back before the chapter is replayed.
     static bool KeepChapterStart(Session& s, std::int64_t avatarId, int chapterId, const std::vector<std::string>& names,
-                                 const std::map<std::string, std::string>& vars);
+        const std::map<std::string, std::string>& vars);
     static bool RestoreChapterStart(Session& s, std::int64_t avatarId, int chapterId);
 
     static bool AddSms(Session& s, std::int64_t avatarId, int npcId, const SmsEntry& e, std::int64_t now);

@@ -47,11 +47,8 @@ Reply PromoteService::IncentiveGame(const RequestInfo& req)
     s.Commit();
     json game = nullptr;
     if (!claimed)
-        game = {{"id", GAME_ID},
-                {"icon", AssetUrl(req, "icon.png")},
-                {"name", GAME_NAME},
-                {"excerpt", GAME_BASELINE},
-                {"url", {{"android", STORE_ANDROID}, {"ios", STORE_IOS}, {"tracking", ""}}}};
+        game = {{"id", GAME_ID}, {"icon", AssetUrl(req, "icon.png")}, {"name", GAME_NAME}, {"excerpt", GAME_BASELINE},
+            {"url", {{"android", STORE_ANDROID}, {"ios", STORE_IOS}, {"tracking", ""}}}};
     reply.payload = {{"game", game}};
     return reply;
 }
@@ -102,13 +99,10 @@ Reply PromoteService::PromoteDetails(const RequestInfo& req)
         s.Commit();
     }
     reply.payload = {{"type", "game"},
-                     {"item",
-                      {{"name", GAME_NAME},
-                       {"logo", AssetUrl(req, "logo.png")},
-                       {"button", app_.Messages().Get("PROMOTE_DISCOVER", req.language)},
-                       {"url", STORE_ANDROID},
-                       {"asset", {{"src", AssetUrl(req, "back.jpg")}, {"type", "image"}}},
-                       {"store", {{"android", STORE_ANDROID}, {"ios", STORE_IOS}}}}}};
+        {"item",
+            {{"name", GAME_NAME}, {"logo", AssetUrl(req, "logo.png")}, {"button", app_.Messages().Get("PROMOTE_DISCOVER", req.language)},
+                {"url", STORE_ANDROID}, {"asset", {{"src", AssetUrl(req, "back.jpg")}, {"type", "image"}}},
+                {"store", {{"android", STORE_ANDROID}, {"ios", STORE_IOS}}}}}};
     return reply;
 }
 
@@ -121,12 +115,8 @@ Reply PromoteService::PromoteVideo(const RequestInfo& req)
     if (!player)
         return reply;
     s.Commit();
-    reply.payload = {{"id", GAME_ID},
-                     {"name", GAME_NAME},
-                     {"baseline", GAME_BASELINE},
-                     {"icon", AssetUrl(req, "icon.png")},
-                     {"video", AssetUrl(req, "promo.mp4")},
-                     {"links", {{"android", STORE_ANDROID}, {"ios", STORE_IOS}}}};
+    reply.payload = {{"id", GAME_ID}, {"name", GAME_NAME}, {"baseline", GAME_BASELINE}, {"icon", AssetUrl(req, "icon.png")},
+        {"video", AssetUrl(req, "promo.mp4")}, {"links", {{"android", STORE_ANDROID}, {"ios", STORE_IOS}}}};
     return reply;
 }
 

@@ -13,7 +13,7 @@ class PromoteService {
 public:
     static constexpr int GAME_ID = 101;
 
-    explicit PromoteService(app::ServerApp& app) : app_(app) {}
+    explicit PromoteService(app::ServerApp& app) : app_(app) { }
 
     // The game offered for an install reward; no game once its reward has been claimed.
     Reply IncentiveGame(const RequestInfo& req);

@@ -12,7 +12,7 @@ namespace quillora::server::game {
 // Memory stays bounded: keys whose events all left the window are dropped as they are met.
 class RateWindow {
 public:
-    RateWindow(int limit, std::int64_t windowSeconds) : limit_(limit), window_(windowSeconds) {}
+    RateWindow(int limit, std::int64_t windowSeconds) : limit_(limit), window_(windowSeconds) { }
 
     // Records one event for `key` at `now` unless the key already used its allowance.
     bool Allow(const std::string& key, std::int64_t now);

@@ -32,8 +32,8 @@ struct Avatar {
 
 struct Progress {
     int chapterId = 0;
-    int step = 0;                   // position in the chapter as compiled now
-    std::string stepName;           // what is stored: survives edits of the chapter
+    int step = 0; // position in the chapter as compiled now
+    std::string stepName; // what is stored: survives edits of the chapter
     std::vector<std::string> trail; // names of the steps shown before, most recent first
     bool completed = false;
     bool everCompleted = false;

@@ -10,12 +10,11 @@ namespace {
 
 json ToJson(const Reply& r)
 {
-    json j{{"status", r.status}, {"errors", r.errors}, {"logout", r.logout}, {"payload", r.payload}, {"code", r.code}};
+    json j {{"status", r.status}, {"errors", r.errors}, {"logout", r.logout}, {"payload", r.payload}, {"code", r.code}};
     if (r.avatar) {
         const Avatar& a = *r.avatar;
-        j["avatar"] = {{"id", a.id},         {"userId", a.userId},   {"energyDaily", a.energyDaily},
-                       {"energyPremium", a.energyPremium}, {"coins", a.coins}, {"chapterId", a.chapterId},
-                       {"refillDay", a.refillDay}};
+        j["avatar"] = {{"id", a.id}, {"userId", a.userId}, {"energyDaily", a.energyDaily}, {"energyPremium", a.energyPremium},
+            {"coins", a.coins}, {"chapterId", a.chapterId}, {"refillDay", a.refillDay}};
     }
     return j;
 }
@@ -27,7 +26,7 @@ std::optional<Reply> FromJson(const std::string& text)
         return std::nullopt;
     Reply r;
     r.status = j.value("status", 200);
-    r.errors = j.value("errors", std::vector<std::string>{});
+    r.errors = j.value("errors", std::vector<std::string> {});
     r.logout = j.value("logout", false);
     r.payload = j.contains("payload") ? j["payload"] : json();
     r.code = j.value("code", std::string());
@@ -58,8 +57,7 @@ bool ReplayStore::ValidKey(const std::string& key)
     return true;
 }
 
-std::optional<Reply> ReplayStore::Find(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope,
-                                       const std::string& key)
+std::optional<Reply> ReplayStore::Find(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key)
 {
     if (key.empty())
         return std::nullopt;
@@ -71,7 +69,7 @@ std::optional<Reply> ReplayStore::Find(db::Connection::Session& s, std::int64_t 
 }
 
 bool ReplayStore::Save(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key,
-                       const Reply& reply, std::int64_t now)
+    const Reply& reply, std::int64_t now)
 {
     if (key.empty())
         return true;
@@ -83,7 +81,10 @@ bool ReplayStore::Save(db::Connection::Session& s, std::int64_t avatarId, const 
                   .Bind(4, ToJson(reply).dump(-1, ' ', false, json::error_handler_t::replace))
                   .Bind(5, now)
                   .Run();
-    s.Prepare("DELETE FROM request_replays WHERE avatar_id = ? AND created_at < ?").Bind(1, avatarId).Bind(2, now - RETENTION_SECONDS).Run();
+    s.Prepare("DELETE FROM request_replays WHERE avatar_id = ? AND created_at < ?")
+        .Bind(1, avatarId)
+        .Bind(2, now - RETENTION_SECONDS)
+        .Run();
     s.Prepare("DELETE FROM request_replays WHERE avatar_id = ? AND created_at < (SELECT created_at FROM request_replays "
               "WHERE avatar_id = ? ORDER BY created_at DESC LIMIT 1 OFFSET ?)")
         .Bind(1, avatarId)

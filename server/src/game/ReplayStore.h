@@ -30,11 +30,10 @@ public:
     // Printable ASCII without blanks, at most MAX_KEY_LENGTH; other keys are ignored.
     static bool ValidKey(const std::string& key);
     // The stored reply of `key` in `scope`; none for an empty key.
-    static std::optional<Reply> Find(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope,
-                                     const std::string& key);
+    static std::optional<Reply> Find(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key);
     // Stores the reply (nothing for an empty key) and forgets keys past the retention.
     static bool Save(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key,
-                     const Reply& reply, std::int64_t now);
+        const Reply& reply, std::int64_t now);
 };
 
 } // namespace quillora::server::game

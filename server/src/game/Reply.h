@@ -15,17 +15,17 @@ struct RequestInfo {
     std::string baseUrl;
     std::string token; // bearer token, empty when none was sent
     std::string idempotencyKey; // "Idempotency-Key" header, empty when none (or an invalid one) was sent
-    std::string clientAddress;  // the peer's IP address, for per-address limits
+    std::string clientAddress; // the peer's IP address, for per-address limits
 };
 
 // The outcome of one game operation, before it is put in the envelope.
 struct Reply {
     int status = 200;
     std::vector<std::string> errors; // texts for the player, already translated
-    bool logout = false;             // the session is over
-    std::optional<Avatar> avatar;    // fills the session block
-    nlohmann::json payload;          // null: no payload member
-    std::string code;                // machine-readable reason, copied into payload.code of sign-ins
+    bool logout = false; // the session is over
+    std::optional<Avatar> avatar; // fills the session block
+    nlohmann::json payload; // null: no payload member
+    std::string code; // machine-readable reason, copied into payload.code of sign-ins
 
     bool Ok() const { return errors.empty() && !logout; }
 };

@@ -13,15 +13,15 @@ namespace quillora::server::game {
 // being asked to wait; the table itself is capped by count and by bytes.
 class ReportIntake {
 public:
-    explicit ReportIntake(app::ServerApp& app) : app_(app) {}
+    explicit ReportIntake(app::ServerApp& app) : app_(app) { }
 
     Reply Submit(const RequestInfo& req, const std::string& body);
 
 private:
     app::ServerApp& app_;
-    security::AttemptLimiter reportsByClient_{10, 60};
-    security::AttemptLimiter reportsByAddress_{30, 20};
-    security::AttemptLimiter kibByClient_{64, 10}; // 64 KiB at once, then 1 KiB every 10 s
+    security::AttemptLimiter reportsByClient_ {10, 60};
+    security::AttemptLimiter reportsByAddress_ {30, 20};
+    security::AttemptLimiter kibByClient_ {64, 10}; // 64 KiB at once, then 1 KiB every 10 s
 };
 
 } // namespace quillora::server::game

@@ -2,8 +2,8 @@
 
 namespace quillora::server::game {
 
-bool ReportStore::Add(db::Connection& db, const std::string& language, const std::string& body, std::int64_t now, int maxReports,
-                      std::int64_t maxTotalBytes)
+bool ReportStore::Add(
+    db::Connection& db, const std::string& language, const std::string& body, std::int64_t now, int maxReports, std::int64_t maxTotalBytes)
 {
     auto s = db.Lock();
     s.Begin();

@@ -20,7 +20,7 @@ constexpr const char* PLACEMENT_COINS = "coins";
 json AvatarJson(const Avatar& a)
 {
     return {{"id", a.id}, {"energy_daily", a.energyDaily}, {"energy_premium", a.energyPremium}, {"coins", a.coins},
-            {"chapter_id", a.chapterId}};
+        {"chapter_id", a.chapterId}};
 }
 
 // Days already claimed in the running cycle: a claim yesterday keeps the streak, an older one
@@ -75,21 +75,17 @@ Reply RewardService::Calendar(const RequestInfo& req, std::int64_t avatarId)
     json days = json::array();
     for (int i = 0; i < RewardRules::CALENDAR_DAYS; ++i) {
         const bool completed = i < claimed;
-        days.push_back({{"days", i + 1},
-                        {"name", app_.Messages().Get("CALENDAR_DAY", req.language) + " " + std::to_string(i + 1)},
-                        {"reward", RewardRules::CALENDAR_ENERGY[static_cast<size_t>(i)]},
-                        {"bonus", 0},
-                        {"completed", completed}});
+        days.push_back({{"days", i + 1}, {"name", app_.Messages().Get("CALENDAR_DAY", req.language) + " " + std::to_string(i + 1)},
+            {"reward", RewardRules::CALENDAR_ENERGY[static_cast<size_t>(i)]}, {"bonus", 0}, {"completed", completed}});
     }
     json current = days[static_cast<size_t>(currentIndex)];
     current["completed"] = false;
     const std::int64_t chestAt = RewardStore::CoinsChestNextAt(s, avatarId);
     s.Commit();
-    reply.payload = {{"current", current},
-                     {"calendar", days},
-                     {"rewardVideo", RewardRules::CALENDAR_ENERGY[static_cast<size_t>(currentIndex)] * RewardRules::CALENDAR_VIDEO_FACTOR},
-                     {"timer", claimedToday ? RewardRules::SecondsToNextDay(now) : 0},
-                     {"coins_chest", {{"timer", chestAt > now ? chestAt - now : 0}, {"reward", RewardRules::COINS_CHEST_REWARD}}}};
+    reply.payload = {{"current", current}, {"calendar", days},
+        {"rewardVideo", RewardRules::CALENDAR_ENERGY[static_cast<size_t>(currentIndex)] * RewardRules::CALENDAR_VIDEO_FACTOR},
+        {"timer", claimedToday ? RewardRules::SecondsToNextDay(now) : 0},
+        {"coins_chest", {{"timer", chestAt > now ? chestAt - now : 0}, {"reward", RewardRules::COINS_CHEST_REWARD}}}};
     return reply;
 }
 
@@ -148,9 +144,8 @@ Reply RewardService::FreePaList(const RequestInfo& req)
     s.Commit();
     json packs = json::array();
     for (size_t i = 0; i < RewardRules::FREE_PA_PACKS.size(); ++i)
-        packs.push_back({{"amount", RewardRules::FREE_PA_PACKS[i]},
-                         {"opened", static_cast<int>(i) < opened},
-                         {"locked", static_cast<int>(i) > opened}});
+        packs.push_back({{"amount", RewardRules::FREE_PA_PACKS[i]}, {"opened", static_cast<int>(i) < opened},
+            {"locked", static_cast<int>(i) > opened}});
     reply.payload = packs;
     return reply;
 }
@@ -242,7 +237,7 @@ Reply RewardService::CheckVideoGrant(const RequestInfo& req, const std::string& 
     if (!RewardedGrantStore::Waiting(s, player->avatar.id, placement, now, RewardRules::GRANT_LIFETIME)) {
         // Over the cap the advert network's confirmations are no longer recorded.
         Refuse(reply, req, count >= RewardRules::DAILY_VIDEO_CAP ? 429 : 400,
-               count >= RewardRules::DAILY_VIDEO_CAP ? "VIDEO_LIMIT_REACHED" : "NO_VIDEO_WATCHED");
+            count >= RewardRules::DAILY_VIDEO_CAP ? "VIDEO_LIMIT_REACHED" : "NO_VIDEO_WATCHED");
         return reply;
     }
     reply.payload = {{"placement", placement}, {"left_today", std::max(0, RewardRules::DAILY_VIDEO_CAP - count)}};

@@ -12,7 +12,7 @@ namespace quillora::server::game {
 // transaction: the player's counters and the reward's state change together or not at all.
 class RewardService {
 public:
-    explicit RewardService(app::ServerApp& app) : app_(app) {}
+    explicit RewardService(app::ServerApp& app) : app_(app) { }
 
     // The placements of the free-energy screen a grant may be recorded for.
     static bool ValidPlacement(const std::string& placement);

@@ -14,7 +14,7 @@ public:
     using Session = db::Connection::Session;
 
     struct Calendar {
-        int streak = 0;            // days claimed in a row, 1..7
+        int streak = 0; // days claimed in a row, 1..7
         std::int64_t lastDay = -1; // the day of the last claim
     };
     static Calendar CalendarOf(Session& s, std::int64_t avatarId);

@@ -2,8 +2,8 @@
 
 namespace quillora::server::game {
 
-bool RewardedGrantStore::Record(Session& s, const std::string& transactionId, std::int64_t avatarId, const std::string& placement,
-                                std::int64_t now)
+bool RewardedGrantStore::Record(
+    Session& s, const std::string& transactionId, std::int64_t avatarId, const std::string& placement, std::int64_t now)
 {
     bool ok = s.Prepare("INSERT INTO rewarded_grants(transaction_id, avatar_id, placement, granted_at) VALUES (?, ?, ?, ?) "
                         "ON CONFLICT (transaction_id) DO NOTHING")
@@ -15,17 +15,13 @@ bool RewardedGrantStore::Record(Session& s, const std::string& transactionId, st
     return ok && s.Changes() == 1;
 }
 
-bool RewardedGrantStore::Consume(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t now,
-                                 std::int64_t lifetime)
+bool RewardedGrantStore::Consume(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t now, std::int64_t lifetime)
 {
     std::string transaction;
     {
         auto q = s.Prepare("SELECT transaction_id FROM rewarded_grants WHERE avatar_id = ? AND placement = ? AND used_at IS NULL "
                            "AND granted_at > ? AND granted_at <= ? ORDER BY granted_at, transaction_id LIMIT 1");
-        q.Bind(1, avatarId)
-                     .Bind(2, placement)
-                     .Bind(3, now - lifetime)
-                     .Bind(4, now);
+        q.Bind(1, avatarId).Bind(2, placement).Bind(3, now - lifetime).Bind(4, now);
         if (!q.Step())
             return false;
         transaction = q.Text(0);
@@ -37,8 +33,7 @@ bool RewardedGrantStore::Consume(Session& s, std::int64_t avatarId, const std::s
     return ok && s.Changes() == 1;
 }
 
-bool RewardedGrantStore::Waiting(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t now,
-                                 std::int64_t lifetime)
+bool RewardedGrantStore::Waiting(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t now, std::int64_t lifetime)
 {
     auto q = s.Prepare("SELECT 1 FROM rewarded_grants WHERE avatar_id = ? AND placement = ? AND used_at IS NULL "
                        "AND granted_at > ? AND granted_at <= ? LIMIT 1");

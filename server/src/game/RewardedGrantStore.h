@@ -15,12 +15,10 @@ public:
     using Session = db::Connection::Session;
 
     // False when the transaction was recorded before (a replayed callback).
-    static bool Record(Session& s, const std::string& transactionId, std::int64_t avatarId, const std::string& placement,
-                       std::int64_t now);
+    static bool Record(Session& s, const std::string& transactionId, std::int64_t avatarId, const std::string& placement, std::int64_t now);
     // Marks the oldest unused grant of the placement that is younger than `lifetime`
     // seconds as used; false when there is none.
-    static bool Consume(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t now,
-                        std::int64_t lifetime);
+    static bool Consume(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t now, std::int64_t lifetime);
     // Whether Consume would find a grant.
     static bool Waiting(Session& s, std::int64_t avatarId, const std::string& placement, std::int64_t now, std::int64_t lifetime);
     // Grants recorded for the avatar in [from, to), every placement (the daily cap).

@@ -5,8 +5,7 @@
 
 namespace quillora::server::game {
 
-std::optional<Player> SessionGuard::Authenticate(app::ServerApp& app, db::Connection::Session& s, const RequestInfo& req,
-                                                 Reply& reply)
+std::optional<Player> SessionGuard::Authenticate(app::ServerApp& app, db::Connection::Session& s, const RequestInfo& req, Reply& reply)
 {
     auto fail = [&]() -> std::optional<Player> {
         // 400 rather than 401: the client drops 401 answers silently, while
@@ -27,7 +26,7 @@ std::optional<Player> SessionGuard::Authenticate(app::ServerApp& app, db::Connec
     if (EnergyRules(app.Config().Rules()).Refill(*avatar, app.Clock().Now()))
         AccountStore::SaveAvatar(s, *avatar);
     reply.avatar = *avatar;
-    return Player{*user, *avatar};
+    return Player {*user, *avatar};
 }
 
 } // namespace quillora::server::game

@@ -17,8 +17,7 @@ struct Player {
 // to date. On failure the reply tells the client its session is over.
 class SessionGuard {
 public:
-    static std::optional<Player> Authenticate(app::ServerApp& app, db::Connection::Session& s, const RequestInfo& req,
-                                              Reply& reply);
+    static std::optional<Player> Authenticate(app::ServerApp& app, db::Connection::Session& s, const RequestInfo& req, Reply& reply);
 };
 
 } // namespace quillora::server::game

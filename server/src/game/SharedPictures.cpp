@@ -16,8 +16,8 @@ std::optional<std::string> FromBase64(const std::string& text, size_t maxBytes)
         return std::nullopt;
     std::string out(text.size() / 4 * 3 + 3, '\0');
     size_t len = 0;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), " \r\n", &len,
-                          nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), " \r\n", &len, nullptr,
+            sodium_base64_VARIANT_ORIGINAL) != 0)
         return std::nullopt;
     out.resize(len);
     return out;
@@ -26,8 +26,8 @@ std::optional<std::string> FromBase64(const std::string& text, size_t maxBytes)
 std::string ToBase64(const std::string& bytes)
 {
     std::string out(sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-    sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                      sodium_base64_VARIANT_ORIGINAL);
+    sodium_bin2base64(
+        out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), sodium_base64_VARIANT_ORIGINAL);
     out.resize(out.size() - 1);
     return out;
 }
@@ -74,7 +74,7 @@ Reply SharedPictures::Upload(const RequestInfo& req, std::int64_t avatarId, cons
     auto bytes = FromBase64(image, settings_.maxPictureBytes);
     if (!bytes) {
         Refuse(reply, req, image.size() / 4 * 3 > settings_.maxPictureBytes ? "PICTURE_TOO_LARGE" : "PICTURE_INVALID",
-               image.size() / 4 * 3 > settings_.maxPictureBytes ? 413 : 400);
+            image.size() / 4 * 3 > settings_.maxPictureBytes ? 413 : 400);
         return reply;
     }
     // Decoding is slow and needs no lock.
@@ -82,7 +82,7 @@ Reply SharedPictures::Upload(const RequestInfo& req, std::int64_t avatarId, cons
     auto jpeg = PictureRecoder::ToJpeg(*bytes, {settings_.maxPictureBytes, settings_.maxPictureSide}, failure);
     if (!jpeg) {
         Refuse(reply, req, failure == PictureRecoder::Failure::TooLarge ? "PICTURE_TOO_LARGE" : "PICTURE_INVALID",
-               failure == PictureRecoder::Failure::TooLarge ? 413 : 400);
+            failure == PictureRecoder::Failure::TooLarge ? 413 : 400);
         return reply;
     }
     const std::string id = NewId();
@@ -101,7 +101,7 @@ Reply SharedPictures::Upload(const RequestInfo& req, std::int64_t avatarId, cons
         Refuse(reply, req, "SERVER_ERROR", 500);
         return reply;
     }
-    reply.payload = json{{"url", req.baseUrl + "/shared/" + id + ".jpg"}};
+    reply.payload = json {{"url", req.baseUrl + "/shared/" + id + ".jpg"}};
     return reply;
 }
 

@@ -13,7 +13,7 @@ namespace quillora::server::game {
 // back under a random 128-bit name, so an address cannot be guessed from another.
 class SharedPictures {
 public:
-    SharedPictures(app::ServerApp& app, const AccountSettings& settings) : app_(app), settings_(settings) {}
+    SharedPictures(app::ServerApp& app, const AccountSettings& settings) : app_(app), settings_(settings) { }
 
     // `image` is the picture as standard Base64 text.
     Reply Upload(const RequestInfo& req, std::int64_t avatarId, const std::string& image);

@@ -12,8 +12,8 @@ std::optional<std::string> FromBase64Url(const std::string& text)
 {
     std::string out(text.size(), '\0');
     size_t len = 0;
-    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr, &len,
-                          nullptr, sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0)
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr, &len, nullptr,
+            sodium_base64_VARIANT_URLSAFE_NO_PADDING) != 0)
         return std::nullopt;
     out.resize(len);
     return out;
@@ -51,7 +51,7 @@ bool SocialIdentity::TryLoad() const
     in >> hex;
     size_t len = 0;
     loaded_ = sodium_init() >= 0 && hex.size() == 64 &&
-              sodium_hex2bin(key_.data(), key_.size(), hex.data(), hex.size(), nullptr, &len, nullptr) == 0 && len == 32;
+        sodium_hex2bin(key_.data(), key_.size(), hex.data(), hex.size(), nullptr, &len, nullptr) == 0 && len == 32;
     return loaded_;
 }
 
@@ -72,15 +72,14 @@ std::optional<SocialProfile> SocialIdentity::Verify(const std::string& token, st
     if (!signature || signature->size() != crypto_sign_BYTES)
         return std::nullopt;
     if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature->data()),
-                                    reinterpret_cast<const unsigned char*>(payloadText.data()), payloadText.size(),
-                                    key_.data()) != 0)
+            reinterpret_cast<const unsigned char*>(payloadText.data()), payloadText.size(), key_.data()) != 0)
         return std::nullopt;
     auto payload = FromBase64Url(payloadText);
     if (!payload)
         return std::nullopt;
     auto j = nlohmann::json::parse(*payload, nullptr, false);
-    if (!j.is_object() || Member(j, "iss") != ISSUER || !j.contains("exp") || !j["exp"].is_number_integer() ||
-        !j.contains("iat") || !j["iat"].is_number_integer())
+    if (!j.is_object() || Member(j, "iss") != ISSUER || !j.contains("exp") || !j["exp"].is_number_integer() || !j.contains("iat") ||
+        !j["iat"].is_number_integer())
         return std::nullopt;
     SocialProfile p;
     p.expiresAt = j["exp"].get<std::int64_t>();

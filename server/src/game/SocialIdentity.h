@@ -38,7 +38,7 @@ private:
     bool TryLoad() const;
 
     mutable std::mutex mutex_;
-    mutable std::array<unsigned char, 32> key_{};
+    mutable std::array<unsigned char, 32> key_ {};
     mutable bool loaded_ = false;
     std::string path_;
 };

@@ -117,7 +117,7 @@ Reply SocialSignIn::Link(const RequestInfo& req, const std::string& accessToken,
             reply = Reply();
             reply.code = "AVATAR_ALREADY_ASSOCIATED";
             reply.errors.push_back(app_.Messages().Get("AVATAR_ALREADY_ASSOCIATED", req.language));
-            reply.payload = json{{"message", reply.errors.back()}, {"token", ""}, {"user", nullptr}, {"code", reply.code}};
+            reply.payload = json {{"message", reply.errors.back()}, {"token", ""}, {"user", nullptr}, {"code", reply.code}};
             return reply;
         }
         if (!avatar && player->user.guest) {

@@ -30,7 +30,9 @@ int IntMember(const json& obj, const char* key)
 
 } // namespace
 
-SupportService::SupportService(app::ServerApp& app) : app_(app) {}
+SupportService::SupportService(app::ServerApp& app) : app_(app)
+{
+}
 
 bool SupportService::Load(std::string& error)
 {
@@ -59,7 +61,7 @@ bool SupportService::ValidEmail(const std::string& email)
 Reply SupportService::Faq(const RequestInfo& req) const
 {
     Reply r;
-    r.payload = json{{"items", faq_.Items(req.language)}};
+    r.payload = json {{"items", faq_.Items(req.language)}};
     return r;
 }
 
@@ -107,7 +109,7 @@ Reply SupportService::Contact(const RequestInfo& req, const json& body)
     ContactStore::Add(s, m, now);
     if (!s.Commit())
         return refuse(500, "SERVER_ERROR");
-    r.payload = json{{"message", app_.Messages().Get(contact ? "CONTACT_SENT" : "REPORT_SENT", req.language)}};
+    r.payload = json {{"message", app_.Messages().Get(contact ? "CONTACT_SENT" : "REPORT_SENT", req.language)}};
     return r;
 }
 
@@ -139,12 +141,10 @@ Reply SupportService::Pictures(const RequestInfo& req)
     for (const auto& id : order) {
         const bool open = unlocked.count(id) != 0;
         // A locked picture's address is not handed out: the client never needs it.
-        items.push_back({{"id", ++n},
-                         {"name", captions_.Get(id, req.language)},
-                         {"media", open ? app_.Renderer().AssetUrl(story.pictures.at(id), ctx) : std::string()},
-                         {"unlocked", open}});
+        items.push_back({{"id", ++n}, {"name", captions_.Get(id, req.language)},
+            {"media", open ? app_.Renderer().AssetUrl(story.pictures.at(id), ctx) : std::string()}, {"unlocked", open}});
     }
-    r.payload = json{{"items", items}};
+    r.payload = json {{"items", items}};
     return r;
 }
 

@@ -48,7 +48,7 @@ Reply UsernameService::Get(const RequestInfo& req, std::int64_t avatarId)
         return reply;
     }
     s.Commit();
-    reply.payload = json{{"username", player->user.username}, {"price", settings_.usernamePrice}};
+    reply.payload = json {{"username", player->user.username}, {"price", settings_.usernamePrice}};
     return reply;
 }
 
@@ -86,7 +86,7 @@ Reply UsernameService::Change(const RequestInfo& req, std::int64_t avatarId, con
         s.Prepare("UPDATE users SET username = ? WHERE id = ?").Bind(1, name).Bind(2, player->user.id).Run();
     }
     reply.avatar = avatar;
-    reply.payload = json{{"username", name}, {"price", settings_.usernamePrice}};
+    reply.payload = json {{"username", name}, {"price", settings_.usernamePrice}};
     ReplayStore::Save(s, avatarId, "username", req.idempotencyKey, reply, app_.Clock().Now());
     if (!s.Commit()) {
         reply = Reply();

@@ -12,7 +12,7 @@ namespace quillora::server::game {
 // taken and the name written together, or neither.
 class UsernameService {
 public:
-    UsernameService(app::ServerApp& app, const AccountSettings& settings) : app_(app), settings_(settings) {}
+    UsernameService(app::ServerApp& app, const AccountSettings& settings) : app_(app), settings_(settings) { }
 
     Reply Get(const RequestInfo& req, std::int64_t avatarId);
     Reply Change(const RequestInfo& req, std::int64_t avatarId, const std::string& name);

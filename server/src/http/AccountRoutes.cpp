@@ -43,9 +43,8 @@ std::int64_t ParseId(const std::string& s)
 
 struct AccountState {
     AccountState(app::ServerApp& app, game::AccountService& accounts)
-        : settings(app.Accounts()), mail(mail::MailSender::Create(settings.mail)),
-          recovery(app, settings, *mail), social(app, accounts, identity), usernames(app, settings), deletion(app),
-          pictures(app, settings)
+        : settings(app.Accounts()), mail(mail::MailSender::Create(settings.mail)), recovery(app, settings, *mail),
+          social(app, accounts, identity), usernames(app, settings), deletion(app), pictures(app, settings)
     {
         std::string error;
         if (!settings.identityPublicKeyFile.empty() && !identity.LoadPublicKey(settings.identityPublicKeyFile, error))
@@ -69,7 +68,7 @@ size_t AccountRoutes::BodyLimit(const httplib::Request& req)
     if (req.method != "POST" || !std::regex_match(req.path, upload))
         return 0;
     // Base64 of the largest picture accepted, and room for the JSON around it.
-    return game::AccountSettings{}.maxPictureBytes / 3 * 4 + 4096;
+    return game::AccountSettings {}.maxPictureBytes / 3 * 4 + 4096;
 }
 
 void AccountRoutes::Register(Router& s, app::ServerApp& app, game::AccountService& accounts, AccountRouteHelpers h)
@@ -104,8 +103,8 @@ void AccountRoutes::Register(Router& s, app::ServerApp& app, game::AccountServic
         return state->recovery.Request(info, req.remote_addr, StringMember(body, "email"));
     }));
     s.Put(Route("auth/basic/password"), api([state](const httplib::Request& req, const game::RequestInfo& info, const json& body) {
-        return state->recovery.Reset(info, req.remote_addr, StringMember(body, "email"), StringMember(body, "code"),
-                                     StringMember(body, "password"));
+        return state->recovery.Reset(
+            info, req.remote_addr, StringMember(body, "email"), StringMember(body, "code"), StringMember(body, "password"));
     }));
 
     s.Put(Route("auth/facebook"), api([state](const httplib::Request&, const game::RequestInfo& info, const json& body) {
@@ -120,16 +119,15 @@ void AccountRoutes::Register(Router& s, app::ServerApp& app, game::AccountServic
     s.Get(Route(R"(avatars/(\d{1,9})/username)"), api([state](const httplib::Request& req, const game::RequestInfo& info, const json&) {
         return state->usernames.Get(info, ParseId(req.matches[3].str()));
     }));
-    s.Put(Route(R"(avatars/(\d{1,9})/username)"), api([state](const httplib::Request& req, const game::RequestInfo& info, const json& body) {
-        return state->usernames.Change(info, ParseId(req.matches[3].str()), StringMember(body, "username"));
-    }));
+    s.Put(
+        Route(R"(avatars/(\d{1,9})/username)"), api([state](const httplib::Request& req, const game::RequestInfo& info, const json& body) {
+            return state->usernames.Change(info, ParseId(req.matches[3].str()), StringMember(body, "username"));
+        }));
 
-    s.Delete(Route("avatars/current/games/current"), api([state](const httplib::Request&, const game::RequestInfo& info, const json&) {
-        return state->deletion.DeleteThisGame(info);
-    }));
-    s.Delete(Route("avatars/current/games/all"), api([state](const httplib::Request&, const game::RequestInfo& info, const json&) {
-        return state->deletion.DeleteAllGames(info);
-    }));
+    s.Delete(Route("avatars/current/games/current"),
+        api([state](const httplib::Request&, const game::RequestInfo& info, const json&) { return state->deletion.DeleteThisGame(info); }));
+    s.Delete(Route("avatars/current/games/all"),
+        api([state](const httplib::Request&, const game::RequestInfo& info, const json&) { return state->deletion.DeleteAllGames(info); }));
 
     s.Post(Route(UPLOAD_PATH), api([state](const httplib::Request& req, const game::RequestInfo& info, const json& body) {
         return state->pictures.Upload(info, ParseId(req.matches[3].str()), StringMember(body, "image"));

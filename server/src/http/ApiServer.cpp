@@ -11,8 +11,8 @@
 #include "http/Envelope.h"
 #include "http/OpsRoutes.h"
 #include "http/RequestObserver.h"
-#include "http/SupportRoutes.h"
 #include "http/RewardRoutes.h"
+#include "http/SupportRoutes.h"
 #include "util/Languages.h"
 
 namespace quillora::server::http {
@@ -35,8 +35,8 @@ bool ValidHost(const std::string& host)
     if (host.empty() || host.size() > 100)
         return false;
     for (char c : host)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' ||
-              c == '[' || c == ']'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == ':' || c == '[' ||
+                c == ']'))
             return false;
     return true;
 }
@@ -213,19 +213,19 @@ void ApiServer::Routes()
     }));
 
     s.Get(Route(R"(localizations/([A-Za-z]{2}(?:-[A-Za-z]{2})?)/file/app\.json)"),
-          api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo&) {
-              std::string lang = util::LanguageFromShortCode(req.matches[3].str());
-              res.set_content(app_.LanguageFile(lang.empty() ? "en-US" : lang), JSON_TYPE);
-          }));
+        api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo&) {
+            std::string lang = util::LanguageFromShortCode(req.matches[3].str());
+            res.set_content(app_.LanguageFile(lang.empty() ? "en-US" : lang), JSON_TYPE);
+        }));
 
     s.Post(Route("auth/guest"), api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
-        game::DeviceIds ids{req.get_param_value("adId"), req.get_param_value("udid"), req.get_param_value("device_id"),
-                            req.get_param_value("gameCenterId")};
+        game::DeviceIds ids {req.get_param_value("adId"), req.get_param_value("udid"), req.get_param_value("device_id"),
+            req.get_param_value("gameCenterId")};
         Send(res, accounts_.Guest(info, ids));
     }));
 
-    auto credentials = [parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info,
-                                               game::Credentials& c) {
+    auto credentials = [parseBody, badRequest](
+                           const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info, game::Credentials& c) {
         json body;
         if (!parseBody(req, body)) {
             badRequest(res, info, "BAD_JSON");
@@ -236,11 +236,12 @@ void ApiServer::Routes()
         c.username = StringMember(body, "username");
         return true;
     };
-    s.Post(Route("auth/basic"), api([this, credentials](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
-        game::Credentials c;
-        if (credentials(req, res, info, c))
-            Send(res, accounts_.SignUp(info, c));
-    }));
+    s.Post(
+        Route("auth/basic"), api([this, credentials](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+            game::Credentials c;
+            if (credentials(req, res, info, c))
+                Send(res, accounts_.SignUp(info, c));
+        }));
     s.Put(Route("auth/basic"), api([this, credentials](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
         game::Credentials c;
         if (credentials(req, res, info, c))
@@ -250,7 +251,7 @@ void ApiServer::Routes()
         Send(res, accounts_.SignOut(info));
     }));
     s.Get(Route("avatars/current/chapters/all/grouped"),
-          api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) { Send(res, chapters_.Groups(info)); }));
+        api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) { Send(res, chapters_.Groups(info)); }));
 
     auto chapterCall = [this, parseBody, badRequest](bool restart) {
         return [this, parseBody, badRequest, restart](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
@@ -267,54 +268,61 @@ void ApiServer::Routes()
     s.Put(Route(R"(chapters/(\d{1,9})/restart)"), api(chapterCall(true)));
 
     s.Put(Route("chapters/current/answer"),
-          api([this, parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
-              json body;
-              if (!parseBody(req, body))
-                  return badRequest(res, info, "BAD_JSON");
-              int value = 1;
-              if (req.has_param("value")) {
-                  auto v = ParseInt(req.get_param_value("value"));
-                  if (!v)
-                      return badRequest(res, info, "INVALID_ANSWER");
-                  value = *v;
-              }
-              std::optional<std::string> typed;
-              if (body.contains("inputs")) {
-                  const auto& inputs = body["inputs"];
-                  if (!inputs.is_object() || !inputs.contains("1") || !inputs["1"].is_string())
-                      return badRequest(res, info, "INPUT_INVALID");
-                  typed = inputs["1"].get<std::string>();
-              }
-              Send(res, chapters_.Answer(info, value, typed));
-          }));
+        api([this, parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+            json body;
+            if (!parseBody(req, body))
+                return badRequest(res, info, "BAD_JSON");
+            int value = 1;
+            if (req.has_param("value")) {
+                auto v = ParseInt(req.get_param_value("value"));
+                if (!v)
+                    return badRequest(res, info, "INVALID_ANSWER");
+                value = *v;
+            }
+            std::optional<std::string> typed;
+            if (body.contains("inputs")) {
+                const auto& inputs = body["inputs"];
+                if (!inputs.is_object() || !inputs.contains("1") || !inputs["1"].is_string())
+                    return badRequest(res, info, "INPUT_INVALID");
+                typed = inputs["1"].get<std::string>();
+            }
+            Send(res, chapters_.Answer(info, value, typed));
+        }));
     if (options_.devRoutes)
         s.Put(Route(R"(chapters/(\d{1,9})/from)"),
-              api([this, parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
-                  json body;
-                  if (!parseBody(req, body) || (body.contains("label") && !body["label"].is_string()))
-                      return badRequest(res, info, "BAD_JSON");
-                  auto id = ParseInt(req.matches[3].str());
-                  Send(res, chapters_.StartFrom(info, id.value_or(0), body.value("label", std::string()),
-                                                body.value("variables", json::object())));
-              }));
+            api([this, parseBody, badRequest](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+                json body;
+                if (!parseBody(req, body) || (body.contains("label") && !body["label"].is_string()))
+                    return badRequest(res, info, "BAD_JSON");
+                auto id = ParseInt(req.matches[3].str());
+                Send(res,
+                    chapters_.StartFrom(info, id.value_or(0), body.value("label", std::string()), body.value("variables", json::object())));
+            }));
     s.Get(Route("chapters/current/assets"),
-          api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) { Send(res, chapters_.Assets(info)); }));
+        api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) { Send(res, chapters_.Assets(info)); }));
     s.Get(Route(R"(chapters/current/sms/(\d{1,9}))"),
-          api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
-              Send(res, chapters_.Sms(info, ParseInt(req.matches[3].str()).value_or(0)));
-          }));
+        api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
+            Send(res, chapters_.Sms(info, ParseInt(req.matches[3].str()).value_or(0)));
+        }));
     s.Get(Route("rewards/current/chapter"), api([this](const httplib::Request&, httplib::Response& res, const game::RequestInfo& info) {
-              Send(res, chapters_.ChapterReward(info));
-          }));
+        Send(res, chapters_.ChapterReward(info));
+    }));
 
-    DressUpRoutes::Register(s, app_, [this](const httplib::Request& r) { return Info(r); }, [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); });
+    DressUpRoutes::Register(
+        s, app_, [this](const httplib::Request& r) { return Info(r); },
+        [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); });
 
-    RegisterRewardRoutes(s, app_, [this](const httplib::Request& q) { return Info(q); }, [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); });
+    RegisterRewardRoutes(
+        s, app_, [this](const httplib::Request& q) { return Info(q); },
+        [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); });
     s.Post(Route("analytics/error/report"), api([this](const httplib::Request& req, httplib::Response& res, const game::RequestInfo& info) {
-               Send(res, reports_.Submit(info, req.body));
-           }));
+        Send(res, reports_.Submit(info, req.body));
+    }));
 
-    if (std::string e; !RegisterSupportRoutes(s, app_, {[this](const httplib::Request& q) { return Info(q); }, [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); }}, e)) std::cerr << "support routes are off: " << e << "\n";
+    if (std::string e; !RegisterSupportRoutes(s, app_,
+            {[this](const httplib::Request& q) { return Info(q); }, [this](httplib::Response& r, game::Reply p) { Send(r, std::move(p)); }},
+            e))
+        std::cerr << "support routes are off: " << e << "\n";
     s.Get(R"(/assets/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         const content::Asset* asset = app_.Assets().Find(req.matches[1].str());
         if (!asset) {
@@ -327,7 +335,8 @@ void ApiServer::Routes()
         res.set_content(*bytes, asset->contentType.c_str());
     });
 
-    AccountRoutes::Register(s, app_, accounts_, {[this](const httplib::Request& r) { return Info(r); }, [this](httplib::Response& r, game::Reply y) { Send(r, std::move(y)); }});
+    AccountRoutes::Register(s, app_, accounts_,
+        {[this](const httplib::Request& r) { return Info(r); }, [this](httplib::Response& r, game::Reply y) { Send(r, std::move(y)); }});
 
     if (options_.testClock) {
         s.Post("/__test/clock", [this, parseBody](const httplib::Request& req, httplib::Response& res) {
@@ -343,18 +352,18 @@ void ApiServer::Routes()
             game::Reply r;
             if (!ok)
                 r.errors.push_back("send {\"now\": unix_seconds} or {\"advance\": seconds}");
-            r.payload = json{{"now", app_.Clock().Now()}};
+            r.payload = json {{"now", app_.Clock().Now()}};
             Send(res, r);
         });
     }
 
     s.set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
-        const char* key = res.status == 404   ? "NOT_FOUND"
-                          : res.status == 413 ? (IsReportPath(req.path) ? "REPORT_TOO_LARGE" : "BODY_TOO_LARGE")
-                          : res.status == 408 ? "REQUEST_TIMEOUT"
-                          : res.status == 503 ? "SERVER_BUSY"
-                          : res.status >= 500 ? "SERVER_ERROR"
-                                              : "BAD_REQUEST";
+        const char* key = res.status == 404 ? "NOT_FOUND"
+            : res.status == 413             ? (IsReportPath(req.path) ? "REPORT_TOO_LARGE" : "BODY_TOO_LARGE")
+            : res.status == 408             ? "REQUEST_TIMEOUT"
+            : res.status == 503             ? "SERVER_BUSY"
+            : res.status >= 500             ? "SERVER_ERROR"
+                                            : "BAD_REQUEST";
         res.set_content(Envelope::Error(app_.Messages().Get(key, "en-US")), JSON_TYPE);
     });
     s.set_exception_handler([this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {

@@ -15,14 +15,14 @@ namespace quillora::server::http {
 
 struct HttpOptions {
     std::string host = "127.0.0.1";
-    int port = 8080;         // 0 picks a free port
-    bool testClock = false;  // exposes POST /__test/clock
-    bool devRoutes = false;  // exposes PUT chapters/{id}/from (start anywhere, for writers)
+    int port = 8080; // 0 picks a free port
+    bool testClock = false; // exposes POST /__test/clock
+    bool devRoutes = false; // exposes PUT chapters/{id}/from (start anywhere, for writers)
     int threads = 32;
     size_t maxBodyBytes = 64 * 1024;
-    std::string publicUrl;                   // wins for asset addresses when set
+    std::string publicUrl; // wins for asset addresses when set
     std::vector<std::string> trustedProxies; // peers whose X-Forwarded-Proto/Host count
-    bool opsRoutes = true;                   // /health and /metrics on this server
+    bool opsRoutes = true; // /health and /metrics on this server
     // Connection handling (caps, time-outs); host, port, workers and body cap come from above.
     EventServerOptions front;
 };

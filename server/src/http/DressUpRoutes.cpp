@@ -147,23 +147,21 @@ void DressUpRoutes::Register(Router& server, app::ServerApp& app, InfoFn info, S
         auto id = ParseNumber(avatar);
         const std::string expected =
             Sign(state->callbackKey, "avatar_id=" + avatar + "&placement=" + placement + "&transaction_id=" + transaction);
-        const bool knownPlace =
-            placement == game::DressUpService::VIDEO_PLACEMENT || game::RewardService::ValidPlacement(placement);
-        bool valid = id && *id > 0 && TransactionIdValid(transaction) && knownPlace &&
-                     !expected.empty() && signature.size() == expected.size() &&
-                     sodium_memcmp(signature.data(), expected.data(), expected.size()) == 0;
+        const bool knownPlace = placement == game::DressUpService::VIDEO_PLACEMENT || game::RewardService::ValidPlacement(placement);
+        bool valid = id && *id > 0 && TransactionIdValid(transaction) && knownPlace && !expected.empty() &&
+            signature.size() == expected.size() && sodium_memcmp(signature.data(), expected.data(), expected.size()) == 0;
         if (!valid) {
             res.status = 403;
-            res.set_content(json{{"status", "refused"}}.dump(), JSON_TYPE);
+            res.set_content(json {{"status", "refused"}}.dump(), JSON_TYPE);
             return;
         }
         // A replayed confirmation is answered as accepted but grants nothing more.
         if (state->service->RecordGrant(*id, transaction, placement) == game::DressUpService::GrantResult::DailyCapReached) {
             res.status = 429;
-            res.set_content(json{{"status", "limit_reached"}}.dump(), JSON_TYPE);
+            res.set_content(json {{"status", "limit_reached"}}.dump(), JSON_TYPE);
             return;
         }
-        res.set_content(json{{"status", "success"}}.dump(), JSON_TYPE);
+        res.set_content(json {{"status", "success"}}.dump(), JSON_TYPE);
     });
 }
 

@@ -74,7 +74,9 @@ struct EventServer::Connection {
     std::uint32_t watched = 0;
 };
 
-EventServer::EventServer(const Router& router, EventServerOptions options) : router_(router), options_(std::move(options)) {}
+EventServer::EventServer(const Router& router, EventServerOptions options) : router_(router), options_(std::move(options))
+{
+}
 
 EventServer::~EventServer()
 {
@@ -92,7 +94,7 @@ EventServer::~EventServer()
 
 int EventServer::Bind(std::string& error)
 {
-    addrinfo hints{};
+    addrinfo hints {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
@@ -126,7 +128,7 @@ int EventServer::Bind(std::string& error)
                                         : "cannot listen on " + options_.host + ":" + port + ": " + std::strerror(lastErrno);
         return -1;
     }
-    sockaddr_storage ss{};
+    sockaddr_storage ss {};
     socklen_t len = sizeof ss;
     getsockname(listenFd_, reinterpret_cast<sockaddr*>(&ss), &len);
     int bound = 0;
@@ -140,7 +142,7 @@ int EventServer::Bind(std::string& error)
         error = std::string("cannot start the event loop: ") + std::strerror(errno);
         return -1;
     }
-    epoll_event ev{};
+    epoll_event ev {};
     ev.events = EPOLLIN;
     ev.data.fd = listenFd_;
     epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &ev);
@@ -170,8 +172,7 @@ bool EventServer::Run()
             }
             if (fd == wakeFd_) {
                 std::uint64_t count;
-                while (::read(wakeFd_, &count, sizeof count) > 0) {
-                }
+                while (::read(wakeFd_, &count, sizeof count) > 0) { }
                 DrainDone();
                 continue;
             }
@@ -223,7 +224,7 @@ void EventServer::Watch(Connection& c, std::uint32_t events)
 {
     if (c.watched == events)
         return;
-    epoll_event ev{};
+    epoll_event ev {};
     ev.events = events;
     ev.data.fd = c.fd;
     epoll_ctl(epollFd_, EPOLL_CTL_MOD, c.fd, &ev);
@@ -233,7 +234,7 @@ void EventServer::Watch(Connection& c, std::uint32_t events)
 void EventServer::Accept()
 {
     for (;;) {
-        sockaddr_storage ss{};
+        sockaddr_storage ss {};
         socklen_t len = sizeof ss;
         int fd = accept4(listenFd_, reinterpret_cast<sockaddr*>(&ss), &len, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
@@ -274,7 +275,7 @@ void EventServer::Accept()
         c->port = port;
         c->idleSince = NowMs();
         c->watched = EPOLLIN | EPOLLRDHUP;
-        epoll_event ev{};
+        epoll_event ev {};
         ev.events = c->watched;
         ev.data.fd = fd;
         epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev);
@@ -365,7 +366,7 @@ void EventServer::StartRequest(Connection& c)
     auto job = [this, req, keepAlive, fd, id] {
         httplib::Response res;
         router_.Dispatch(*req, res);
-        Done d{fd, id, ResponseWriter::Serialize(*req, res, keepAlive), keepAlive};
+        Done d {fd, id, ResponseWriter::Serialize(*req, res, keepAlive), keepAlive};
         {
             std::lock_guard lock(doneMutex_);
             done_.push_back(std::move(d));
@@ -513,8 +514,7 @@ bool EventServer::EvictIdle()
 
 void EventServer::Sweep(std::int64_t now)
 {
-    const std::int64_t idleLimit =
-        connections_.size() > options_.busyConnections ? options_.busyIdleTimeoutMs : options_.idleTimeoutMs;
+    const std::int64_t idleLimit = connections_.size() > options_.busyConnections ? options_.busyIdleTimeoutMs : options_.idleTimeoutMs;
     std::vector<int> close;
     std::vector<int> late;
     for (auto& [fd, c] : connections_) {

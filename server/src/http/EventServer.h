@@ -33,7 +33,7 @@ struct EventServerOptions {
     int idleTimeoutMs = 5000;
     int busyIdleTimeoutMs = 1000;
     int requestDeadlineMs = 10000; // from a request's first byte to its last
-    int stallTimeoutMs = 3000;     // no byte at all in the middle of a request
+    int stallTimeoutMs = 3000; // no byte at all in the middle of a request
     int writeTimeoutMs = 10000;
     RequestParser::Limits limits;
     RequestParser::BodyLimit bodyLimit;
@@ -90,8 +90,8 @@ private:
     int epollFd_ = -1;
     int wakeFd_ = -1;
     int spareFd_ = -1;
-    std::atomic<bool> stop_{false};
-    std::atomic<size_t> open_{0};
+    std::atomic<bool> stop_ {false};
+    std::atomic<size_t> open_ {0};
     std::uint64_t nextId_ = 1;
     std::unordered_map<int, std::unique_ptr<Connection>> connections_;
     std::unordered_map<std::string, size_t> perAddress_;

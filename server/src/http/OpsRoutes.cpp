@@ -15,11 +15,9 @@ OpsRoutes::Handler OpsRoutes::Health(app::ServerApp& app)
         }
         const bool story = !app.Story().chapters.empty();
         const bool ok = database && story;
-        nlohmann::json body{{"status", ok ? "ok" : "unavailable"},
-                            {"version", QUILLORA_SERVER_VERSION},
-                            {"story", app.Story().title.Get("en-US")},
-                            {"chapters", app.Story().chapters.size()},
-                            {"database", database ? "ok" : "unreachable"}};
+        nlohmann::json body {{"status", ok ? "ok" : "unavailable"}, {"version", QUILLORA_SERVER_VERSION},
+            {"story", app.Story().title.Get("en-US")}, {"chapters", app.Story().chapters.size()},
+            {"database", database ? "ok" : "unreachable"}};
         res.status = ok ? 200 : 503;
         res.set_header("Cache-Control", "no-store");
         res.set_content(body.dump(), "application/json; charset=utf-8");

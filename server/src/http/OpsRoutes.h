@@ -16,8 +16,7 @@ public:
     static Handler Metrics(app::ServerApp& app);
 
     // On the game's router or on a plain server of the operator's address.
-    template <class Server>
-    static void Register(Server& server, app::ServerApp& app)
+    template <class Server> static void Register(Server& server, app::ServerApp& app)
     {
         server.Get("/health", Health(app));
         server.Get("/metrics", Metrics(app));

@@ -54,8 +54,8 @@ void RequestObserver::Attach(Router& server, app::ServerApp& app)
         const auto level = res.status >= 500 ? app::Logger::Level::Warn : app::Logger::Level::Info;
         if (!log.Enabled(level))
             return;
-        app::Logger::Fields fields{{"method", req.method}, {"route", route}, app::Logger::Number("status", res.status),
-                                   app::Logger::Number("duration_ms", seconds * 1000.0)};
+        app::Logger::Fields fields {{"method", req.method}, {"route", route}, app::Logger::Number("status", res.status),
+            app::Logger::Number("duration_ms", seconds * 1000.0)};
         if (avatar)
             fields.push_back(app::Logger::Number("avatar", static_cast<double>(avatar)));
         log.Log(level, "request", fields);

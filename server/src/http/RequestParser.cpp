@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <charconv>
+#include <optional>
 
 namespace quillora::server::http {
 
@@ -15,14 +15,14 @@ constexpr size_t MAX_TRAILER_BYTES = 8 * 1024;
 bool IsTokenChar(unsigned char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+        std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
 }
 
 std::string_view Trim(std::string_view s)
@@ -50,7 +50,9 @@ bool ListsToken(std::string_view value, std::string_view token)
 
 } // namespace
 
-RequestParser::RequestParser(Limits limits, BodyLimit bodyLimit) : limits_(limits), bodyLimit_(std::move(bodyLimit)) {}
+RequestParser::RequestParser(Limits limits, BodyLimit bodyLimit) : limits_(limits), bodyLimit_(std::move(bodyLimit))
+{
+}
 
 void RequestParser::Reset()
 {
@@ -247,8 +249,7 @@ bool RequestParser::ParseHead()
         if (EqualsNoCase(name, "Content-Length")) {
             size_t v = 0;
             auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
-            if (value.empty() || value.size() > 18 || ec != std::errc() || p != value.data() + value.size() ||
-                (length && *length != v))
+            if (value.empty() || value.size() > 18 || ec != std::errc() || p != value.data() + value.size() || (length && *length != v))
                 return Fail(400), false;
             length = v;
         } else if (EqualsNoCase(name, "Transfer-Encoding")) {

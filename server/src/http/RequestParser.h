@@ -59,7 +59,7 @@ private:
     bool continuePending_ = false;
     size_t bodyCap_ = 0;
     size_t remaining_ = 0; // body or chunk bytes still to come
-    std::string head_;     // the head, or the current chunk-size or trailer line
+    std::string head_; // the head, or the current chunk-size or trailer line
     size_t trailerBytes_ = 0;
     httplib::Request req_;
 };

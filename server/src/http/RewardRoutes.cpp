@@ -49,34 +49,32 @@ void RegisterRewardRoutes(Router& s, app::ServerApp& app, RequestInfoOf info, Se
         };
     };
 
-    s.Get(Route(R"(rewards/(\d{1,9})/calendar)"), api([rewards](const httplib::Request& req, const game::RequestInfo& who) {
-              return rewards->Calendar(who, Id(req));
-          }));
+    s.Get(Route(R"(rewards/(\d{1,9})/calendar)"),
+        api([rewards](const httplib::Request& req, const game::RequestInfo& who) { return rewards->Calendar(who, Id(req)); }));
     s.Get(Route(R"(avatars/(\d{1,9})/connectRewards)"), api([rewards](const httplib::Request& req, const game::RequestInfo& who) {
-              return rewards->ClaimCalendar(who, Id(req), req.get_param_value("rewardVideo") == "1");
-          }));
+        return rewards->ClaimCalendar(who, Id(req), req.get_param_value("rewardVideo") == "1");
+    }));
     s.Get(Route("rewards/open/ads"),
-          api([rewards](const httplib::Request&, const game::RequestInfo& who) { return rewards->FreePaList(who); }));
+        api([rewards](const httplib::Request&, const game::RequestInfo& who) { return rewards->FreePaList(who); }));
     s.Put(Route("rewards/open/ads"),
-          api([rewards](const httplib::Request&, const game::RequestInfo& who) { return rewards->CollectFreePa(who); }));
-    s.Put(Route(R"(rewards/(\d{1,9})/coins)"), api([rewards](const httplib::Request& req, const game::RequestInfo& who) {
-              return rewards->OpenCoinsChest(who, Id(req));
-          }));
+        api([rewards](const httplib::Request&, const game::RequestInfo& who) { return rewards->CollectFreePa(who); }));
+    s.Put(Route(R"(rewards/(\d{1,9})/coins)"),
+        api([rewards](const httplib::Request& req, const game::RequestInfo& who) { return rewards->OpenCoinsChest(who, Id(req)); }));
     // After a rewarded video: whether the advert network's signed callback recorded its grant
     // (see DressUpRoutes), which the next video reward of that place will use.
     s.Post(Route("avatars/current/video/static/rewards"), api([rewards](const httplib::Request& req, const game::RequestInfo& who) {
-               return rewards->CheckVideoGrant(who, req.get_param_value("placement"));
-           }));
+        return rewards->CheckVideoGrant(who, req.get_param_value("placement"));
+    }));
 
     s.Get(Route("promote/incentive/story"),
-          api([promote](const httplib::Request&, const game::RequestInfo& who) { return promote->IncentiveGame(who); }));
+        api([promote](const httplib::Request&, const game::RequestInfo& who) { return promote->IncentiveGame(who); }));
     s.Post(Route(R"(promote/incentive/story/(\d{1,9}))"), api([promote](const httplib::Request& req, const game::RequestInfo& who) {
-               return promote->ClaimIncentive(who, static_cast<int>(Id(req)));
-           }));
+        return promote->ClaimIncentive(who, static_cast<int>(Id(req)));
+    }));
     s.Get(Route("promote/current/games"),
-          api([promote](const httplib::Request&, const game::RequestInfo& who) { return promote->PromoteDetails(who); }));
+        api([promote](const httplib::Request&, const game::RequestInfo& who) { return promote->PromoteDetails(who); }));
     s.Get(Route("promote/current/crossPromotion"),
-          api([promote](const httplib::Request&, const game::RequestInfo& who) { return promote->PromoteVideo(who); }));
+        api([promote](const httplib::Request&, const game::RequestInfo& who) { return promote->PromoteVideo(who); }));
 }
 
 } // namespace quillora::server::http

@@ -3,9 +3,9 @@
 #include <functional>
 #include <httplib.h>
 
-#include "http/Router.h"
 #include "app/ServerApp.h"
 #include "game/Reply.h"
+#include "http/Router.h"
 
 namespace quillora::server::http {
 

@@ -8,7 +8,9 @@ namespace {
 
 bool IsLanguage(const std::string& s)
 {
-    auto letters = [&](size_t from) { return std::isalpha(static_cast<unsigned char>(s[from])) && std::isalpha(static_cast<unsigned char>(s[from + 1])); };
+    auto letters = [&](size_t from) {
+        return std::isalpha(static_cast<unsigned char>(s[from])) && std::isalpha(static_cast<unsigned char>(s[from + 1]));
+    };
     return (s.size() == 2 && letters(0)) || (s.size() == 5 && letters(0) && s[2] == '-' && letters(3));
 }
 

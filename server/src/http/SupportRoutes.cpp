@@ -39,23 +39,23 @@ bool RegisterSupportRoutes(Router& server, app::ServerApp& app, SupportRouteHook
         };
     };
 
-    server.Get(Route("contact/all/faq"),
-               api([service](const httplib::Request&, const game::RequestInfo& info) { return service->Faq(info); }));
+    server.Get(
+        Route("contact/all/faq"), api([service](const httplib::Request&, const game::RequestInfo& info) { return service->Faq(info); }));
     server.Post(Route("contact"), api([service, &app](const httplib::Request& req, const game::RequestInfo& info) {
-                    auto body = nlohmann::json::parse(req.body, nullptr, false);
-                    if (body.is_discarded() || !body.is_object()) {
-                        game::Reply r;
-                        r.status = 400;
-                        r.errors.push_back(app.Messages().Get("CONTACT_INVALID", info.language));
-                        return r;
-                    }
-                    return service->Contact(info, body);
-                }));
-    server.Get(Route("collections"),
-               api([service](const httplib::Request&, const game::RequestInfo& info) { return service->Pictures(info); }));
+        auto body = nlohmann::json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object()) {
+            game::Reply r;
+            r.status = 400;
+            r.errors.push_back(app.Messages().Get("CONTACT_INVALID", info.language));
+            return r;
+        }
+        return service->Contact(info, body);
+    }));
+    server.Get(
+        Route("collections"), api([service](const httplib::Request&, const game::RequestInfo& info) { return service->Pictures(info); }));
     // The player's name and its price are the account routes'.
     server.Delete(Route("avatars/current/cache"),
-                  api([service](const httplib::Request&, const game::RequestInfo& info) { return service->ClearCache(info); }));
+        api([service](const httplib::Request&, const game::RequestInfo& info) { return service->ClearCache(info); }));
     return true;
 }
 

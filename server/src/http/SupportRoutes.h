@@ -4,9 +4,9 @@
 #include <httplib.h>
 #include <memory>
 
-#include "http/Router.h"
 #include "app/ServerApp.h"
 #include "game/Reply.h"
+#include "http/Router.h"
 
 namespace quillora::server::http {
 

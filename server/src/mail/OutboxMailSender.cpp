@@ -10,7 +10,9 @@ namespace quillora::server::mail {
 
 namespace fs = std::filesystem;
 
-OutboxMailSender::OutboxMailSender(fs::path dir, std::string from) : dir_(std::move(dir)), from_(std::move(from)) {}
+OutboxMailSender::OutboxMailSender(fs::path dir, std::string from) : dir_(std::move(dir)), from_(std::move(from))
+{
+}
 
 bool OutboxMailSender::Send(const MailMessage& message, std::string& error)
 {

@@ -19,7 +19,7 @@ public:
 private:
     std::filesystem::path dir_;
     std::string from_;
-    std::atomic<unsigned> counter_{0};
+    std::atomic<unsigned> counter_ {0};
 };
 
 } // namespace quillora::server::mail

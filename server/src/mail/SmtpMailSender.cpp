@@ -36,7 +36,7 @@ size_t ReadPayload(char* buffer, size_t size, size_t count, void* user)
 std::string RfcDate()
 {
     std::time_t t = std::time(nullptr);
-    std::tm tm{};
+    std::tm tm {};
     gmtime_r(&t, &tm);
     char buf[64];
     std::strftime(buf, sizeof buf, "%a, %d %b %Y %H:%M:%S +0000", &tm);
@@ -51,8 +51,8 @@ SmtpMailSender::SmtpMailSender(MailSettings settings) : settings_(std::move(sett
     (void)initialised;
 }
 
-std::string SmtpMailSender::Render(const std::string& from, const MailMessage& message, const std::string& date,
-                                   const std::string& messageId)
+std::string SmtpMailSender::Render(
+    const std::string& from, const MailMessage& message, const std::string& date, const std::string& messageId)
 {
     std::string out;
     if (!date.empty())
@@ -105,7 +105,7 @@ bool SmtpMailSender::Send(const MailMessage& message, std::string& error)
     std::snprintf(id, sizeof id, "%08x%08x", randombytes_random(), randombytes_random());
     const size_t at = settings_.from.rfind('@');
     const std::string domain = at == std::string::npos ? std::string("localhost") : settings_.from.substr(at + 1);
-    Upload upload{Render(settings_.from, message, RfcDate(), std::string(id) + "@" + domain), 0};
+    Upload upload {Render(settings_.from, message, RfcDate(), std::string(id) + "@" + domain), 0};
     const std::string to = Angled(HeaderSafe(message.to)), from = Angled(HeaderSafe(settings_.from));
     curl_slist* recipients = curl_slist_append(nullptr, to.c_str());
     curl_easy_setopt(curl, CURLOPT_URL, settings_.smtpUrl.c_str());

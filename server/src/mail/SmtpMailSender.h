@@ -12,8 +12,7 @@ public:
     bool Send(const MailMessage& message, std::string& error) override;
 
     // The message as sent on the wire (headers, blank line, body with CRLF line ends).
-    static std::string Render(const std::string& from, const MailMessage& message, const std::string& date,
-                              const std::string& messageId);
+    static std::string Render(const std::string& from, const MailMessage& message, const std::string& date, const std::string& messageId);
 
 private:
     MailSettings settings_;

@@ -40,7 +40,7 @@ bool AttemptLimiter::TryTake(const std::string& key, std::int64_t now, int cost)
     if (it == buckets_.end()) {
         if (buckets_.size() >= maxKeys_)
             Prune(now);
-        it = buckets_.emplace(key, Bucket{static_cast<double>(burst_), now}).first;
+        it = buckets_.emplace(key, Bucket {static_cast<double>(burst_), now}).first;
     }
     Bucket& b = it->second;
     b.tokens = Refilled(b, now);

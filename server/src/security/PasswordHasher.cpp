@@ -31,8 +31,7 @@ std::string PasswordHasher::Hash(const std::string& password)
 {
     SlotGuard guard(slots_);
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, password.data(), password.size(), cost_.opsLimit, cost_.memLimit,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+    if (crypto_pwhash_str_alg(out, password.data(), password.size(), cost_.opsLimit, cost_.memLimit, crypto_pwhash_ALG_ARGON2ID13) != 0)
         return {};
     return out;
 }

@@ -32,7 +32,7 @@ public:
 private:
     Cost cost_;
     std::counting_semaphore<64> slots_;
-    std::atomic<long> verifications_{0};
+    std::atomic<long> verifications_ {0};
 };
 
 } // namespace quillora::server::security

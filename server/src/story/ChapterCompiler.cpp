@@ -21,15 +21,13 @@ const std::vector<std::string> FILTERS = {"black", "black-and-white", "blood", "
 constexpr size_t MAX_OPTIONS = 8;
 
 // How each command is written, for the message when one is written wrong.
-const std::map<std::string, std::string> COMMAND_FORMS = {
-    {"chapter", "chapter N"}, {"season", "season N"}, {"slug", "slug NAME"}, {"price", "price N"},
-    {"restart", "restart N"}, {"length", "length SECONDS"}, {"next", "next N' or 'next none"},
+const std::map<std::string, std::string> COMMAND_FORMS = {{"chapter", "chapter N"}, {"season", "season N"}, {"slug", "slug NAME"},
+    {"price", "price N"}, {"restart", "restart N"}, {"length", "length SECONDS"}, {"next", "next N' or 'next none"},
     {"place", "place NAME"}, {"enter", "enter CHARACTER [FACE]"}, {"leave", "leave CHARACTER' or 'leave all"},
     {"weather", "weather rain|snow|fire ...' or 'weather none"}, {"filter", "filter NAME ...' or 'filter none"},
-    {"phone", "phone sms CHARACTER', 'phone call CHARACTER' or 'phone off"}, {"image", "image PICTURE"},
-    {"sound", "sound NAME"}, {"vibrate", "vibrate MS ..."}, {"zoom", "zoom"}, {"cost", "cost N"},
-    {"choice", "choice"}, {"goto", "goto LABEL"}, {"end", "end"}, {"set", "set NAME', 'set NAME = N' or 'set NAME += N"},
-    {"if", "if CONDITION' or 'if CONDITION goto LABEL"}};
+    {"phone", "phone sms CHARACTER', 'phone call CHARACTER' or 'phone off"}, {"image", "image PICTURE"}, {"sound", "sound NAME"},
+    {"vibrate", "vibrate MS ..."}, {"zoom", "zoom"}, {"cost", "cost N"}, {"choice", "choice"}, {"goto", "goto LABEL"}, {"end", "end"},
+    {"set", "set NAME', 'set NAME = N' or 'set NAME += N"}, {"if", "if CONDITION' or 'if CONDITION goto LABEL"}};
 const std::vector<std::string> TEXT_HEADS = {"narrate", "me", "think", "option", "input", "placeholder", "title", "description"};
 
 template <typename Map> std::vector<std::string> Keys(const Map& m)
@@ -48,8 +46,7 @@ struct PendingLink {
 
 class Builder {
 public:
-    Builder(const Story& story, const std::string& file, Chapter& chapter, ChapterCompiler::Facts& facts,
-            std::vector<ScriptError>& errors)
+    Builder(const Story& story, const std::string& file, Chapter& chapter, ChapterCompiler::Facts& facts, std::vector<ScriptError>& errors)
         : story_(story), file_(file), chapter_(chapter), facts_(facts), errors_(errors)
     {
     }
@@ -135,8 +132,9 @@ private:
         s.kind = kind;
         if (!pendingCondition_.Empty()) {
             if (kind == StepKind::Choice || kind == StepKind::Input || kind == StepKind::End)
-                Fail(pendingCondition_.line, "a choice, an input or the end cannot depend on a condition; "
-                                             "jump around it with 'if CONDITION goto LABEL'");
+                Fail(pendingCondition_.line,
+                    "a choice, an input or the end cannot depend on a condition; "
+                    "jump around it with 'if CONDITION goto LABEL'");
             else
                 s.condition = pendingCondition_;
             pendingCondition_ = {};
@@ -289,8 +287,9 @@ private:
         std::vector<std::string> heads = TEXT_HEADS;
         auto characters = Keys(story_.characters);
         heads.insert(heads.end(), characters.begin(), characters.end());
-        Fail(l.number, "'" + head + ":' is neither a character, 'narrate', 'me', 'think', 'option', 'input' nor a header" +
-                           Suggestions::DidYouMean(head, heads));
+        Fail(l.number,
+            "'" + head + ":' is neither a character, 'narrate', 'me', 'think', 'option', 'input' nor a header" +
+                Suggestions::DidYouMean(head, heads));
     }
 
     void OptionLine(const ScriptLine& l)
@@ -425,8 +424,8 @@ private:
             }
             return true;
         };
-        bool header = cmd == "chapter" || cmd == "season" || cmd == "slug" || cmd == "price" || cmd == "restart" ||
-                      cmd == "length" || cmd == "next";
+        bool header =
+            cmd == "chapter" || cmd == "season" || cmd == "slug" || cmd == "price" || cmd == "restart" || cmd == "length" || cmd == "next";
         if (header && HasStep()) {
             Fail(l.number, cmd + " belongs before the first step");
             return;
@@ -449,8 +448,8 @@ private:
             intArg(chapter_.id, false);
         } else if (cmd == "season") {
             if (intArg(chapter_.season, false)) {
-                bool known = std::any_of(story_.seasons.begin(), story_.seasons.end(),
-                                         [&](const Season& s) { return s.id == chapter_.season; });
+                bool known =
+                    std::any_of(story_.seasons.begin(), story_.seasons.end(), [&](const Season& s) { return s.id == chapter_.season; });
                 if (!known) {
                     std::vector<std::string> ids;
                     for (const auto& s : story_.seasons)
@@ -502,8 +501,7 @@ private:
                     }
                 }
             if (ok)
-                SceneCommand(l, {cmd == "weather" ? SceneOp::Kind::Weather : SceneOp::Kind::Filter, {}, {}, values,
-                                 PhoneMode::None, 0});
+                SceneCommand(l, {cmd == "weather" ? SceneOp::Kind::Weather : SceneOp::Kind::Filter, {}, {}, values, PhoneMode::None, 0});
         } else if (cmd == "phone" && w.size() == 2 && w[1] == "off") {
             SceneCommand(l, {SceneOp::Kind::Phone, {}, {}, {}, PhoneMode::None, 0});
         } else if (cmd == "phone" && w.size() == 3 && (w[1] == "sms" || w[1] == "call")) {
@@ -596,8 +594,8 @@ private:
             if (s.kind == StepKind::Choice) {
                 if (s.options.size() < 2)
                     Fail(s.line, "a choice needs at least two options");
-                bool open = std::any_of(s.options.begin(), s.options.end(),
-                                        [](const Option& o) { return o.price == 0 && o.condition.Empty(); });
+                bool open =
+                    std::any_of(s.options.begin(), s.options.end(), [](const Option& o) { return o.price == 0 && o.condition.Empty(); });
                 if (!open && !s.options.empty())
                     Fail(s.line, "every choice needs one option without a price and without a condition, so nobody gets stuck");
             }
@@ -668,8 +666,8 @@ private:
 
 } // namespace
 
-bool ChapterCompiler::Compile(const std::string& file, const std::string& source, Chapter& chapter, Facts& facts,
-                              std::vector<ScriptError>& errors)
+bool ChapterCompiler::Compile(
+    const std::string& file, const std::string& source, Chapter& chapter, Facts& facts, std::vector<ScriptError>& errors)
 {
     auto isError = [](const ScriptError& e) { return !e.warning; };
     auto before = std::count_if(errors.begin(), errors.end(), isError);

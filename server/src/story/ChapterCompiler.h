@@ -14,7 +14,7 @@ namespace quillora::server::story {
 // only; `set` and `if … goto` are steps the player passes over unseen.
 class ChapterCompiler {
 public:
-    explicit ChapterCompiler(const Story& story) : story_(story) {}
+    explicit ChapterCompiler(const Story& story) : story_(story) { }
 
     struct VariableUse {
         std::string name;
@@ -22,15 +22,14 @@ public:
     };
     // What the chapter does with variables, for the story-wide check.
     struct Facts {
-        std::vector<VariableUse> textUses;      // {name} in texts
+        std::vector<VariableUse> textUses; // {name} in texts
         std::vector<VariableUse> conditionUses; // names tested by `if`
-        std::vector<VariableUse> sets;          // names changed by `set`
-        std::vector<VariableUse> inputs;        // names typed by the player
+        std::vector<VariableUse> sets; // names changed by `set`
+        std::vector<VariableUse> inputs; // names typed by the player
     };
 
     // Errors and warnings go to `errors` (warnings flagged); true when no error was added.
-    bool Compile(const std::string& file, const std::string& source, Chapter& chapter, Facts& facts,
-                 std::vector<ScriptError>& errors);
+    bool Compile(const std::string& file, const std::string& source, Chapter& chapter, Facts& facts, std::vector<ScriptError>& errors);
 
 private:
     const Story& story_;

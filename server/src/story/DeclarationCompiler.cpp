@@ -9,11 +9,10 @@
 namespace quillora::server::story {
 
 namespace {
-const char* RESERVED[] = {"me", "think", "narrate", "option", "input", "placeholder", "title", "description",
-                          "choice", "end", "goto", "place", "enter", "leave", "weather", "filter", "phone",
-                          "image", "sound", "vibrate", "zoom", "cost", "chapter", "season", "slug", "price",
-                          "restart", "length", "next", "story", "character", "face", "picture", "all", "none",
-                          "set", "if", "not", "and", "or", "languages", "voice", "hide"};
+const char* RESERVED[] = {"me", "think", "narrate", "option", "input", "placeholder", "title", "description", "choice", "end", "goto",
+    "place", "enter", "leave", "weather", "filter", "phone", "image", "sound", "vibrate", "zoom", "cost", "chapter", "season", "slug",
+    "price", "restart", "length", "next", "story", "character", "face", "picture", "all", "none", "set", "if", "not", "and", "or",
+    "languages", "voice", "hide"};
 
 bool IsReserved(const std::string& w)
 {
@@ -29,8 +28,7 @@ bool DeclarationCompiler::IsSafeRelativePath(const std::string& path)
     if (path.empty() || path.size() > 200 || path[0] == '/')
         return false;
     for (char c : path)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-              c == '.' || c == '/'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == '/'))
             return false;
     size_t start = 0;
     while (start <= path.size()) {
@@ -45,8 +43,7 @@ bool DeclarationCompiler::IsSafeRelativePath(const std::string& path)
     return true;
 }
 
-void DeclarationCompiler::Compile(const std::string& file, const std::string& source, Story& story,
-                                  std::vector<ScriptError>& errors)
+void DeclarationCompiler::Compile(const std::string& file, const std::string& source, Story& story, std::vector<ScriptError>& errors)
 {
     auto fail = [&](int line, std::string message) { errors.push_back({file, line, std::move(message)}); };
     LocalText* lastText = nullptr;
@@ -120,9 +117,9 @@ void DeclarationCompiler::Compile(const std::string& file, const std::string& so
                 auto& stored = story.characters[c.id] = std::move(c);
                 lastText = &stored.displayName;
             } else {
-                fail(l.number, "unknown declaration '" + w[0] + ":'" +
-                                   Suggestions::DidYouMean(w[0], {"story", "season", "character"}) +
-                                   " (text declarations are 'story:', 'season N:' and 'character NAME N GENDER:')");
+                fail(l.number,
+                    "unknown declaration '" + w[0] + ":'" + Suggestions::DidYouMean(w[0], {"story", "season", "character"}) +
+                        " (text declarations are 'story:', 'season N:' and 'character NAME N GENDER:')");
             }
             continue;
         }
@@ -146,7 +143,7 @@ void DeclarationCompiler::Compile(const std::string& file, const std::string& so
                 fail(l.number, "place '" + w[1] + "' is declared twice");
                 continue;
             }
-            Place p{w[1], static_cast<int>(story.places.size()) + 1, w[2]};
+            Place p {w[1], static_cast<int>(story.places.size()) + 1, w[2]};
             story.places[w[1]] = p;
         } else if (w[0] == "face" && w.size() == 4) {
             auto it = story.characters.find(w[1]);
@@ -154,8 +151,9 @@ void DeclarationCompiler::Compile(const std::string& file, const std::string& so
                 std::vector<std::string> names;
                 for (const auto& [id, c] : story.characters)
                     names.push_back(id);
-                fail(l.number, "face of unknown character '" + w[1] + "'" +
-                                   Suggestions::DidYouMean(w[1], names) + " (declare the character before its faces)");
+                fail(l.number,
+                    "face of unknown character '" + w[1] + "'" + Suggestions::DidYouMean(w[1], names) +
+                        " (declare the character before its faces)");
                 continue;
             }
             if (!ScriptReader::IsWord(w[2]) || w[2] == "voice" || w[2] == "hide") {
@@ -177,8 +175,8 @@ void DeclarationCompiler::Compile(const std::string& file, const std::string& so
                 fail(l.number, w[0] + " '" + w[1] + "' is declared twice");
             table[w[1]] = w[2];
         } else {
-            static const std::vector<std::string> forms = {"languages en fr", "place NAME FILE", "face CHARACTER NAME FILE",
-                                                            "picture NAME FILE", "sound NAME FILE"};
+            static const std::vector<std::string> forms = {
+                "languages en fr", "place NAME FILE", "face CHARACTER NAME FILE", "picture NAME FILE", "sound NAME FILE"};
             std::string form;
             for (const auto& f : forms)
                 if (f.rfind(w[0] + " ", 0) == 0)
@@ -186,8 +184,8 @@ void DeclarationCompiler::Compile(const std::string& file, const std::string& so
             if (!form.empty())
                 fail(l.number, "write '" + form + "'");
             else
-                fail(l.number, "unknown declaration '" + w[0] + "'" +
-                                   Suggestions::Help(w[0], {"languages", "place", "face", "picture", "sound"}));
+                fail(l.number,
+                    "unknown declaration '" + w[0] + "'" + Suggestions::Help(w[0], {"languages", "place", "face", "picture", "sound"}));
         }
     }
     for (auto& [id, c] : story.characters)

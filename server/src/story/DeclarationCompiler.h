@@ -15,7 +15,7 @@ class DeclarationCompiler {
 public:
     using FileCheck = std::function<bool(const std::string& relativePath)>;
 
-    DeclarationCompiler(FileCheck fileExists) : fileExists_(std::move(fileExists)) {}
+    DeclarationCompiler(FileCheck fileExists) : fileExists_(std::move(fileExists)) { }
 
     void Compile(const std::string& file, const std::string& source, Story& story, std::vector<ScriptError>& errors);
 

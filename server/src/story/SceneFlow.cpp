@@ -77,7 +77,7 @@ std::string Difference(const Scene& a, const Scene& b, const std::string& fromA,
         if (!ea || !eb) {
             const auto* present = ea ? ea : eb;
             return say(id + (ea ? " is on stage" : " is not on stage"), id + (eb ? " is" : " is not"),
-                       "enter " + id + " " + present->face + "' or 'leave " + id);
+                "enter " + id + " " + present->face + "' or 'leave " + id);
         }
         if (ea->face != eb->face)
             return say(id + " has the face " + ea->face, id + " has " + eb->face, "enter " + id + " " + ea->face);
@@ -246,8 +246,8 @@ private:
             Scene s = *out;
             ApplyAll(e.ops, s);
             const std::string line = std::to_string(chapter_.steps[static_cast<size_t>(e.from)].line);
-            ins.push_back({std::move(s), e.skipped ? "when line " + line + " is skipped (its condition fails)"
-                                                   : "coming from line " + line});
+            ins.push_back(
+                {std::move(s), e.skipped ? "when line " + line + " is skipped (its condition fails)" : "coming from line " + line});
         }
         if (ins.empty())
             return;
@@ -282,10 +282,11 @@ private:
         step.stage = scene.stage;
         if (step.kind == StepKind::Npc)
             Speak(step, scene);
-        if (scene.place.empty() && step.kind != StepKind::End && step.kind != StepKind::Set &&
-            step.kind != StepKind::Branch && !noPlaceReported_) {
-            Fail(step.line, "no place yet: start the chapter with 'place NAME'" +
-                                std::string(story_.places.empty() ? "" : " (for example 'place " + story_.places.begin()->first + "')"));
+        if (scene.place.empty() && step.kind != StepKind::End && step.kind != StepKind::Set && step.kind != StepKind::Branch &&
+            !noPlaceReported_) {
+            Fail(step.line,
+                "no place yet: start the chapter with 'place NAME'" +
+                    std::string(story_.places.empty() ? "" : " (for example 'place " + story_.places.begin()->first + "')"));
             noPlaceReported_ = true;
         }
         through_[static_cast<size_t>(index)] = scene;
@@ -332,8 +333,8 @@ private:
 
 } // namespace
 
-std::vector<bool> SceneFlow::Run(const Story& story, const std::string& file, Chapter& chapter, bool linksResolved,
-                                 std::vector<ScriptError>& errors)
+std::vector<bool> SceneFlow::Run(
+    const Story& story, const std::string& file, Chapter& chapter, bool linksResolved, std::vector<ScriptError>& errors)
 {
     return Flow(story, file, chapter, errors).Run(linksResolved);
 }

@@ -16,8 +16,8 @@ namespace quillora::server::story {
 class SceneFlow {
 public:
     // Returns, for each step, whether a path reaches it.
-    static std::vector<bool> Run(const Story& story, const std::string& file, Chapter& chapter, bool linksResolved,
-                                 std::vector<ScriptError>& errors);
+    static std::vector<bool> Run(
+        const Story& story, const std::string& file, Chapter& chapter, bool linksResolved, std::vector<ScriptError>& errors);
 };
 
 } // namespace quillora::server::story

@@ -12,10 +12,7 @@ struct ScriptError {
 
     std::string ToString() const { return file + ":" + std::to_string(line) + ": " + message; }
     // "file:line: error: message", as the lint prints it.
-    std::string Describe() const
-    {
-        return file + ":" + std::to_string(line) + (warning ? ": warning: " : ": error: ") + message;
-    }
+    std::string Describe() const { return file + ":" + std::to_string(line) + (warning ? ": warning: " : ": error: ") + message; }
 };
 
 } // namespace quillora::server::story

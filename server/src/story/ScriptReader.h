@@ -13,7 +13,7 @@ struct ScriptLine {
     int number = 0;
     bool isText = false;
     std::vector<std::string> words; // the head of a text line, or every word of a command
-    std::string text;               // what follows the colon, trimmed
+    std::string text; // what follows the colon, trimmed
 };
 
 class ScriptReader {

@@ -62,8 +62,7 @@ void StepNames::Assign(Chapter& chapter)
     }
 }
 
-StepNames::Resume StepNames::Find(const Chapter& chapter, const std::string& name, const std::vector<std::string>& trail,
-                                  int legacyIndex)
+StepNames::Resume StepNames::Find(const Chapter& chapter, const std::string& name, const std::vector<std::string>& trail, int legacyIndex)
 {
     Resume r;
     auto visible = [&](const std::string& n) {

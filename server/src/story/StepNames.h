@@ -18,15 +18,14 @@ public:
 
     struct Resume {
         int step = 0;
-        bool moved = false;  // the stored name is gone: the player resumes elsewhere
-        std::string via;     // the surviving name the player resumes at, empty at the start
+        bool moved = false; // the stored name is gone: the player resumes elsewhere
+        std::string via; // the surviving name the player resumes at, empty at the start
     };
     // Where a player stored at `name`, having passed `trail` (most recent
     // first), resumes: the step of that name, else the latest step of the
     // trail that still exists, else the chapter's first step. A stored
     // position from before names (empty name) keeps its index when valid.
-    static Resume Find(const Chapter& chapter, const std::string& name, const std::vector<std::string>& trail,
-                       int legacyIndex);
+    static Resume Find(const Chapter& chapter, const std::string& name, const std::vector<std::string>& trail, int legacyIndex);
 };
 
 } // namespace quillora::server::story

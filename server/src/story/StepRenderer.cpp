@@ -9,12 +9,12 @@ using nlohmann::json;
 namespace {
 json TextItem(const std::string& text, int value)
 {
-    return json{{"text", text}, {"value", value}};
+    return json {{"text", text}, {"value", value}};
 }
 
 json Media(const std::string& url, const std::string& token)
 {
-    return json{{"image", url}, {"token", token}, {"thumb", ""}};
+    return json {{"image", url}, {"token", token}, {"thumb", ""}};
 }
 } // namespace
 
@@ -73,23 +73,13 @@ json StepRenderer::CharacterElement(const Character& c, const std::string& face,
 {
     auto it = c.faces.find(face);
     const std::string& file = it != c.faces.end() ? it->second : c.faces.at(c.defaultFace);
-    return json{{"name", c.id},
-                {"face", face},
-                {"npc_id", c.npcId},
-                {"texts", json::object()},
-                {"zoom", false},
-                {"gender", c.gender},
-                {"animation", nullptr},
-                {"media", Media(AssetUrl(file, ctx), AssetToken(file))},
-                {"speaker", false},
-                {"type", "npc"},
-                {"thumb", ""},
-                {"name_alias", c.displayName.Get(ctx.language)},
-                {"inputs", json::object()}};
+    return json {{"name", c.id}, {"face", face}, {"npc_id", c.npcId}, {"texts", json::object()}, {"zoom", false}, {"gender", c.gender},
+        {"animation", nullptr}, {"media", Media(AssetUrl(file, ctx), AssetToken(file))}, {"speaker", false}, {"type", "npc"}, {"thumb", ""},
+        {"name_alias", c.displayName.Get(ctx.language)}, {"inputs", json::object()}};
 }
 
-json StepRenderer::Payload(const Chapter& chapter, const Step& step, const RenderContext& ctx,
-                           const json& nextChapter, const std::string& completedAt) const
+json StepRenderer::Payload(
+    const Chapter& chapter, const Step& step, const RenderContext& ctx, const json& nextChapter, const std::string& completedAt) const
 {
     json elements = json::array();
     for (const auto& e : step.stage) {
@@ -108,10 +98,9 @@ json StepRenderer::Payload(const Chapter& chapter, const Step& step, const Rende
         filters.push_back(f);
 
     auto me = [&]() {
-        return json{{"name", "me"},        {"face", ""},         {"npc_id", 0},      {"texts", json::object()},
-                    {"zoom", false},       {"gender", ""},       {"animation", nullptr}, {"media", nullptr},
-                    {"speaker", true},     {"type", "me"},       {"thumb", ""},      {"name_alias", PlayerName(ctx)},
-                    {"inputs", json::object()}};
+        return json {{"name", "me"}, {"face", ""}, {"npc_id", 0}, {"texts", json::object()}, {"zoom", false}, {"gender", ""},
+            {"animation", nullptr}, {"media", nullptr}, {"speaker", true}, {"type", "me"}, {"thumb", ""}, {"name_alias", PlayerName(ctx)},
+            {"inputs", json::object()}};
     };
     switch (step.kind) {
     case StepKind::Narrative: {
@@ -143,7 +132,8 @@ json StepRenderer::Payload(const Chapter& chapter, const Step& step, const Rende
             const auto& option = step.options[static_cast<size_t>(offered[i])];
             el["texts"][key] = TextItem(Text(option.text, ctx), static_cast<int>(i + 1));
             // The energy the option costs, so that the player sees it before choosing.
-            if (option.price > 0) el["texts"][key]["price"] = option.price;
+            if (option.price > 0)
+                el["texts"][key]["price"] = option.price;
         }
         elements.push_back(std::move(el));
         break;
@@ -158,7 +148,7 @@ json StepRenderer::Payload(const Chapter& chapter, const Step& step, const Rende
         question["texts"]["a1"] = TextItem(Text(step.inputLabel, ctx), 0);
         elements.push_back(std::move(question));
         json el = me();
-        el["inputs"]["a1"] = json{{"label", Text(step.inputLabel, ctx)}, {"placeholder", Text(step.placeholder, ctx)}, {"index", 1}};
+        el["inputs"]["a1"] = json {{"label", Text(step.inputLabel, ctx)}, {"placeholder", Text(step.placeholder, ctx)}, {"index", 1}};
         elements.push_back(std::move(el));
         break;
     }
@@ -177,9 +167,11 @@ json StepRenderer::Payload(const Chapter& chapter, const Step& step, const Rende
     }
     json events = json::array();
     if (!step.image.empty())
-        events.push_back({{"file", AssetUrl(story_.pictures.at(step.image), ctx)}, {"name", "image"}, {"type", "image"}, {"parameters", json::array()}});
+        events.push_back(
+            {{"file", AssetUrl(story_.pictures.at(step.image), ctx)}, {"name", "image"}, {"type", "image"}, {"parameters", json::array()}});
     if (!step.sound.empty())
-        events.push_back({{"file", AssetUrl(story_.sounds.at(step.sound), ctx)}, {"name", "sound"}, {"type", "sound"}, {"parameters", json::array()}});
+        events.push_back(
+            {{"file", AssetUrl(story_.sounds.at(step.sound), ctx)}, {"name", "sound"}, {"type", "sound"}, {"parameters", json::array()}});
     if (!step.vibration.empty()) {
         json params = json::array();
         for (int ms : step.vibration)
@@ -193,29 +185,20 @@ json StepRenderer::Payload(const Chapter& chapter, const Step& step, const Rende
     json place = nullptr;
     if (!step.place.empty()) {
         const Place& p = story_.places.at(step.place);
-        place = json{{"id", p.placeId}, {"token", AssetToken(p.file)}, {"image", AssetUrl(p.file, ctx)}};
+        place = json {{"id", p.placeId}, {"token", AssetToken(p.file)}, {"image", AssetUrl(p.file, ctx)}};
     }
     bool end = step.kind == StepKind::End;
-    json chapterEvent{{"next", end ? nextChapter : json(nullptr)},
-                      {"state", end ? "completed" : "started"},
-                      {"timestamp", end ? completedAt : std::string()}};
-    return json{{"chapter", {{"title", chapter.title.Get(ctx.language)}, {"slug", chapter.slug}}},
-                {"plan",
-                 {{"id", std::to_string(chapter.id) + "-" + std::to_string(step.index)},
-                  {"modes", modes},
-                  {"elements", elements},
-                  {"filters", filters},
-                  {"events", events},
-                  {"first", step.index == 0},
-                  {"functions", functions},
-                  {"npc_id", npcId}}},
-                {"place", place},
-                {"events",
-                 {{"promote", {{"game", ""}, {"icon", ""}, {"urls", {{"android", ""}, {"ios", ""}, {"web", ""}}}}},
-                  {"bank", ""},
-                  {"chapter", chapterEvent}}},
-                {"timestamp", ctx.now},
-                {"stars", 0}};
+    json chapterEvent {{"next", end ? nextChapter : json(nullptr)}, {"state", end ? "completed" : "started"},
+        {"timestamp", end ? completedAt : std::string()}};
+    return json {{"chapter", {{"title", chapter.title.Get(ctx.language)}, {"slug", chapter.slug}}},
+        {"plan",
+            {{"id", std::to_string(chapter.id) + "-" + std::to_string(step.index)}, {"modes", modes}, {"elements", elements},
+                {"filters", filters}, {"events", events}, {"first", step.index == 0}, {"functions", functions}, {"npc_id", npcId}}},
+        {"place", place},
+        {"events",
+            {{"promote", {{"game", ""}, {"icon", ""}, {"urls", {{"android", ""}, {"ios", ""}, {"web", ""}}}}}, {"bank", ""},
+                {"chapter", chapterEvent}}},
+        {"timestamp", ctx.now}, {"stars", 0}};
 }
 
 } // namespace quillora::server::story

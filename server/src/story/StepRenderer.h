@@ -14,8 +14,8 @@ namespace quillora::server::story {
 // language, and where the pictures are fetched from.
 struct RenderContext {
     std::string language = "en-US";
-    std::string baseUrl;                              // "http://127.0.0.1:8080"
-    std::string playerName;                           // shown on the avatar's bubbles and for {me}
+    std::string baseUrl; // "http://127.0.0.1:8080"
+    std::string playerName; // shown on the avatar's bubbles and for {me}
     const std::map<std::string, std::string>* variables = nullptr; // the player's: typed answers, numbers, flags
     std::int64_t now = 0;
 };
@@ -24,11 +24,11 @@ struct RenderContext {
 // chapter, the plan with its elements, the place and the chapter events.
 class StepRenderer {
 public:
-    StepRenderer(const Story& story, const content::AssetLibrary& assets) : story_(story), assets_(assets) {}
+    StepRenderer(const Story& story, const content::AssetLibrary& assets) : story_(story), assets_(assets) { }
 
     // `nextChapter` is the record of the following chapter (only used on the end step).
-    nlohmann::json Payload(const Chapter& chapter, const Step& step, const RenderContext& ctx,
-                           const nlohmann::json& nextChapter, const std::string& completedAt) const;
+    nlohmann::json Payload(const Chapter& chapter, const Step& step, const RenderContext& ctx, const nlohmann::json& nextChapter,
+        const std::string& completedAt) const;
 
     // The text of a step as the player sees it, variables filled in.
     std::string Text(const LocalText& text, const RenderContext& ctx) const;

@@ -13,9 +13,8 @@ void StoryLint::Print(const std::vector<ScriptError>& errors, const std::vector<
 {
     std::vector<ScriptError> all = errors;
     all.insert(all.end(), warnings.begin(), warnings.end());
-    std::stable_sort(all.begin(), all.end(), [](const ScriptError& a, const ScriptError& b) {
-        return a.file != b.file ? a.file < b.file : a.line < b.line;
-    });
+    std::stable_sort(all.begin(), all.end(),
+        [](const ScriptError& a, const ScriptError& b) { return a.file != b.file ? a.file < b.file : a.line < b.line; });
     for (const auto& e : all)
         out << e.Describe() << "\n";
     auto count = [](size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };

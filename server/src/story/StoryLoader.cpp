@@ -52,16 +52,15 @@ void CheckTranslations(const Story& story, const Chapter& c, std::vector<ScriptE
 
 void SortByPlace(std::vector<ScriptError>& list)
 {
-    std::stable_sort(list.begin(), list.end(), [](const ScriptError& a, const ScriptError& b) {
-        return a.file != b.file ? a.file < b.file : a.line < b.line;
-    });
+    std::stable_sort(list.begin(), list.end(),
+        [](const ScriptError& a, const ScriptError& b) { return a.file != b.file ? a.file < b.file : a.line < b.line; });
 }
 
 using Uses = std::vector<std::pair<std::string, ChapterCompiler::VariableUse>>; // file, use
 
 // Variables are shared by the whole story: one chapter sets what a later one tests.
-void CheckVariables(const Uses& texts, const Uses& conditions, const Uses& sets, const Uses& inputs, Story& story,
-                    std::vector<ScriptError>& errors)
+void CheckVariables(
+    const Uses& texts, const Uses& conditions, const Uses& sets, const Uses& inputs, Story& story, std::vector<ScriptError>& errors)
 {
     std::map<std::string, std::pair<std::string, int>> typed, numbers; // name -> first place
     for (const auto& [file, u] : inputs)
@@ -77,19 +76,20 @@ void CheckVariables(const Uses& texts, const Uses& conditions, const Uses& sets,
     auto where = [](const std::pair<std::string, int>& at) { return at.first + ":" + std::to_string(at.second); };
     for (const auto& [file, u] : sets)
         if (auto it = typed.find(u.name); it != typed.end())
-            errors.push_back({file, u.line, "'" + u.name + "' is typed by the player (input at " + where(it->second) +
-                                                "); give the number another name"});
+            errors.push_back({file, u.line,
+                "'" + u.name + "' is typed by the player (input at " + where(it->second) + "); give the number another name"});
     auto unknown = [&](const std::string& name) {
         return "variable '" + name + "' is never asked for (no 'input " + name + "') nor set (no 'set " + name + "') in the story" +
-               Suggestions::DidYouMean(name, known);
+            Suggestions::DidYouMean(name, known);
     };
     for (const auto& [file, u] : texts)
         if (!typed.count(u.name) && !numbers.count(u.name))
             errors.push_back({file, u.line, unknown(u.name)});
     for (const auto& [file, u] : conditions) {
         if (auto it = typed.find(u.name); it != typed.end())
-            errors.push_back({file, u.line, "'" + u.name + "' holds the text the player typed (input at " + where(it->second) +
-                                                "); conditions test numbers and flags made with 'set'"});
+            errors.push_back({file, u.line,
+                "'" + u.name + "' holds the text the player typed (input at " + where(it->second) +
+                    "); conditions test numbers and flags made with 'set'"});
         else if (!numbers.count(u.name))
             errors.push_back({file, u.line, unknown(u.name)});
     }
@@ -150,9 +150,8 @@ int StoryLoader::MaxCost(const Chapter& chapter, int& loopLine)
 }
 
 bool StoryLoader::Compile(const std::string& declarationsFile, const std::string& declarations,
-                          const std::vector<std::pair<std::string, std::string>>& chapterFiles,
-                          const content::AssetLibrary* assets, const content::GameRules& rules, Story& story,
-                          std::vector<ScriptError>& errors, std::vector<ScriptError>& warnings)
+    const std::vector<std::pair<std::string, std::string>>& chapterFiles, const content::AssetLibrary* assets,
+    const content::GameRules& rules, Story& story, std::vector<ScriptError>& errors, std::vector<ScriptError>& warnings)
 {
     // Everything is reported at once. A broken declaration still declares
     // its name, and a broken chapter still counts for the story-wide checks,
@@ -189,9 +188,8 @@ bool StoryLoader::Compile(const std::string& declarationsFile, const std::string
     }
     CheckVariables(texts, conditions, sets, inputs, story, found);
 
-    std::sort(story.chapters.begin(), story.chapters.end(), [](const Chapter& a, const Chapter& b) {
-        return a.season != b.season ? a.season < b.season : a.id < b.id;
-    });
+    std::sort(story.chapters.begin(), story.chapters.end(),
+        [](const Chapter& a, const Chapter& b) { return a.season != b.season ? a.season < b.season : a.id < b.id; });
     if (chapterFiles.empty())
         found.push_back({declarationsFile, 0, "the story has no chapter"});
     for (const auto& c : story.chapters) {
@@ -209,8 +207,8 @@ bool StoryLoader::Compile(const std::string& declarationsFile, const std::string
         int cost = MaxCost(first, loopLine) + first.price;
         int energy = rules.startEnergyDaily + rules.startEnergyPremium;
         if (cost > energy)
-            found.push_back({first.file, 1, "the first chapter can cost " + std::to_string(cost) +
-                                                " energy but a new player only has " + std::to_string(energy)});
+            found.push_back({first.file, 1,
+                "the first chapter can cost " + std::to_string(cost) + " energy but a new player only has " + std::to_string(energy)});
     }
     SortByPlace(found);
     for (auto& e : found)
@@ -218,9 +216,8 @@ bool StoryLoader::Compile(const std::string& declarationsFile, const std::string
     return errors.empty();
 }
 
-bool StoryLoader::Load(const std::string& contentDir, const content::AssetLibrary& assets,
-                       const content::GameRules& rules, Story& story, std::vector<ScriptError>& errors,
-                       std::vector<ScriptError>& warnings)
+bool StoryLoader::Load(const std::string& contentDir, const content::AssetLibrary& assets, const content::GameRules& rules, Story& story,
+    std::vector<ScriptError>& errors, std::vector<ScriptError>& warnings)
 {
     fs::path storyDir = fs::path(contentDir) / "story";
     std::string declarations;

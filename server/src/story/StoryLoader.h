@@ -17,15 +17,13 @@ namespace quillora::server::story {
 class StoryLoader {
 public:
     // Errors go to `errors`, warnings to `warnings`, each sorted by file and line.
-    static bool Load(const std::string& contentDir, const content::AssetLibrary& assets,
-                     const content::GameRules& rules, Story& story, std::vector<ScriptError>& errors,
-                     std::vector<ScriptError>& warnings);
+    static bool Load(const std::string& contentDir, const content::AssetLibrary& assets, const content::GameRules& rules, Story& story,
+        std::vector<ScriptError>& errors, std::vector<ScriptError>& warnings);
 
     // Compiles sources given in memory (the tests' way in).
     static bool Compile(const std::string& declarationsFile, const std::string& declarations,
-                        const std::vector<std::pair<std::string, std::string>>& chapterFiles,
-                        const content::AssetLibrary* assets, const content::GameRules& rules, Story& story,
-                        std::vector<ScriptError>& errors, std::vector<ScriptError>& warnings);
+        const std::vector<std::pair<std::string, std::string>>& chapterFiles, const content::AssetLibrary* assets,
+        const content::GameRules& rules, Story& story, std::vector<ScriptError>& errors, std::vector<ScriptError>& warnings);
 
     // The most energy any way through the chapter can cost, or -1 when the steps loop.
     static int MaxCost(const Chapter& chapter, int& loopLine);

@@ -11,13 +11,13 @@ namespace quillora::server::story {
 using util::LocalText;
 
 struct Character {
-    std::string id;           // key of the character on stage ("mara")
+    std::string id; // key of the character on stage ("mara")
     int npcId = 0;
-    std::string gender;       // "male" or "female"
+    std::string gender; // "male" or "female"
     LocalText displayName;
     std::map<std::string, std::string> faces; // face name -> content-relative picture path
-    std::string defaultFace;  // the first face declared
-    int line = 0;             // where it is declared
+    std::string defaultFace; // the first face declared
+    int line = 0; // where it is declared
 };
 
 struct Place {
@@ -47,8 +47,8 @@ struct StageEntry {
 struct SceneOp {
     enum class Kind { Place, Enter, Leave, LeaveAll, Weather, Filter, Phone, Speak };
     Kind kind = Kind::Place;
-    std::string name;                // place or character
-    std::string face;                // Enter and Speak; empty: the face the character already shows
+    std::string name; // place or character
+    std::string face; // Enter and Speak; empty: the face the character already shows
     std::vector<std::string> values; // Weather and Filter
     PhoneMode mode = PhoneMode::None;
     int line = 0;
@@ -57,8 +57,8 @@ struct SceneOp {
 // One test of a condition: `trust >= 2`, `met_mara`, `not met_mara`.
 struct Comparison {
     std::string variable;
-    std::string op;       // "==", "!=", "<", "<=", ">", ">="; empty: the variable is set (non-zero)
-    bool negate = false;  // `not NAME`
+    std::string op; // "==", "!=", "<", "<=", ">", ">="; empty: the variable is set (non-zero)
+    bool negate = false; // `not NAME`
     int value = 0;
 };
 
@@ -78,9 +78,9 @@ struct SetEffect {
 
 struct Option {
     LocalText text;
-    Condition condition;  // the option is offered only when it holds
-    int price = 0;        // energy paid when this option is chosen
-    int target = -1;      // step index
+    Condition condition; // the option is offered only when it holds
+    int price = 0; // energy paid when this option is chosen
+    int target = -1; // step index
     std::string targetLabel;
     int line = 0;
     std::vector<SceneOp> ops; // scene commands between the choice and the label this option goes to
@@ -94,9 +94,9 @@ struct Step {
     // from what the step says, so that edits elsewhere keep it.
     std::string name;
     std::vector<std::string> labels;
-    Condition condition;  // a line shown only when it holds; a Branch jumps when it holds
-    SetEffect effect;     // Set
-    int branch = -1;      // Branch: where it jumps
+    Condition condition; // a line shown only when it holds; a Branch jumps when it holds
+    SetEffect effect; // Set
+    int branch = -1; // Branch: where it jumps
     std::string branchLabel;
 
     // Who speaks (Npc) and how.
@@ -105,8 +105,8 @@ struct Step {
     bool zoom = false;
     LocalText text;
 
-    std::vector<Option> options;      // Choice
-    std::string inputVariable;        // Input
+    std::vector<Option> options; // Choice
+    std::string inputVariable; // Input
     LocalText inputLabel;
     LocalText placeholder;
 
@@ -124,12 +124,12 @@ struct Step {
     std::string modeCharacter;
 
     // Events of this step only.
-    std::string image;   // picture id
-    std::string sound;   // sound id
+    std::string image; // picture id
+    std::string sound; // sound id
     std::vector<int> vibration;
-    int cost = 0;        // energy paid on entering this step
+    int cost = 0; // energy paid on entering this step
 
-    int next = -1;       // following step for everything but choices and the end
+    int next = -1; // following step for everything but choices and the end
     std::string nextLabel;
     bool usesVariables = false;
 };
@@ -140,16 +140,16 @@ struct Chapter {
     std::string slug;
     LocalText title;
     LocalText description;
-    int price = 0;          // energy to start it the first time
-    int restartPrice = 0;   // energy to play it again once completed
-    int length = 0;         // seconds, shown on the chapter list
-    int next = -1;          // -1: the following chapter in story order; 0: none
+    int price = 0; // energy to start it the first time
+    int restartPrice = 0; // energy to play it again once completed
+    int length = 0; // seconds, shown on the chapter list
+    int next = -1; // -1: the following chapter in story order; 0: none
     std::string file;
     std::vector<Step> steps;
-    std::vector<SceneOp> startOps;          // scene commands before a label on the first step
+    std::vector<SceneOp> startOps; // scene commands before a label on the first step
     std::map<std::string, int> stepByName;
-    std::map<std::string, int> labels;     // every label -> step
-    std::vector<std::string> writes;       // variables this chapter sets or asks for
+    std::map<std::string, int> labels; // every label -> step
+    std::vector<std::string> writes; // variables this chapter sets or asks for
 
     bool Visible(int step) const;
     const Step* FindByLabel(const std::string& label) const;
@@ -161,10 +161,10 @@ struct Story {
     std::map<std::string, Character> characters;
     std::map<std::string, Place> places;
     std::map<std::string, std::string> pictures; // id -> file
-    std::map<std::string, std::string> sounds;   // id -> file
+    std::map<std::string, std::string> sounds; // id -> file
     std::map<std::string, std::string> variableDefaults; // input variable -> English placeholder; numbers -> "0"
-    std::vector<std::string> languages = {"en-US"};        // languages the writer translates into
-    std::vector<Chapter> chapters;                // story order
+    std::vector<std::string> languages = {"en-US"}; // languages the writer translates into
+    std::vector<Chapter> chapters; // story order
 
     const Chapter* FindChapter(int id) const;
     // The chapter played after `id`, or nullptr at the end of the story.

@@ -44,7 +44,7 @@ std::vector<std::string> Tokens(const std::vector<std::string>& words)
 bool IsVariable(const std::string& s)
 {
     return ScriptReader::IsWord(s) && s != "me" && s != "not" && s != "and" && s != "or" &&
-           !std::isdigit(static_cast<unsigned char>(s[0])) && s[0] != '-';
+        !std::isdigit(static_cast<unsigned char>(s[0])) && s[0] != '-';
 }
 } // namespace
 
@@ -165,12 +165,12 @@ bool StoryState::Holds(const Condition& c, const Variables& vars)
         for (const auto& cmp : group) {
             int v = Number(vars, cmp.variable);
             bool ok = cmp.op.empty() ? (v != 0) != cmp.negate
-                      : cmp.op == "=="  ? v == cmp.value
-                      : cmp.op == "!="  ? v != cmp.value
-                      : cmp.op == "<"   ? v < cmp.value
-                      : cmp.op == "<="  ? v <= cmp.value
-                      : cmp.op == ">"   ? v > cmp.value
-                                        : v >= cmp.value;
+                : cmp.op == "=="     ? v == cmp.value
+                : cmp.op == "!="     ? v != cmp.value
+                : cmp.op == "<"      ? v < cmp.value
+                : cmp.op == "<="     ? v <= cmp.value
+                : cmp.op == ">"      ? v > cmp.value
+                                     : v >= cmp.value;
             all = all && ok;
         }
         if (all)

@@ -4,7 +4,9 @@
 
 namespace quillora::server::story {
 
-StoryWatcher::StoryWatcher(std::string contentDir) : dir_(std::move(contentDir)), last_(Fingerprint()) {}
+StoryWatcher::StoryWatcher(std::string contentDir) : dir_(std::move(contentDir)), last_(Fingerprint())
+{
+}
 
 std::uint64_t StoryWatcher::Fingerprint() const
 {

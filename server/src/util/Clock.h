@@ -17,8 +17,8 @@ public:
     bool IsFrozen() const { return frozen_.load(); }
 
 private:
-    std::atomic<bool> frozen_{false};
-    std::atomic<std::int64_t> frozenAt_{0};
+    std::atomic<bool> frozen_ {false};
+    std::atomic<std::int64_t> frozenAt_ {0};
 };
 
 } // namespace quillora::server::util

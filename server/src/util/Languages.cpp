@@ -5,8 +5,7 @@
 namespace quillora::server::util {
 
 namespace {
-constexpr std::array<std::string_view, 9> CODES = {
-    "en-US", "fr-FR", "de-DE", "it-IT", "ja-JP", "pl-PL", "pt-BR", "ru-RU", "es-ES"};
+constexpr std::array<std::string_view, 9> CODES = {"en-US", "fr-FR", "de-DE", "it-IT", "ja-JP", "pl-PL", "pt-BR", "ru-RU", "es-ES"};
 }
 
 bool IsKnownLanguage(std::string_view code)

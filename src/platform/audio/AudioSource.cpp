@@ -20,13 +20,9 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     AudioSystem::Start(this, std::move(oneShot), false, volumeScale, false);
 }
 
-void AudioSource::Pause() {
-    AudioSystem::SetPaused(this, true);
-}
+void AudioSource::Pause() { AudioSystem::SetPaused(this, true); }
 
-void AudioSource::UnPause() {
-    AudioSystem::SetPaused(this, false);
-}
+void AudioSource::UnPause() { AudioSystem::SetPaused(this, false); }
 
 void AudioSource::Stop() {
     paused_ = false;

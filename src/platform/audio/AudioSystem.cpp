@@ -18,7 +18,7 @@ struct AudioSystem::Voice {
     bool loop = false;
     bool main = false;  // the source's clip, as opposed to a one-shot
     float volumeScale = 1.0f;
-    int channel = -1;   // -1: followed by the clock only (silent backend, or a clip without samples)
+    int channel = -1;  // -1: followed by the clock only (silent backend, or a clip without samples)
     double startedAt = 0.0;
     double pausedAt = 0.0;  // position when paused
     bool paused = false;
@@ -65,10 +65,8 @@ void ReleaseChannel(int channel) {
 bool OpenMixer(bool dummyDriver) {
     // An explicit choice beats SDL_AUDIODRIVER from the environment only for the dummy case;
     // otherwise the user's (or SDL's default) driver is tried first.
-    if (dummyDriver)
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    else
-        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (dummyDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogWarning(std::string("cannot start SDL audio: ") + SDL_GetError());
         return false;

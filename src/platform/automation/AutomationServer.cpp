@@ -24,7 +24,9 @@ std::map<std::string, AutomationServer::Command>& ExtraCommands() {
 }
 }  // namespace
 
-void AutomationServer::AddCommand(const std::string& name, Command handler) { ExtraCommands()[name] = std::move(handler); }
+void AutomationServer::AddCommand(const std::string& name, Command handler) {
+    ExtraCommands()[name] = std::move(handler);
+}
 
 json AutomationServer::Handle(const std::string& line) {
     json cmd = json::parse(line, nullptr, false);

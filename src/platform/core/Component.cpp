@@ -6,17 +6,21 @@ namespace Platform {
 
 RectTransform& Component::transform() const { return owner_->transform; }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && IsAlive() && owner_ && owner_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && IsAlive() && owner_ && owner_->activeInHierarchy(); }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !owner_->activeInHierarchy()) return;
     if (on) {
-        if (!awoken_) { awoken_ = true; Awake(); }
-        if (!enabledCalled_) { enabledCalled_ = true; OnEnable(); }
+        if (!awoken_) {
+            awoken_ = true;
+            Awake();
+        }
+        if (!enabledCalled_) {
+            enabledCalled_ = true;
+            OnEnable();
+        }
     } else if (enabledCalled_) {
         enabledCalled_ = false;
         OnDisable();

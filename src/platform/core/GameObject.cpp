@@ -12,7 +12,10 @@ GameObject::~GameObject() {
     // Children first, so that a component's OnDestroy still sees its parent alive.
     children_.clear();
     for (auto& c : components_) {
-        if (c->enabledCalled_) { c->enabledCalled_ = false; c->OnDisable(); }
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
         if (c->awoken_) c->OnDestroy();
     }
     components_.clear();
@@ -44,8 +47,14 @@ void GameObject::PropagateActive(bool nowActive) {
         Component* c = components_[i].get();
         if (!c->IsAlive() || !c->enabled_) continue;
         if (nowActive) {
-            if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
-            if (!c->enabledCalled_ && c->IsAlive()) { c->enabledCalled_ = true; c->OnEnable(); }
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (!c->enabledCalled_ && c->IsAlive()) {
+                c->enabledCalled_ = true;
+                c->OnEnable();
+            }
         } else if (c->enabledCalled_) {
             c->enabledCalled_ = false;
             c->OnDisable();
@@ -64,15 +73,16 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     if (activeInHierarchy() && raw->enabled_) {
         raw->awoken_ = true;
         raw->Awake();
-        if (raw->IsAlive() && !raw->enabledCalled_) { raw->enabledCalled_ = true; raw->OnEnable(); }
+        if (raw->IsAlive() && !raw->enabledCalled_) {
+            raw->enabledCalled_ = true;
+            raw->OnEnable();
+        }
     }
 }
 
 void GameObject::RemoveComponent(Component* c) { Destroy(c); }
 
-GameObject* GameObject::AddChild(std::string name) {
-    return AddChild(std::make_unique<GameObject>(std::move(name)));
-}
+GameObject* GameObject::AddChild(std::string name) { return AddChild(std::make_unique<GameObject>(std::move(name))); }
 
 GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child, int index) {
     GameObject* raw = child.get();
@@ -116,7 +126,10 @@ int GameObject::GetSiblingIndex() const {
 }
 
 void GameObject::SetSiblingIndex(int index) {
-    if (!parent_) { if (scene_) scene_->SetRootIndex(this, index); return; }
+    if (!parent_) {
+        if (scene_) scene_->SetRootIndex(this, index);
+        return;
+    }
     auto& sib = parent_->children_;
     int cur = GetSiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
@@ -140,7 +153,10 @@ GameObject* GameObject::Find(std::string_view path) const {
         if (part.empty()) continue;
         const GameObject* next = nullptr;
         for (auto& ch : cur->children_)
-            if (!ch->destroyed_ && ch->name_ == part) { next = ch.get(); break; }
+            if (!ch->destroyed_ && ch->name_ == part) {
+                next = ch.get();
+                break;
+            }
         cur = next;
     }
     return const_cast<GameObject*>(cur);
@@ -229,8 +245,14 @@ void GameObject::Destroy(GameObject* obj) {
 
 void GameObject::Destroy(Component* c) {
     if (!c || !c->IsAlive()) return;
-    if (c->enabledCalled_) { c->enabledCalled_ = false; c->OnDisable(); }
-    if (c->awoken_) { c->awoken_ = false; c->OnDestroy(); }
+    if (c->enabledCalled_) {
+        c->enabledCalled_ = false;
+        c->OnDisable();
+    }
+    if (c->awoken_) {
+        c->awoken_ = false;
+        c->OnDestroy();
+    }
     c->Invalidate();
     if (c->owner_)
         if (Scene* s = c->owner_->scene()) s->RequestFlush();

@@ -92,7 +92,8 @@ public:
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && t->IsAlive()) out.push_back(t);
         for (auto& ch : children_)
-            if (ch->IsAlive() && (includeInactive || ch->activeSelf_)) ch->GetComponentsInChildren(out, includeInactive);
+            if (ch->IsAlive() && (includeInactive || ch->activeSelf_))
+                ch->GetComponentsInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     void RemoveComponent(Component* c);

@@ -23,7 +23,8 @@ protected:
     void Invalidate() { *token_ = nullptr; }
 
 private:
-    template <class T> friend class Handle;
+    template <class T>
+    friend class Handle;
     std::shared_ptr<Object*> token_;
 };
 

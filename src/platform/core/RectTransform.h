@@ -27,9 +27,17 @@ struct RectTransform {
     Rect subtreeRect{};
     bool subtreeKnown = false;
 
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin = min; anchorMax = max; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     // Stretch to fill the parent with no margins.
-    void Stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; }
+    void Stretch() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        sizeDelta = {0, 0};
+        anchoredPosition = {0, 0};
+    }
 
     // Local rectangle size given the parent's size (anchors spread plus sizeDelta).
     Vector2 SizeIn(Vector2 parentSize) const {

@@ -122,7 +122,8 @@ std::string DeviceInfo::OperatingSystem() {
         for (std::string line; std::getline(in, line);) {
             if (!line.starts_with("PRETTY_NAME=")) continue;
             pretty = line.substr(12);
-            if (pretty.size() >= 2 && (pretty.front() == '"' || pretty.front() == '\'')) pretty = pretty.substr(1, pretty.size() - 2);
+            if (pretty.size() >= 2 && (pretty.front() == '"' || pretty.front() == '\''))
+                pretty = pretty.substr(1, pretty.size() - 2);
         }
         if (!pretty.empty()) break;
     }

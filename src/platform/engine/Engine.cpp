@@ -13,11 +13,11 @@
 #include "platform/core/MainThreadQueue.h"
 #include "platform/device/Application.h"
 #include "platform/device/DeviceInfo.h"
-#include "platform/http/HttpClient.h"
 #include "platform/engine/FrameComposer.h"
 #include "platform/engine/TreeDump.h"
 #include "platform/engine/WindowBackend.h"
 #include "platform/gfx/ImageCodec.h"
+#include "platform/http/HttpClient.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/Input.h"
 #include "platform/render/SoftwareRenderer.h"
@@ -35,7 +35,7 @@ Engine* g_engine = nullptr;
 // Longest real wait per virtual frame for an answer in flight; a dead server still fails by
 // its own real-time time-outs.
 constexpr int kVirtualNetworkWaitMs = 250;
-}
+}  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
     g_engine = this;
@@ -96,9 +96,15 @@ void Engine::PollWindowEvents() {
     for (const auto& p : ev.pointer) {
         switch (p.kind) {
             // Input forwards pointer, key and text events to the event system.
-            case WindowBackend::PointerKind::Down: Input::FeedPointerDown(p.pos); break;
-            case WindowBackend::PointerKind::Move: Input::FeedPointerMove(p.pos); break;
-            case WindowBackend::PointerKind::Up: Input::FeedPointerUp(p.pos); break;
+            case WindowBackend::PointerKind::Down:
+                Input::FeedPointerDown(p.pos);
+                break;
+            case WindowBackend::PointerKind::Move:
+                Input::FeedPointerMove(p.pos);
+                break;
+            case WindowBackend::PointerKind::Up:
+                Input::FeedPointerUp(p.pos);
+                break;
         }
     }
     if (ev.back) Input::FeedKeyDown(KeyCode::Escape);

@@ -21,7 +21,11 @@ EngineServices& EngineServices::Get() {
 }
 
 EngineServices::EngineServices(std::unique_ptr<Owned> owned)
-    : queue(owned->queue), http(owned->http), scheduler(owned->scheduler), tweens(owned->tweens), owned_(std::move(owned)) {}
+    : queue(owned->queue),
+      http(owned->http),
+      scheduler(owned->scheduler),
+      tweens(owned->tweens),
+      owned_(std::move(owned)) {}
 
 EngineServices::~EngineServices() = default;
 

@@ -38,7 +38,9 @@ SpritePtr PackedSprites::Load(const std::string& name) {
     return sprite;
 }
 
-void PackedSprites::Install() { LayoutLoader::SetSpriteProvider([](const std::string& n) { return Load(n); }); }
+void PackedSprites::Install() {
+    LayoutLoader::SetSpriteProvider([](const std::string& n) { return Load(n); });
+}
 
 void PackedSprites::Clear() { Cache().clear(); }
 

@@ -47,8 +47,7 @@ json TreeDump::DescribeObject(const GameObject& go) {
 
 json TreeDump::Tree(Scene& scene) {
     json out = json::array();
-    for (auto& root : scene.roots())
-        root->ForEachActive([&](GameObject& g) { out.push_back(DescribeObject(g)); });
+    for (auto& root : scene.roots()) root->ForEachActive([&](GameObject& g) { out.push_back(DescribeObject(g)); });
     return out;
 }
 

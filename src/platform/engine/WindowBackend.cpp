@@ -17,15 +17,24 @@ namespace {
 // Keys the game reads beyond Back, Backspace and Enter.
 KeyCode DesktopKey(SDL_Keycode sym) {
     switch (sym) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_PAGEUP: return KeyCode::PageUp;
-        default: return KeyCode::None;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_PAGEUP:
+            return KeyCode::PageUp;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -60,7 +69,10 @@ std::unique_ptr<Renderer> WindowBackend::CreateWindowRenderer(const std::string&
     const AccelerationTable::Probe probe = GlProbe::Run();
     const AccelerationTable::Choice choice = AccelerationTable::Decide(probe);
     LogInfo(std::string("renderer: ") + AccelerationTable::Name(choice) + " (GL: " +
-            (probe.glAvailable ? probe.glRenderer : probe.forced.empty() ? "none" : "not probed, forced") + ")");
+            (probe.glAvailable      ? probe.glRenderer
+             : probe.forced.empty() ? "none"
+                                    : "not probed, forced") +
+            ")");
     std::unique_ptr<Renderer> r;
     if (choice == AccelerationTable::Choice::Gl) r = SdlRenderer::Create(title, width, height, &error);
     if (!r) r = WindowSurfaceRenderer::Create(title, width, height, {}, &error);
@@ -81,7 +93,9 @@ WindowBackend::Events WindowBackend::Poll(Vector2 frameSize) {
     };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: ev.quit = true; break;
+            case SDL_QUIT:
+                ev.quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     ev.resized = true;
@@ -131,8 +145,11 @@ WindowBackend::Events WindowBackend::Poll(Vector2 frameSize) {
                            k != KeyCode::None && (e.key.repeat == 0 || k == KeyCode::Tab))
                     ev.keys.push_back({k, true, (e.key.keysym.mod & KMOD_SHIFT) != 0});
                 break;
-            case SDL_TEXTINPUT: ev.text += e.text.text; break;
-            default: break;
+            case SDL_TEXTINPUT:
+                ev.text += e.text.text;
+                break;
+            default:
+                break;
         }
     }
     return ev;

@@ -21,7 +21,10 @@ Color Bitmap::GetPixel(int x, int y) const {
 
 void Bitmap::SetPixel(int x, int y, Color c) {
     uint8_t* p = Row(y) + x * 4;
-    p[0] = ToByte(c.r); p[1] = ToByte(c.g); p[2] = ToByte(c.b); p[3] = ToByte(c.a);
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
 }
 
 }  // namespace Platform

@@ -36,8 +36,8 @@ std::optional<Bitmap> FromSurface(SDL_Surface* surface, std::string* error) {
 
 // A surface over the image's own pixels: nothing is copied, the image must outlive it.
 SDL_Surface* WrapImage(const Bitmap& image) {
-    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
-                                              32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+                                              image.width * 4, SDL_PIXELFORMAT_RGBA32);
 }
 
 // Collects what SDL writes into a growing byte vector.
@@ -50,7 +50,9 @@ struct VectorSink {
         rw->hidden.unknown.data2 = nullptr;  // write position
         rw->size = [](SDL_RWops* ctx) -> Sint64 { return static_cast<Sint64>(Buf(ctx).size()); };
         rw->seek = [](SDL_RWops* ctx, Sint64 offset, int whence) -> Sint64 {
-            Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Pos(ctx) : static_cast<Sint64>(Buf(ctx).size());
+            Sint64 base = whence == RW_SEEK_SET   ? 0
+                          : whence == RW_SEEK_CUR ? Pos(ctx)
+                                                  : static_cast<Sint64>(Buf(ctx).size());
             Sint64 p = base + offset;
             if (p < 0) return SDL_SetError("seek before start");
             ctx->hidden.unknown.data2 = reinterpret_cast<void*>(static_cast<intptr_t>(p));
@@ -80,8 +82,12 @@ struct VectorSink {
         };
         return rw;
     }
-    static std::vector<uint8_t>& Buf(SDL_RWops* ctx) { return *static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1); }
-    static Sint64 Pos(SDL_RWops* ctx) { return static_cast<Sint64>(reinterpret_cast<intptr_t>(ctx->hidden.unknown.data2)); }
+    static std::vector<uint8_t>& Buf(SDL_RWops* ctx) {
+        return *static_cast<std::vector<uint8_t>*>(ctx->hidden.unknown.data1);
+    }
+    static Sint64 Pos(SDL_RWops* ctx) {
+        return static_cast<Sint64>(reinterpret_cast<intptr_t>(ctx->hidden.unknown.data2));
+    }
 };
 
 bool CheckImage(const Bitmap& image, std::string* error) {
@@ -184,7 +190,9 @@ std::optional<ImageCodec::Size> ImageCodec::ReadSize(std::span<const uint8_t> b)
             return Size{int((bits & 0x3FFF) + 1), int(((bits >> 14) & 0x3FFF) + 1)};
         }
         if (Starts(b, "VP8X", 4, 12)) {
-            auto le24 = [&](size_t at) { return int(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16); };
+            auto le24 = [&](size_t at) {
+                return int(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16);
+            };
             return Size{le24(24) + 1, le24(27) + 1};
         }
     }
@@ -195,8 +203,7 @@ std::optional<std::string> ImageCodec::CheckSize(std::span<const uint8_t> bytes)
     auto size = ReadSize(bytes);
     if (!size) return std::string("not a PNG, JPEG, GIF, BMP or WebP picture, or its header is cut short");
     if (size->width <= 0 || size->height <= 0) return std::string("the picture declares no pixels");
-    if (size->width > MAX_SIDE || size->height > MAX_SIDE ||
-        int64_t(size->width) * size->height > MAX_PIXELS)
+    if (size->width > MAX_SIDE || size->height > MAX_SIDE || int64_t(size->width) * size->height > MAX_PIXELS)
         return "the picture is " + std::to_string(size->width) + "x" + std::to_string(size->height) +
                " pixels, over the limit of " + std::to_string(MAX_PIXELS) + " pixels";
     return std::nullopt;

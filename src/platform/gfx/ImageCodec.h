@@ -36,10 +36,9 @@ public:
     static std::optional<std::vector<uint8_t>> EncodePng(const Bitmap& image, std::string* error = nullptr);
     // quality 0..100
     static std::optional<std::vector<uint8_t>> EncodeJpeg(const Bitmap& image, int quality = 90,
-                                                         std::string* error = nullptr);
+                                                          std::string* error = nullptr);
     static bool SavePng(const Bitmap& image, const std::string& path, std::string* error = nullptr);
-    static bool SaveJpeg(const Bitmap& image, const std::string& path, int quality = 90,
-                         std::string* error = nullptr);
+    static bool SaveJpeg(const Bitmap& image, const std::string& path, int quality = 90, std::string* error = nullptr);
 };
 
 }  // namespace Platform

@@ -154,8 +154,7 @@ Bitmap ImageOps::Crop(const Bitmap& src, RectInt r) {
     int x1 = std::min(src.width, r.x + r.width), y1 = std::min(src.height, r.y + r.height);
     if (x1 <= x0 || y1 <= y0) return Bitmap();
     Bitmap out(x1 - x0, y1 - y0);
-    for (int y = y0; y < y1; ++y)
-        std::memcpy(out.Row(y - y0), src.Row(y) + x0 * 4, static_cast<size_t>(out.width) * 4);
+    for (int y = y0; y < y1; ++y) std::memcpy(out.Row(y - y0), src.Row(y) + x0 * 4, static_cast<size_t>(out.width) * 4);
     return out;
 }
 
@@ -199,9 +198,15 @@ Bitmap ImageOps::Resize(const Bitmap& src, int width, int height) {
 void ImageOps::ApplyEffect(Bitmap& img, const ImageEffect& e) {
     if (e.amount <= 0.f) return;
     switch (e.kind) {
-        case ImageEffect::Kind::Grayscale: Grayscale(img, e.amount); break;
-        case ImageEffect::Kind::Sepia: Sepia(img, e.amount); break;
-        case ImageEffect::Kind::ColorCurves: ColorCurves(img, e.curveR, e.curveG, e.curveB, e.amount); break;
+        case ImageEffect::Kind::Grayscale:
+            Grayscale(img, e.amount);
+            break;
+        case ImageEffect::Kind::Sepia:
+            Sepia(img, e.amount);
+            break;
+        case ImageEffect::Kind::ColorCurves:
+            ColorCurves(img, e.curveR, e.curveG, e.curveB, e.amount);
+            break;
         case ImageEffect::Kind::Blur: {
             int radius = static_cast<int>(std::lround(e.blurSize));
             if (radius <= 0) break;

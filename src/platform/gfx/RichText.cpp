@@ -96,22 +96,36 @@ std::vector<TextSpan> RichText::Parse(std::string_view s, const TextStyle& base,
         bool known = true;
         // Flush the text before the tag in the style that was in force.
         auto flush = [&] { b.AppendPlain(s.substr(textStart, i - textStart), current()); };
-        if (EqualsNoCase(tag, "b")) { flush(); ++boldDepth; }
-        else if (EqualsNoCase(tag, "/b") && boldDepth > 0) { flush(); --boldDepth; }
-        else if (EqualsNoCase(tag, "i")) { flush(); ++italicDepth; }
-        else if (EqualsNoCase(tag, "/i") && italicDepth > 0) { flush(); --italicDepth; }
-        else if (EqualsNoCase(tag, "br") || EqualsNoCase(tag, "br/") || EqualsNoCase(tag, "br /")) {
+        if (EqualsNoCase(tag, "b")) {
+            flush();
+            ++boldDepth;
+        } else if (EqualsNoCase(tag, "/b") && boldDepth > 0) {
+            flush();
+            --boldDepth;
+        } else if (EqualsNoCase(tag, "i")) {
+            flush();
+            ++italicDepth;
+        } else if (EqualsNoCase(tag, "/i") && italicDepth > 0) {
+            flush();
+            --italicDepth;
+        } else if (EqualsNoCase(tag, "br") || EqualsNoCase(tag, "br/") || EqualsNoCase(tag, "br /")) {
             flush();
             b.Break(current());
-        } else if (EqualsNoCase(tag, "/color") && !colors.empty()) { flush(); colors.pop_back(); }
-        else if (EqualsNoCase(tag, "/size") && !sizes.empty()) { flush(); sizes.pop_back(); }
-        else if (tag.size() > 6 && EqualsNoCase(tag.substr(0, 6), "color=")) {
+        } else if (EqualsNoCase(tag, "/color") && !colors.empty()) {
+            flush();
+            colors.pop_back();
+        } else if (EqualsNoCase(tag, "/size") && !sizes.empty()) {
+            flush();
+            sizes.pop_back();
+        } else if (tag.size() > 6 && EqualsNoCase(tag.substr(0, 6), "color=")) {
             std::string_view v = tag.substr(6);
             if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
                 v = v.substr(1, v.size() - 2);
             Color c;
-            if (ParseHexColor(v, c)) { flush(); colors.push_back(c); }
-            else known = false;
+            if (ParseHexColor(v, c)) {
+                flush();
+                colors.push_back(c);
+            } else known = false;
         } else if (tag.size() > 5 && EqualsNoCase(tag.substr(0, 5), "size=")) {
             std::string_view v = tag.substr(5);
             int n = 0;

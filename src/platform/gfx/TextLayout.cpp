@@ -28,12 +28,18 @@ struct Token {
     TTF_Font* breakFont = nullptr;  // for the height of an empty line
 };
 
-
 int Horizontal(TextAlign a) {
     switch (a) {
-        case TextAlign::UpperCenter: case TextAlign::MiddleCenter: case TextAlign::LowerCenter: return 1;
-        case TextAlign::UpperRight: case TextAlign::MiddleRight: case TextAlign::LowerRight: return 2;
-        default: return 0;
+        case TextAlign::UpperCenter:
+        case TextAlign::MiddleCenter:
+        case TextAlign::LowerCenter:
+            return 1;
+        case TextAlign::UpperRight:
+        case TextAlign::MiddleRight:
+        case TextAlign::LowerRight:
+            return 2;
+        default:
+            return 0;
     }
 }
 
@@ -51,7 +57,9 @@ public:
             case Token::Kind::Space:
                 pending_.push_back(t);
                 break;
-            case Token::Kind::Word: AddWord(t); break;
+            case Token::Kind::Word:
+                AddWord(t);
+                break;
         }
     }
 
@@ -230,7 +238,8 @@ TextLayout TextLayout::Build(const TextRequest& req) {
     }
     layout.height = y;
     const int h = Horizontal(req.align);
-    for (auto& line : layout.lines) line.x = h == 0 ? 0 : h == 1 ? (layout.width - line.width) / 2 : layout.width - line.width;
+    for (auto& line : layout.lines)
+        line.x = h == 0 ? 0 : h == 1 ? (layout.width - line.width) / 2 : layout.width - line.width;
     return layout;
 }
 

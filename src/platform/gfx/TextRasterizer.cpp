@@ -37,7 +37,9 @@ void Composite(Bitmap& dst, SDL_Surface* glyphs, int ox, int oy, Color color) {
             uint8_t* d = row + dx * 4;
             int da = d[3];
             if (da == 0 || a == 255) {
-                d[0] = static_cast<uint8_t>(cr); d[1] = static_cast<uint8_t>(cg); d[2] = static_cast<uint8_t>(cb);
+                d[0] = static_cast<uint8_t>(cr);
+                d[1] = static_cast<uint8_t>(cg);
+                d[2] = static_cast<uint8_t>(cb);
                 d[3] = static_cast<uint8_t>(a);
                 continue;
             }

@@ -7,8 +7,17 @@
 
 namespace Platform {
 
-enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+enum class TextAlign {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 struct TextRequest {
     std::string utf8;
@@ -16,8 +25,8 @@ struct TextRequest {
     float sizePx = 32;             // final pixel size (canvas font size × canvas scale)
     bool bold = false;
     bool italic = false;
-    bool richText = true;          // <b>, <i>, <color=#RRGGBB[AA]>, <size=N>, <br>; "\n" always breaks lines
-    float wrapWidthPx = 0;         // 0: no wrapping
+    bool richText = true;   // <b>, <i>, <color=#RRGGBB[AA]>, <size=N>, <br>; "\n" always breaks lines
+    float wrapWidthPx = 0;  // 0: no wrapping
     TextAlign align = TextAlign::UpperLeft;
     float lineSpacing = 1.0f;
     Color color = Color::White();  // spans without a colour tag use this
@@ -26,8 +35,8 @@ struct TextRequest {
 };
 
 struct TextResult {
-    TexturePtr texture;     // tightly sized to the laid-out text; null for empty text
-    Vector2 size{};         // pixels
+    TexturePtr texture;  // tightly sized to the laid-out text; null for empty text
+    Vector2 size{};      // pixels
     int lineCount = 0;
 };
 

@@ -48,8 +48,7 @@ struct Sprite {
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.f;
 
-    static std::shared_ptr<Sprite> Create(TexturePtr tex, float pixelsPerUnit = 100.f,
-                                          Vector2 pivot = {0.5f, 0.5f});
+    static std::shared_ptr<Sprite> Create(TexturePtr tex, float pixelsPerUnit = 100.f, Vector2 pivot = {0.5f, 0.5f});
     Vector2 size() const { return {rect.width, rect.height}; }
 };
 

@@ -137,8 +137,7 @@ uint64_t HttpClient::Send(HttpRequest request, Callback onComplete) {
     std::string refusal;
     if (!IsSupportedMethod(request.method))
         refusal = "unsupported HTTP method \"" + request.method + "\" (only GET, POST, PUT and DELETE are sent)";
-    else if (request.url.empty())
-        refusal = "empty URL";
+    else if (request.url.empty()) refusal = "empty URL";
     for (auto& [name, value] : request.headers) {
         // A line break in a header would let its text add headers or a second request.
         auto bad = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
@@ -225,8 +224,7 @@ void HttpClient::WorkerLoop() {
             r.transportError = true;
             if (t->bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
                 r.errorMessage = "response body larger than " + std::to_string(t->bodyLimit) + " bytes";
-            else
-                r.errorMessage = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+            else r.errorMessage = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
             r.headers.clear();
             r.body.clear();
         }

@@ -53,8 +53,8 @@ private:
 
     mutable std::mutex mutex_;
     std::unordered_map<uint64_t, Callback> callbacks_;  // undelivered requests
-    std::deque<std::unique_ptr<Transfer>> incoming_;     // waiting for the worker to add
-    std::vector<uint64_t> cancelled_;                    // for the worker to remove
+    std::deque<std::unique_ptr<Transfer>> incoming_;    // waiting for the worker to add
+    std::vector<uint64_t> cancelled_;                   // for the worker to remove
     uint64_t nextId_ = 1;
     bool stopping_ = false;
     void* multi_ = nullptr;  // CURLM*, owned by the worker's lifetime

@@ -41,16 +41,17 @@ struct HttpRequest {
     size_t BodyLimit() const {
         if (maxBodyBytes > 0) return maxBodyBytes;
         switch (bodyKind) {
-            case BodyKind::Picture: return PICTURE_MAX_BYTES;
-            case BodyKind::Sound: return SOUND_MAX_BYTES;
-            case BodyKind::Document: break;
+            case BodyKind::Picture:
+                return PICTURE_MAX_BYTES;
+            case BodyKind::Sound:
+                return SOUND_MAX_BYTES;
+            case BodyKind::Document:
+                break;
         }
         return DOCUMENT_MAX_BYTES;
     }
 
-    void AddHeader(std::string name, std::string value) {
-        headers.emplace_back(std::move(name), std::move(value));
-    }
+    void AddHeader(std::string name, std::string value) { headers.emplace_back(std::move(name), std::move(value)); }
 };
 
 }  // namespace Platform

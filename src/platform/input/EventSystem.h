@@ -41,7 +41,10 @@ public:
     void PointerDown(Vector2 px);
     void PointerMove(Vector2 px);
     void PointerUp(Vector2 px);
-    void Tap(Vector2 px) { PointerDown(px); PointerUp(px); }
+    void Tap(Vector2 px) {
+        PointerDown(px);
+        PointerUp(px);
+    }
     bool pointerIsDown() const { return down_; }
 
     // A wheel turn goes to the nearest scroll handler under the pointer.

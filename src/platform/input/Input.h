@@ -7,7 +7,21 @@
 
 namespace Platform {
 
-enum class KeyCode { None, Escape, Backspace, Return, Tab, Space, Delete, LeftArrow, RightArrow, UpArrow, DownArrow, Shift, PageUp };
+enum class KeyCode {
+    None,
+    Escape,
+    Backspace,
+    Return,
+    Tab,
+    Space,
+    Delete,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Shift,
+    PageUp
+};
 
 // Device gyroscope. Desktops have none: the rate stays zero, but the game may still switch
 // it on and off.

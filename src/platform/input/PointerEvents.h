@@ -7,9 +7,9 @@ namespace Platform {
 class GameObject;
 
 struct PointerEventData {
-    Vector2 position{};       // screen pixels, y down
-    Vector2 pressPosition{};  // where the pointer went down
-    Vector2 delta{};          // movement since the previous event
+    Vector2 position{};               // screen pixels, y down
+    Vector2 pressPosition{};          // where the pointer went down
+    Vector2 delta{};                  // movement since the previous event
     GameObject* hitObject = nullptr;  // what the raycast found at this event
     Vector2 scrollDelta{};            // wheel notches, y > 0 away from the player
 };

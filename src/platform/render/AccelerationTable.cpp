@@ -18,8 +18,8 @@ bool AccelerationTable::IsSoftwareRasterizer(const std::string& glRenderer, cons
     const std::string r = Lower(glRenderer);
     // Whole words of CPU rasterisers. "LLVM" alone is no sign: AMD's hardware drivers name
     // their shader compiler too ("AMD Radeon ... (navi23, LLVM 15.0.6, DRM 3.49)").
-    static const char* const kSoftware[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer",
-                                             "basic render driver", "swiftshader", "lavapipe"};
+    static const char* const kSoftware[] = {
+        "llvmpipe", "softpipe", "swrast", "software rasterizer", "basic render driver", "swiftshader", "lavapipe"};
     for (const char* word : kSoftware)
         if (r.find(word) != std::string::npos) return true;
     return r.empty() && Lower(glVendor).find("mesa") != std::string::npos;

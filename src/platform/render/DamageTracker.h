@@ -12,7 +12,7 @@ class DamageTracker {
 public:
     struct Damage {
         bool full = false;
-        std::vector<RectInt> rects;     // screen regions to redraw (merged, inside the screen)
+        std::vector<RectInt> rects;      // screen regions to redraw (merged, inside the screen)
         std::vector<bool> layerChanged;  // per layer of the new list
         bool empty() const { return !full && rects.empty(); }
     };

@@ -26,9 +26,9 @@ struct DrawCmd {
 struct ImageEffect {
     enum class Kind { Grayscale, Sepia, ColorCurves, Blur };
     Kind kind = Kind::Grayscale;
-    float amount = 1.f;        // 0..1 blend with the unaffected picture
-    int blurIterations = 0;    // Blur
-    float blurSize = 0;        // Blur, in pixels
+    float amount = 1.f;      // 0..1 blend with the unaffected picture
+    int blurIterations = 0;  // Blur
+    float blurSize = 0;      // Blur, in pixels
     // ColorCurves: 256-entry lookup per channel (empty = identity).
     std::vector<uint8_t> curveR, curveG, curveB;
     bool operator==(const ImageEffect& o) const = default;

@@ -64,7 +64,8 @@ void BlendRow(uint8_t* dst, const uint8_t* src, int n, const Tint& tint) {
     int i = 0;
     const bool tinted = !tint.identity();
 #if defined(__SSE2__)
-    const __m128i f = _mm_set_epi16(tint.f[3], tint.f[2], tint.f[1], tint.f[0], tint.f[3], tint.f[2], tint.f[1], tint.f[0]);
+    const __m128i f =
+        _mm_set_epi16(tint.f[3], tint.f[2], tint.f[1], tint.f[0], tint.f[3], tint.f[2], tint.f[1], tint.f[0]);
     const __m128i zero = _mm_setzero_si128();
     const __m128i ones = _mm_set1_epi8(static_cast<char>(0xFF));
     for (; i + 4 <= n; i += 4) {
@@ -94,8 +95,8 @@ void FillRow(uint8_t* dst, int n, const uint8_t premul[4]) {
     static const uint16_t kIdentity[4] = {255, 255, 255, 255};
     int i = 0;
 #if defined(__SSE2__)
-    __m128i s = _mm_set1_epi32(static_cast<int>(premul[0] | (premul[1] << 8) | (premul[2] << 16) |
-                                                (static_cast<uint32_t>(premul[3]) << 24)));
+    __m128i s = _mm_set1_epi32(
+        static_cast<int>(premul[0] | (premul[1] << 8) | (premul[2] << 16) | (static_cast<uint32_t>(premul[3]) << 24)));
     for (; i + 4 <= n; i += 4) {
         __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), Blend4(s, d, s, false));

@@ -51,8 +51,10 @@ RectInt QuadRasterizer::Bounds(const DrawCmd& cmd) {
     } else {
         float minX = cmd.quad[0].x, maxX = minX, minY = cmd.quad[0].y, maxY = minY;
         for (const auto& p : cmd.quad) {
-            minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
         }
         int x0 = static_cast<int>(std::floor(minX)) - 1, y0 = static_cast<int>(std::floor(minY)) - 1;
         int x1 = static_cast<int>(std::ceil(maxX)) + 1, y1 = static_cast<int>(std::ceil(maxY)) + 1;
@@ -94,8 +96,10 @@ void QuadRasterizer::DrawAxisAligned(Bitmap& target, const DrawCmd& cmd, RectInt
     bool flipY = (sy1 < sy0) != (cmd.quad[3].y < cmd.quad[0].y);
     if (sx1 < sx0) std::swap(sx0, sx1);
     if (sy1 < sy0) std::swap(sy0, sy1);
-    sx0 = std::clamp(sx0, 0, tw); sx1 = std::clamp(sx1, 0, tw);
-    sy0 = std::clamp(sy0, 0, th); sy1 = std::clamp(sy1, 0, th);
+    sx0 = std::clamp(sx0, 0, tw);
+    sx1 = std::clamp(sx1, 0, tw);
+    sy0 = std::clamp(sy0, 0, th);
+    sy1 = std::clamp(sy1, 0, th);
     if (sx1 <= sx0 || sy1 <= sy0) return;
 
     // Source picture and the position of the destination's top-left corner inside it.
@@ -106,8 +110,14 @@ void QuadRasterizer::DrawAxisAligned(Bitmap& target, const DrawCmd& cmd, RectInt
         ox = sx0;
         oy = sy0;
     } else {
-        SoftwareTextureCache::ScaledKey key{tex.id(), tex.version(), sx0, sy0, sx1 - sx0, sy1 - sy0,
-                                            flipX ? -dst.width : dst.width, flipY ? -dst.height : dst.height};
+        SoftwareTextureCache::ScaledKey key{tex.id(),
+                                            tex.version(),
+                                            sx0,
+                                            sy0,
+                                            sx1 - sx0,
+                                            sy1 - sy0,
+                                            flipX ? -dst.width : dst.width,
+                                            flipY ? -dst.height : dst.height};
         src = &cache_.GetScaled(cmd.texture, key);
         ox = 0;
         oy = 0;

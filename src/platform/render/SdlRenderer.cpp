@@ -49,14 +49,15 @@ bool TrimToContent(const DrawCmd& cmd, Vector2 q[4], float& u0, float& v0, float
     const float nu0 = std::max(u0, cu0), nu1 = std::min(u1, cu1), nv0 = std::max(v0, cv0), nv1 = std::min(v1, cv1);
     if (nu1 <= nu0 || nv1 <= nv0) return false;
     // Corners as bilinear positions over the original quad (exact for any parallelogram).
-    auto at = [&](float s, float t) {
-        return q[0] + (q[1] - q[0]) * s + (q[3] - q[0]) * t;
-    };
+    auto at = [&](float s, float t) { return q[0] + (q[1] - q[0]) * s + (q[3] - q[0]) * t; };
     const float s0 = (nu0 - u0) / (u1 - u0), s1 = (nu1 - u0) / (u1 - u0);
     const float t0 = (nv0 - v0) / (v1 - v0), t1 = (nv1 - v0) / (v1 - v0);
     Vector2 n[4] = {at(s0, t0), at(s1, t0), at(s1, t1), at(s0, t1)};
     for (int i = 0; i < 4; ++i) q[i] = n[i];
-    u0 = nu0; u1 = nu1; v0 = nv0; v1 = nv1;
+    u0 = nu0;
+    u1 = nu1;
+    v0 = nv0;
+    v1 = nv1;
     return true;
 }
 
@@ -150,7 +151,8 @@ SDL_Texture* SdlRenderer::Upload(const DrawCmd& cmd) {
     if (px.empty()) return nullptr;
     if (!data->texture || data->width != px.width || data->height != px.height) {
         if (data->texture) SDL_DestroyTexture(data->texture);
-        data->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+        data->texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
         if (!data->texture) return nullptr;
         data->width = px.width;
         data->height = px.height;
@@ -166,8 +168,10 @@ SDL_Texture* SdlRenderer::Upload(const DrawCmd& cmd) {
             uint8_t a = row[x * 4 + 3];
             opaque = opaque && a == 255;
             if (a) {
-                minX = std::min(minX, x); maxX = std::max(maxX, x);
-                minY = std::min(minY, y); maxY = y;
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = y;
             }
         }
     }
@@ -278,8 +282,7 @@ void SdlRenderer::PresentFrame() {
 void SdlRenderer::Render(const DrawList& list) {
     FollowWindowSize();
     const RectInt screen{0, 0, width_, height_};
-    DamageTracker::Damage damage =
-        DamageTracker::Compute(hasPrev_ && frame_ ? &prev_ : nullptr, list, width_, height_);
+    DamageTracker::Damage damage = DamageTracker::Compute(hasPrev_ && frame_ ? &prev_ : nullptr, list, width_, height_);
     if (damage.empty()) return;
     for (size_t i = 0; i < list.layers.size(); ++i) {
         if (!HasEffects(list.layers[i])) continue;

@@ -25,8 +25,8 @@ public:
         std::string videoDriver;
         bool allowAccelerated = true;
     };
-    static std::unique_ptr<SdlRenderer> Create(const std::string& title, int width, int height,
-                                               const Options& options, std::string* error = nullptr);
+    static std::unique_ptr<SdlRenderer> Create(const std::string& title, int width, int height, const Options& options,
+                                               std::string* error = nullptr);
     static std::unique_ptr<SdlRenderer> Create(const std::string& title, int width, int height,
                                                std::string* error = nullptr) {
         return Create(title, width, height, Options{}, error);
@@ -54,7 +54,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;  // the kept picture (null: targets unsupported, redraw whole)
+    SDL_Texture* frame_ = nullptr;    // the kept picture (null: targets unsupported, redraw whole)
     SDL_Texture* scratch_ = nullptr;  // effect layers are drawn here, then read back
     std::vector<SDL_Texture*> effectTextures_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

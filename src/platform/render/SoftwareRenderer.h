@@ -35,7 +35,7 @@ private:
     void RedrawRegion(const DrawList& list, RectInt region, const std::vector<std::vector<RectInt>>& bounds);
     void RebuildEffectLayer(const DrawLayer& layer, Bitmap& buffer, RectInt region);
 
-    Bitmap frame_;  // premultiplied
+    Bitmap frame_;                      // premultiplied
     std::vector<Bitmap> effectLayers_;  // processed pixels of layers with effects, premultiplied
     DrawList prev_;
     bool hasPrev_ = false;

@@ -66,14 +66,13 @@ const SoftwareTextureCache::Entry& SoftwareTextureCache::GetScaled(const Texture
         auto base = textures_.find(tex->id());
         if (base != textures_.end() && base->second.version == tex->version()) {
             const Bitmap& premul = base->second.entry.premul;
-            e.premul = ImageOps::Resize(region == RectInt{0, 0, premul.width, premul.height}
-                                            ? premul
-                                            : ImageOps::Crop(premul, region),
-                                        std::abs(key.dw), std::abs(key.dh));
+            e.premul = ImageOps::Resize(
+                region == RectInt{0, 0, premul.width, premul.height} ? premul : ImageOps::Crop(premul, region),
+                std::abs(key.dw), std::abs(key.dh));
         } else {
             // A picture only ever drawn resized needs no full-size copy kept beside the scaled one.
             Bitmap src = region == RectInt{0, 0, tex->width(), tex->height()} ? tex->pixels()
-                                                                            : ImageOps::Crop(tex->pixels(), region);
+                                                                              : ImageOps::Crop(tex->pixels(), region);
             PixelRows::Premultiply(src);
             e.premul = ImageOps::Resize(src, std::abs(key.dw), std::abs(key.dh));
         }
@@ -90,7 +89,7 @@ const SoftwareTextureCache::Entry& SoftwareTextureCache::GetScaled(const Texture
 void SoftwareTextureCache::EndFrame() {
     for (auto it = textures_.begin(); it != textures_.end();)
         it = (it->second.owner.expired() || frame_ - it->second.entry.lastUsed > 120) ? textures_.erase(it)
-                                                                                       : std::next(it);
+                                                                                      : std::next(it);
     // Resampled copies change size while a picture zooms; keep only those of the last frames.
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         if (it->second.owner.expired() || frame_ - it->second.entry.lastUsed > 2) {

@@ -4,8 +4,8 @@
 #include <map>
 #include <memory>
 #include <tuple>
-#include <vector>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Texture.h"

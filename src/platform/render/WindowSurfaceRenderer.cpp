@@ -14,9 +14,8 @@ void SetError(std::string* error, const std::string& m) {
 
 }  // namespace
 
-std::unique_ptr<WindowSurfaceRenderer> WindowSurfaceRenderer::Create(const std::string& title, int width,
-                                                                     int height, const Options& options,
-                                                                     std::string* error) {
+std::unique_ptr<WindowSurfaceRenderer> WindowSurfaceRenderer::Create(const std::string& title, int width, int height,
+                                                                     const Options& options, std::string* error) {
     std::unique_ptr<WindowSurfaceRenderer> r(new WindowSurfaceRenderer());
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (!options.videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());

@@ -50,8 +50,8 @@ AdvertPanel* AdvertPanel::Open(Mode mode, const std::string& unitId, float secon
     panel->Bind();
     panel->Refresh();
     CurrentHandle() = panel;
-    LogInfo(std::string("advert SDK stand-in: showing ") + (mode == Mode::Rewarded ? "rewarded video" : "interstitial") +
-            " of unit \"" + unitId + "\"");
+    LogInfo(std::string("advert SDK stand-in: showing ") +
+            (mode == Mode::Rewarded ? "rewarded video" : "interstitial") + " of unit \"" + unitId + "\"");
     return panel;
 }
 
@@ -84,7 +84,8 @@ void AdvertPanel::Bind() {
     // The call to action is the advertiser's; the stand-in has none to open.
     if (auto* cta = go->Find("Card/BtnInstall"))
         if (auto* button = cta->GetComponent<Button>())
-            button->onClick.AddListener([] { LogInfo("advert SDK stand-in: call to action tapped (nothing to open)"); });
+            button->onClick.AddListener(
+                [] { LogInfo("advert SDK stand-in: call to action tapped (nothing to open)"); });
 }
 
 float AdvertPanel::SecondsLeft() const { return seconds_ > elapsed_ ? seconds_ - elapsed_ : 0.f; }
@@ -96,8 +97,7 @@ void AdvertPanel::Refresh() {
     if (auto* t = countdown_.Get()) {
         if (mode_ == Mode::Rewarded)
             t->text = countdownDone_ ? "Reward earned" : "Reward in " + std::to_string(left) + " s";
-        else
-            t->text = countdownDone_ ? "You can close this ad" : "Close in " + std::to_string(left) + " s";
+        else t->text = countdownDone_ ? "You can close this ad" : "Close in " + std::to_string(left) + " s";
     }
     if (auto* b = closeButton_.Get()) b->SetActive(CanClose());
 }

@@ -1,9 +1,9 @@
 #include "platform/sdk/FullScreenAd.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/MainThreadQueue.h"
 #include "platform/sdk/AdvertPanel.h"
 #include "platform/sdk/AdvertSdk.h"
-#include "platform/core/MainThreadQueue.h"
 
 namespace Platform {
 
@@ -78,12 +78,13 @@ bool FullScreenAd::Show() {
             MainThreadQueue::Instance().EndBackgroundWork();
         });
     };
-    AdvertPanel* panel = AdvertPanel::Open(rewarded ? AdvertPanel::Mode::Rewarded : AdvertPanel::Mode::Interstitial,
-                                           LoadedUnit(), rewarded ? b.rewardedSeconds : b.interstitialSeconds,
-                                           [confirmThenReward, rewarded] {
-                                               if (rewarded) confirmThenReward();
-                                           },
-                                           [post] { post(Event::Closed); });
+    AdvertPanel* panel = AdvertPanel::Open(
+        rewarded ? AdvertPanel::Mode::Rewarded : AdvertPanel::Mode::Interstitial, LoadedUnit(),
+        rewarded ? b.rewardedSeconds : b.interstitialSeconds,
+        [confirmThenReward, rewarded] {
+            if (rewarded) confirmThenReward();
+        },
+        [post] { post(Event::Closed); });
     if (!panel) return false;
     loaded_ = false;
     post(Event::Opening);

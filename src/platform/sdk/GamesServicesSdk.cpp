@@ -1,8 +1,8 @@
 #include "platform/sdk/GamesServicesSdk.h"
 
+#include <sodium.h>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
-#include <sodium.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -90,7 +90,8 @@ void GamesServicesSdk::ReportProgress(const std::string& achievement, double pro
     worker_.Post([this, achievement, progress, done] {
         if (!IsSignedIn() || achievement.empty()) return OnMain(done, false);
         auto all = Stored(PREF_ACHIEVEMENTS);
-        if (!all.contains(achievement) || all[achievement].get<double>() < progress) all[achievement] = std::min(progress, 100.0);
+        if (!all.contains(achievement) || all[achievement].get<double>() < progress)
+            all[achievement] = std::min(progress, 100.0);
         Preferences::Instance().SetString(PREF_ACHIEVEMENTS, all.dump());
         OnMain(done, true);
     });
@@ -105,7 +106,8 @@ void GamesServicesSdk::ShowLeaderboard(const std::string& board) {
 void GamesServicesSdk::ShowAchievements() {
     std::string body;
     for (auto& [id, p] : Achievements()) body += id + ": " + std::to_string(static_cast<int>(p)) + " %\n";
-    SdkDialogPanel::Open({"Games services (stand-in)", "Achievements", body.empty() ? "None yet." : body, "Done", "Close"}, nullptr);
+    SdkDialogPanel::Open(
+        {"Games services (stand-in)", "Achievements", body.empty() ? "None yet." : body, "Done", "Close"}, nullptr);
 }
 
 std::map<std::string, std::int64_t> GamesServicesSdk::Scores() const {

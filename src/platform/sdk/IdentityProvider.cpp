@@ -1,9 +1,9 @@
 #include "platform/sdk/IdentityProvider.h"
 
+#include <sodium.h>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sodium.h>
 
 #include "platform/storage/Paths.h"
 #include "platform/storage/Preferences.h"
@@ -27,7 +27,8 @@ std::string Hex(const unsigned char* data, size_t size) {
 }
 bool FromHex(const std::string& hex, unsigned char* out, size_t size) {
     size_t len = 0;
-    return hex.size() == size * 2 && sodium_hex2bin(out, size, hex.data(), hex.size(), nullptr, &len, nullptr) == 0 && len == size;
+    return hex.size() == size * 2 && sodium_hex2bin(out, size, hex.data(), hex.size(), nullptr, &len, nullptr) == 0 &&
+           len == size;
 }
 }  // namespace
 
@@ -84,13 +85,14 @@ bool IdentityProvider::Load(std::string& error) {
 std::string IdentityProvider::Sign(const Claims& c) {
     std::lock_guard lock(mutex_);
     if (!loaded_) return {};
-    const std::string payload = nlohmann::json{{"iss", ISSUER},      {"sub", c.subject},       {"email", c.email},
-                                               {"first_name", c.firstName}, {"last_name", c.lastName}, {"iat", c.issuedAt},
-                                               {"exp", c.expiresAt}}
-                                    .dump();
+    const std::string payload =
+        nlohmann::json{{"iss", ISSUER},           {"sub", c.subject},  {"email", c.email},  {"first_name", c.firstName},
+                       {"last_name", c.lastName}, {"iat", c.issuedAt}, {"exp", c.expiresAt}}
+            .dump();
     const std::string head = Base64Url(reinterpret_cast<const unsigned char*>(payload.data()), payload.size());
     unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(head.data()), head.size(), secret_.data());
+    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(head.data()), head.size(),
+                         secret_.data());
     return head + "." + Base64Url(sig, sizeof sig);
 }
 

@@ -71,11 +71,14 @@ std::string RewardCallback::Sign(const std::string& key, const std::string& mess
 
 bool RewardCallback::Report(const Target& target, const Verification& verification) {
     if (!target.Usable()) {
-        LogWarning("advert SDK stand-in: no rewarded-video callback key or address; the reward is not confirmed to the server");
+        LogWarning(
+            "advert SDK stand-in: no rewarded-video callback key or address; the reward is not confirmed to the "
+            "server");
         return false;
     }
     if (verification.userId.empty()) {
-        LogWarning("advert SDK stand-in: the rewarded video carries no user id; the reward is not confirmed to the server");
+        LogWarning(
+            "advert SDK stand-in: the rewarded video carries no user id; the reward is not confirmed to the server");
         return false;
     }
     if (sodium_init() < 0) return false;
@@ -87,11 +90,11 @@ bool RewardCallback::Report(const Target& target, const Verification& verificati
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
     if (!curl) return false;
     // Signed as the server reads the values; sent escaped.
-    const std::string signedText = "avatar_id=" + verification.userId + "&placement=" + verification.customData +
-                                   "&transaction_id=" + transaction;
+    const std::string signedText =
+        "avatar_id=" + verification.userId + "&placement=" + verification.customData + "&transaction_id=" + transaction;
     const std::string url = target.url + "?avatar_id=" + Escape(curl.get(), verification.userId) +
-                            "&placement=" + Escape(curl.get(), verification.customData) + "&transaction_id=" + transaction +
-                            "&signature=" + Sign(target.key, signedText);
+                            "&placement=" + Escape(curl.get(), verification.customData) +
+                            "&transaction_id=" + transaction + "&signature=" + Sign(target.key, signedText);
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, TIMEOUT_SECONDS);
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
@@ -105,7 +108,8 @@ bool RewardCallback::Report(const Target& target, const Verification& verificati
                    (rc != CURLE_OK ? std::string(curl_easy_strerror(rc)) : "HTTP " + std::to_string(status)) + ")");
         return false;
     }
-    LogInfo("advert SDK stand-in: rewarded video confirmed to the server for placement \"" + verification.customData + "\"");
+    LogInfo("advert SDK stand-in: rewarded video confirmed to the server for placement \"" + verification.customData +
+            "\"");
     return true;
 }
 

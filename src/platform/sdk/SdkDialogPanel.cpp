@@ -48,11 +48,13 @@ SdkDialogPanel* SdkDialogPanel::Open(const Content& content, std::function<void(
     SetText(root, "Sheet/Buttons/BtnAccept/Label", content.accept);
     SetText(root, "Sheet/Buttons/BtnCancel/Label", content.cancel);
     Handle<SdkDialogPanel> self(panel);
-    for (auto [path, accept] : {std::pair{"Sheet/Buttons/BtnAccept", true}, std::pair{"Sheet/Buttons/BtnCancel", false}})
+    for (auto [path, accept] :
+         {std::pair{"Sheet/Buttons/BtnAccept", true}, std::pair{"Sheet/Buttons/BtnCancel", false}})
         if (auto* go = root->Find(path))
-            if (auto* b = go->GetComponent<Button>()) b->onClick.AddListener([self, accept = accept] {
-                if (self) self->Answer(accept);
-            });
+            if (auto* b = go->GetComponent<Button>())
+                b->onClick.AddListener([self, accept = accept] {
+                    if (self) self->Answer(accept);
+                });
     CurrentHandle() = panel;
     return panel;
 }

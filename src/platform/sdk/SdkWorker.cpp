@@ -25,7 +25,8 @@ void SdkWorker::Post(std::function<void()> job) {
 
 bool SdkWorker::WaitIdle(double timeoutSeconds) {
     std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this] { return jobs_.empty() && !busy_; });
+    return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                          [this] { return jobs_.empty() && !busy_; });
 }
 
 void SdkWorker::Run() {

@@ -1,10 +1,10 @@
 #include "platform/sdk/SocialLoginSdk.h"
 
+#include <sodium.h>
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
-#include <sodium.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
@@ -99,9 +99,10 @@ void SocialLoginSdk::LogInWithReadPermissions(const std::vector<std::string>& pe
     std::string wants = "your public profile";
     if (std::find(permissions.begin(), permissions.end(), "email") != permissions.end()) wants += " and e-mail address";
     SdkDialogPanel::Content c{NETWORK_NAME, "Continue as " + a.firstName + " " + a.lastName + "?",
-                              "Quillora will receive " + wants + ".\n\nThis is a stand-in of the social network: "
-                              "nothing leaves this device, and the sign-in is vouched for by the game's own "
-                              "identity provider.",
+                              "Quillora will receive " + wants +
+                                  ".\n\nThis is a stand-in of the social network: "
+                                  "nothing leaves this device, and the sign-in is vouched for by the game's own "
+                                  "identity provider.",
                               "Continue", "Cancel"};
     std::function<void(bool)> visibility;
     {
@@ -121,7 +122,8 @@ void SocialLoginSdk::LogInWithReadPermissions(const std::vector<std::string>& pe
     }
 }
 
-void SocialLoginSdk::FinishLogin(bool accepted, std::vector<std::string> permissions, std::function<void(const LoginResult&)> done) {
+void SocialLoginSdk::FinishLogin(bool accepted, std::vector<std::string> permissions,
+                                 std::function<void(const LoginResult&)> done) {
     LoginResult r;
     if (!accepted) {
         r.cancelled = true;
@@ -132,7 +134,8 @@ void SocialLoginSdk::FinishLogin(bool accepted, std::vector<std::string> permiss
         r.accessToken = IdentityProvider::Instance().Sign(
             {a.subject, a.email, a.firstName, a.lastName, now, now + IdentityProvider::TOKEN_SECONDS});
         if (r.accessToken.empty()) r.error = "the identity provider has no key";
-        r.raw = r.error.empty() ? "{\"granted_permissions\":" + nlohmann::json(permissions).dump() + "}" : "{\"error\":\"" + r.error + "\"}";
+        r.raw = r.error.empty() ? "{\"granted_permissions\":" + nlohmann::json(permissions).dump() + "}"
+                                : "{\"error\":\"" + r.error + "\"}";
         std::lock_guard lock(mutex_);
         loggedIn_ = r.error.empty();
         token_ = r.accessToken;
@@ -162,7 +165,8 @@ void SocialLoginSdk::GraphRequest(const std::string& query, std::function<void(c
             nlohmann::json me{{"id", a.subject}};
             if (!a.firstName.empty()) me["first_name"] = a.firstName;
             if (!a.lastName.empty()) me["last_name"] = a.lastName;
-            if (!a.email.empty() && std::find(granted.begin(), granted.end(), "email") != granted.end()) me["email"] = a.email;
+            if (!a.email.empty() && std::find(granted.begin(), granted.end(), "email") != granted.end())
+                me["email"] = a.email;
             r.raw = me.dump();
         }
         OnMain([done, r] {

@@ -55,10 +55,12 @@ public:
     bool IsLoggedIn() const;
     std::string AccessToken() const;
     void ActivateApp();
-    void LogInWithReadPermissions(const std::vector<std::string>& permissions, std::function<void(const LoginResult&)> done);
+    void LogInWithReadPermissions(const std::vector<std::string>& permissions,
+                                  std::function<void(const LoginResult&)> done);
     void GraphRequest(const std::string& query, std::function<void(const GraphResult&)> done);
     void LogOut();
-    void LogAppEvent(const std::string& name, float value, const std::vector<std::pair<std::string, std::string>>& parameters);
+    void LogAppEvent(const std::string& name, float value,
+                     const std::vector<std::pair<std::string, std::string>>& parameters);
 
     Account CurrentAccount() const;
     std::vector<std::string> AppEvents() const;

@@ -26,14 +26,15 @@ void SocialNetworkSdk::FeedShareWithDialog(const FeedShareContent& content, Shar
     std::string body = content.caption;
     if (!content.link.empty()) body += "\n\n" + content.link;
     if (!content.picture.empty()) body += "\n\nPicture: " + content.picture;
-    auto* panel = SdkDialogPanel::Open({"Social network (stand-in)", "Share " + content.linkName, body, "Post", "Cancel"},
-                                       [this, content, callback](bool post) {
-                                           if (post) return FeedShare(content, callback);
-                                           ShareResult cancelled;
-                                           cancelled.cancelled = true;
-                                           cancelled.error = "cancelled";
-                                           if (callback) callback(cancelled);
-                                       });
+    auto* panel =
+        SdkDialogPanel::Open({"Social network (stand-in)", "Share " + content.linkName, body, "Post", "Cancel"},
+                             [this, content, callback](bool post) {
+                                 if (post) return FeedShare(content, callback);
+                                 ShareResult cancelled;
+                                 cancelled.cancelled = true;
+                                 cancelled.error = "cancelled";
+                                 if (callback) callback(cancelled);
+                             });
     if (!panel && callback) callback(ShareResult{false, "no window to show the share sheet in", ""});
 }
 

@@ -33,7 +33,8 @@ std::string TempPrefix(const std::filesystem::path& target) { return target.file
 
 bool AtomicFile::Write(const std::filesystem::path& target, std::string_view bytes, mode_t mode) {
     std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::filesystem::path temp = folder / (TempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(g_counter++));
+    std::filesystem::path temp =
+        folder / (TempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(g_counter++));
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0) {
         LogError("cannot write " + temp.string() + ": " + std::strerror(errno));

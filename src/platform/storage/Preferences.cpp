@@ -2,9 +2,9 @@
 
 #include <cerrno>
 #include <fstream>
-#include <system_error>
 #include <limits>
 #include <sstream>
+#include <system_error>
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
@@ -49,7 +49,8 @@ void Preferences::LoadLocked() const {
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) {
-        loadError_ = "preferences file " + file_.string() + " cannot be read: " + std::generic_category().message(errno);
+        loadError_ =
+            "preferences file " + file_.string() + " cannot be read: " + std::generic_category().message(errno);
         LogError(loadError_ + "; it is kept as it is and nothing is saved this run");
         return;
     }

@@ -63,8 +63,7 @@ void Scheduler::CancelInvoke(Object* owner) {
 
 bool Scheduler::IsInvoking(Object* owner, const std::string& name) const {
     // A repeating call stays invoking during its own callback unless it cancelled itself.
-    if (running_ && running_->interval >= 0 && !runningCancelled_ && running_->OwnedBy(owner) &&
-        running_->name == name)
+    if (running_ && running_->interval >= 0 && !runningCancelled_ && running_->OwnedBy(owner) && running_->name == name)
         return true;
     return std::any_of(queue_.begin(), queue_.end(), [&](const auto& kv) {
         const Entry& e = kv.second;

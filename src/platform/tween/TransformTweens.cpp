@@ -28,8 +28,8 @@ TweenHandle AnchorPosY(GameObject* obj, float endY, float duration) {
 
 TweenHandle SizeDelta(GameObject* obj, Platform::Vector2 end, float duration) {
     return M().To(
-        obj, [obj] { return obj->transform.sizeDelta; },
-        [obj](Platform::Vector2 v) { obj->transform.sizeDelta = v; }, end, duration);
+        obj, [obj] { return obj->transform.sizeDelta; }, [obj](Platform::Vector2 v) { obj->transform.sizeDelta = v; },
+        end, duration);
 }
 
 TweenHandle LocalMove(GameObject* obj, Platform::Vector3 end, float duration) {
@@ -40,20 +40,20 @@ TweenHandle LocalMove(GameObject* obj, Platform::Vector3 end, float duration) {
 
 TweenHandle LocalMoveX(GameObject* obj, float endX, float duration) {
     return M().To(
-        obj, [obj] { return obj->transform.localPosition.x; },
-        [obj](float v) { obj->transform.localPosition.x = v; }, endX, duration);
+        obj, [obj] { return obj->transform.localPosition.x; }, [obj](float v) { obj->transform.localPosition.x = v; },
+        endX, duration);
 }
 
 TweenHandle LocalMoveY(GameObject* obj, float endY, float duration) {
     return M().To(
-        obj, [obj] { return obj->transform.localPosition.y; },
-        [obj](float v) { obj->transform.localPosition.y = v; }, endY, duration);
+        obj, [obj] { return obj->transform.localPosition.y; }, [obj](float v) { obj->transform.localPosition.y = v; },
+        endY, duration);
 }
 
 TweenHandle Scale(GameObject* obj, Platform::Vector3 end, float duration) {
     return M().To(
-        obj, [obj] { return obj->transform.localScale; },
-        [obj](Platform::Vector3 v) { obj->transform.localScale = v; }, end, duration);
+        obj, [obj] { return obj->transform.localScale; }, [obj](Platform::Vector3 v) { obj->transform.localScale = v; },
+        end, duration);
 }
 
 TweenHandle Scale(GameObject* obj, float uniformEnd, float duration) {
@@ -62,8 +62,8 @@ TweenHandle Scale(GameObject* obj, float uniformEnd, float duration) {
 
 TweenHandle Rotate(GameObject* obj, float endDegrees, float duration) {
     return M().To(
-        obj, [obj] { return obj->transform.localRotation; },
-        [obj](float v) { obj->transform.localRotation = v; }, endDegrees, duration);
+        obj, [obj] { return obj->transform.localRotation; }, [obj](float v) { obj->transform.localRotation = v; },
+        endDegrees, duration);
 }
 
 }  // namespace Platform::Tweens

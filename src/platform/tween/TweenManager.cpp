@@ -13,8 +13,8 @@ namespace Platform {
 namespace {
 
 template <class T>
-TweenHandle MakeProperty(TweenManager& m, Object* target, std::function<T()> getter,
-                         std::function<void(T)> setter, T endValue, float duration) {
+TweenHandle MakeProperty(TweenManager& m, Object* target, std::function<T()> getter, std::function<void(T)> setter,
+                         T endValue, float duration) {
     auto t = std::make_shared<PropertyTween<T>>(std::move(getter), std::move(setter), endValue, duration);
     t->ease = m.defaultEase();
     return m.Add(std::move(t), target);
@@ -135,14 +135,13 @@ bool TweenManager::IsTweening(Object* target) const {
 }
 
 bool TweenManager::HasActiveTweens() const {
-    return std::any_of(tweens_.begin(), tweens_.end(), [](const auto& t) {
-        return !t->killed && !t->parent && !t->paused && t->TargetsAlive();
-    });
+    return std::any_of(tweens_.begin(), tweens_.end(),
+                       [](const auto& t) { return !t->killed && !t->parent && !t->paused && t->TargetsAlive(); });
 }
 
 size_t TweenManager::ActiveCount() const {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(),
-                                             [](const auto& t) { return !t->killed && !t->parent; }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->killed && !t->parent; }));
 }
 
 void TweenManager::Reset() {

@@ -28,14 +28,14 @@ public:
     // Animates a value from wherever it is when the tween starts to `endValue`.
     // `target` (may be null) is what Kill/IsTweening match and whose death drops the tween;
     // the getter and setter are never called once it is destroyed.
-    TweenHandle To(Object* target, std::function<float()> getter, std::function<void(float)> setter,
-                   float endValue, float duration);
+    TweenHandle To(Object* target, std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                   float duration);
     TweenHandle To(Object* target, std::function<Vector2()> getter, std::function<void(Vector2)> setter,
                    Vector2 endValue, float duration);
     TweenHandle To(Object* target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
                    Vector3 endValue, float duration);
-    TweenHandle To(Object* target, std::function<Color()> getter, std::function<void(Color)> setter,
-                   Color endValue, float duration);
+    TweenHandle To(Object* target, std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
+                   float duration);
     Sequence NewSequence();
 
     // Advances every playing tween by `deltaTime` game seconds.

@@ -6,8 +6,8 @@
 
 namespace Platform::Tweens {
 
-TweenHandle Float(Object* target, std::function<float()> getter, std::function<void(float)> setter,
-                  float endValue, float duration) {
+TweenHandle Float(Object* target, std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                  float duration) {
     return TweenManager::Instance().To(target, std::move(getter), std::move(setter), endValue, duration);
 }
 
@@ -21,8 +21,8 @@ TweenHandle Vec3(Object* target, std::function<Platform::Vector3()> getter,
     return TweenManager::Instance().To(target, std::move(getter), std::move(setter), endValue, duration);
 }
 
-TweenHandle Rgba(Object* target, std::function<Platform::Color()> getter,
-                 std::function<void(Platform::Color)> setter, Platform::Color endValue, float duration) {
+TweenHandle Rgba(Object* target, std::function<Platform::Color()> getter, std::function<void(Platform::Color)> setter,
+                 Platform::Color endValue, float duration) {
     return TweenManager::Instance().To(target, std::move(getter), std::move(setter), endValue, duration);
 }
 

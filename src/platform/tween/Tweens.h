@@ -18,14 +18,14 @@ class Object;
 // raw pointer is safe.
 namespace Tweens {
 
-TweenHandle Float(Object* target, std::function<float()> getter, std::function<void(float)> setter,
-                  float endValue, float duration);
+TweenHandle Float(Object* target, std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                  float duration);
 TweenHandle Vec2(Object* target, std::function<Platform::Vector2()> getter,
                  std::function<void(Platform::Vector2)> setter, Platform::Vector2 endValue, float duration);
 TweenHandle Vec3(Object* target, std::function<Platform::Vector3()> getter,
                  std::function<void(Platform::Vector3)> setter, Platform::Vector3 endValue, float duration);
-TweenHandle Rgba(Object* target, std::function<Platform::Color()> getter,
-                 std::function<void(Platform::Color)> setter, Platform::Color endValue, float duration);
+TweenHandle Rgba(Object* target, std::function<Platform::Color()> getter, std::function<void(Platform::Color)> setter,
+                 Platform::Color endValue, float duration);
 Platform::Sequence NewSequence();
 
 }  // namespace Tweens

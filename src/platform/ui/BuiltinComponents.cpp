@@ -30,8 +30,8 @@ namespace {
 using json = nlohmann::json;
 using namespace LayoutJson;
 
-#define QL_TRY(expr)                          \
-    do {                                      \
+#define QL_TRY(expr)                                  \
+    do {                                              \
         if (auto e_ = (expr); !e_.empty()) return e_; \
     } while (0)
 
@@ -54,10 +54,14 @@ std::string ReadEnum(const json& d, const char* key, std::initializer_list<std::
 
 std::string ReadAlign(const json& d, const char* key, TextAlign& out) {
     return ReadEnum<TextAlign>(d, key,
-                               {{"UpperLeft", TextAlign::UpperLeft}, {"UpperCenter", TextAlign::UpperCenter},
-                                {"UpperRight", TextAlign::UpperRight}, {"MiddleLeft", TextAlign::MiddleLeft},
-                                {"MiddleCenter", TextAlign::MiddleCenter}, {"MiddleRight", TextAlign::MiddleRight},
-                                {"LowerLeft", TextAlign::LowerLeft}, {"LowerCenter", TextAlign::LowerCenter},
+                               {{"UpperLeft", TextAlign::UpperLeft},
+                                {"UpperCenter", TextAlign::UpperCenter},
+                                {"UpperRight", TextAlign::UpperRight},
+                                {"MiddleLeft", TextAlign::MiddleLeft},
+                                {"MiddleCenter", TextAlign::MiddleCenter},
+                                {"MiddleRight", TextAlign::MiddleRight},
+                                {"LowerLeft", TextAlign::LowerLeft},
+                                {"LowerCenter", TextAlign::LowerCenter},
                                 {"LowerRight", TextAlign::LowerRight}},
                                out);
 }
@@ -71,7 +75,8 @@ std::string ReadSides(const json& d, const char* key, float& l, float& t, float&
         l = t = r = b = it->get<float>();
         return {};
     }
-    if (it->is_array() && it->size() == 4 && std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); })) {
+    if (it->is_array() && it->size() == 4 &&
+        std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); })) {
         l = (*it)[0].get<float>();
         t = (*it)[1].get<float>();
         r = (*it)[2].get<float>();
@@ -118,10 +123,9 @@ void Link(const json& d, const char* key, const char* fallbackPath, GameObject& 
 
 std::string ReadSelectable(const json& d, Selectable& s, GameObject& go, LayoutBuildContext& ctx) {
     QL_TRY(ReadBool(d, "interactable", s.interactable));
-    QL_TRY(ReadEnum<Selectable::Transition>(d, "transition",
-                                            {{"None", Selectable::Transition::None},
-                                             {"ColorTint", Selectable::Transition::ColorTint}},
-                                            s.transition));
+    QL_TRY(ReadEnum<Selectable::Transition>(
+        d, "transition", {{"None", Selectable::Transition::None}, {"ColorTint", Selectable::Transition::ColorTint}},
+        s.transition));
     QL_TRY(ReadColor(d, "pressedColor", s.colors.pressedColor));
     QL_TRY(ReadColor(d, "disabledColor", s.colors.disabledColor));
     Handle<Selectable> self(&s);
@@ -146,10 +150,10 @@ std::string MakeImage(GameObject& go, const json& d, LayoutBuildContext& ctx) {
             if (!img->sprite) return "sprite: " + (err.empty() ? "no sprite \"" + spriteName + "\"" : err);
         }
     }
-    QL_TRY(ReadEnum<Image::Type>(d, "imageType",
-                                 {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced},
-                                  {"Filled", Image::Type::Filled}},
-                                 img->type));
+    QL_TRY(ReadEnum<Image::Type>(
+        d, "imageType",
+        {{"Simple", Image::Type::Simple}, {"Sliced", Image::Type::Sliced}, {"Filled", Image::Type::Filled}},
+        img->type));
     if (d.contains("sliced")) {
         QL_TRY(ReadSides<float>(d, "sliced", img->border.left, img->border.top, img->border.right, img->border.bottom));
         img->type = Image::Type::Sliced;
@@ -159,10 +163,9 @@ std::string MakeImage(GameObject& go, const json& d, LayoutBuildContext& ctx) {
     QL_TRY(ReadBool(d, "fillCenter", img->fillCenter));
     QL_TRY(ReadFloat(d, "fillAmount", img->fillAmount));
     QL_TRY(ReadInt(d, "fillOrigin", img->fillOrigin));
-    QL_TRY(ReadEnum<Image::FillMethod>(d, "fillMethod",
-                                       {{"Horizontal", Image::FillMethod::Horizontal},
-                                        {"Vertical", Image::FillMethod::Vertical}},
-                                       img->fillMethod));
+    QL_TRY(ReadEnum<Image::FillMethod>(
+        d, "fillMethod", {{"Horizontal", Image::FillMethod::Horizontal}, {"Vertical", Image::FillMethod::Vertical}},
+        img->fillMethod));
     bool native = false;
     QL_TRY(ReadBool(d, "nativeSize", native));
     if (native) img->SetNativeSize();
@@ -276,10 +279,10 @@ std::string MakeScrollRect(GameObject& go, const json& d, LayoutBuildContext& ct
     QL_TRY(ReadBool(d, "vertical", s->vertical));
     QL_TRY(ReadBool(d, "inertia", s->inertia));
     QL_TRY(ReadFloat(d, "decelerationRate", s->decelerationRate));
-    QL_TRY(ReadEnum<ScrollRect::MovementType>(d, "movementType",
-                                              {{"Clamped", ScrollRect::MovementType::Clamped},
-                                               {"Unrestricted", ScrollRect::MovementType::Unrestricted}},
-                                              s->movementType));
+    QL_TRY(ReadEnum<ScrollRect::MovementType>(
+        d, "movementType",
+        {{"Clamped", ScrollRect::MovementType::Clamped}, {"Unrestricted", ScrollRect::MovementType::Unrestricted}},
+        s->movementType));
     for (const char* key : {"content", "viewport"}) {
         auto it = d.find(key);
         if (it == d.end()) continue;
@@ -321,7 +324,8 @@ std::string MakeGrid(GameObject& go, const json& d, LayoutBuildContext&) {
     auto* g = go.AddComponent<GridLayoutGroup>();
     QL_TRY(ReadLayoutGroup(d, *g));
     QL_TRY(ReadVector2(d, "cellSize", g->cellSize));
-    if (auto it = d.find("spacing"); it != d.end() && it->is_number()) g->spacing = {it->get<float>(), it->get<float>()};
+    if (auto it = d.find("spacing"); it != d.end() && it->is_number())
+        g->spacing = {it->get<float>(), it->get<float>()};
     else QL_TRY(ReadVector2(d, "spacing", g->spacing));
     QL_TRY(ReadEnum<GridLayoutGroup::Constraint>(d, "constraint",
                                                  {{"Flexible", GridLayoutGroup::Constraint::Flexible},
@@ -330,7 +334,8 @@ std::string MakeGrid(GameObject& go, const json& d, LayoutBuildContext&) {
                                                  g->constraint));
     QL_TRY(ReadInt(d, "constraintCount", g->constraintCount));
     QL_TRY(ReadEnum<GridLayoutGroup::Axis>(
-        d, "startAxis", {{"Horizontal", GridLayoutGroup::Axis::Horizontal}, {"Vertical", GridLayoutGroup::Axis::Vertical}},
+        d, "startAxis",
+        {{"Horizontal", GridLayoutGroup::Axis::Horizontal}, {"Vertical", GridLayoutGroup::Axis::Vertical}},
         g->startAxis));
     return {};
 }
@@ -361,8 +366,10 @@ std::string MakeAspectRatioFitter(GameObject& go, const json& d, LayoutBuildCont
     auto* f = go.AddComponent<AspectRatioFitter>();
     using M = AspectRatioFitter::AspectMode;
     QL_TRY(ReadEnum<M>(d, "aspectMode",
-                       {{"None", M::None}, {"WidthControlsHeight", M::WidthControlsHeight},
-                        {"HeightControlsWidth", M::HeightControlsWidth}, {"FitInParent", M::FitInParent},
+                       {{"None", M::None},
+                        {"WidthControlsHeight", M::WidthControlsHeight},
+                        {"HeightControlsWidth", M::HeightControlsWidth},
+                        {"FitInParent", M::FitInParent},
                         {"EnvelopeParent", M::EnvelopeParent}},
                        f->aspectMode));
     QL_TRY(ReadFloat(d, "aspectRatio", f->aspectRatio));

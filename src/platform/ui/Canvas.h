@@ -28,7 +28,9 @@ public:
     // running layout groups and fitters.
     void Layout(Vector2 screenSizePx);
     // Runs the layout again at the last screen size (after the tree changed mid-frame).
-    void Relayout() { if (laidOut_) Layout(screenSize_); }
+    void Relayout() {
+        if (laidOut_) Layout(screenSize_);
+    }
     // Appends the draws of the active tree, own components before children, siblings in order.
     void BuildLayer(DrawLayer& out, Vector2 screenSizePx);
 

@@ -34,8 +34,8 @@ void GridLayoutGroup::CalculateLayout(LayoutTree& tree, int node, int axis) {
             minRows = count;
         } else {
             float width = me.size[0];
-            int columns = std::max(
-                1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+            int columns = std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
+                                                                  (cellSize.x + spacing.x))));
             minRows = CeilDiv(n, columns);
         }
         float space = padding.vertical() + (cellSize.y + spacing.y) * minRows - spacing.y;
@@ -87,7 +87,8 @@ void GridLayoutGroup::SetLayout(LayoutTree& tree, int node, int axis) {
         actualY = std::clamp(rows, 1, n);
         actualX = std::clamp(columns, 1, CeilDiv(n, perMainAxis));
     }
-    Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x, actualY * cellSize.y + (actualY - 1) * spacing.y};
+    Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x,
+                     actualY * cellSize.y + (actualY - 1) * spacing.y};
     Vector2 start{StartOffset(tree, node, 0, required.x), StartOffset(tree, node, 1, required.y)};
     int i = 0;
     tree.ForEachLayoutChild(node, [&](int c) {

@@ -90,7 +90,8 @@ void Image::DrawSliced(DrawContext& ctx, const Rect& r, Vector2 scale, Color c) 
     Rect uv = DrawContext::SpriteUV(s);
     float xs[4] = {r.x, r.x + L, r.x + r.width - R, r.x + r.width};
     float ys[4] = {r.y, r.y + T, r.y + r.height - B, r.y + r.height};
-    float us[4] = {uv.x, uv.x + uv.width * border.left / sw, uv.x + uv.width * (1.f - border.right / sw), uv.x + uv.width};
+    float us[4] = {uv.x, uv.x + uv.width * border.left / sw, uv.x + uv.width * (1.f - border.right / sw),
+                   uv.x + uv.width};
     float vs[4] = {uv.y, uv.y + uv.height * border.top / sh, uv.y + uv.height * (1.f - border.bottom / sh),
                    uv.y + uv.height};
     for (int y = 0; y < 3; ++y)

@@ -23,7 +23,9 @@ Settings& S() {
     return s;
 }
 
-std::string Join(const std::string& path, const std::string& member) { return path.empty() ? member : path + "." + member; }
+std::string Join(const std::string& path, const std::string& member) {
+    return path.empty() ? member : path + "." + member;
+}
 
 // Layout names come from layout files; keep them inside the layouts folder.
 bool SafeName(std::string_view name) {
@@ -31,7 +33,8 @@ bool SafeName(std::string_view name) {
     size_t pos = 0;
     while (pos <= name.size()) {
         size_t slash = name.find('/', pos);
-        std::string_view part = name.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
+        std::string_view part =
+            name.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         pos = slash + 1;
@@ -145,7 +148,8 @@ private:
                 t.localScale = {s, s, s};
             } else if (it->is_array() && (it->size() == 2 || it->size() == 3) &&
                        std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); })) {
-                t.localScale = {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() == 3 ? (*it)[2].get<float>() : 1.f};
+                t.localScale = {(*it)[0].get<float>(), (*it)[1].get<float>(),
+                                it->size() == 3 ? (*it)[2].get<float>() : 1.f};
             } else {
                 return Fail(Join(path, "scale"), "expected a number or [x, y]");
             }

@@ -126,8 +126,8 @@ void LayoutTree::ResolveNodeSize(int i, int axis) {
     if (n.fitter) {
         auto mode = n.fitter->Fit(axis);
         if (mode != ContentSizeFitter::FitMode::Unconstrained)
-            SetSizeWithCurrentAnchors(i, axis,
-                                      mode == ContentSizeFitter::FitMode::MinSize ? n.minSize[axis] : n.preferredSize[axis]);
+            SetSizeWithCurrentAnchors(
+                i, axis, mode == ContentSizeFitter::FitMode::MinSize ? n.minSize[axis] : n.preferredSize[axis]);
     }
     if (n.aspect) ApplyAspect(i, axis);
 }
@@ -139,36 +139,37 @@ void LayoutTree::ApplyAspect(int i, int axis) {
     RectTransform& t = n.go->transform;
     using Mode = AspectRatioFitter::AspectMode;
     switch (f.aspectMode) {
-    case Mode::None: break;
-    case Mode::WidthControlsHeight:
-        if (axis == 1) SetSizeWithCurrentAnchors(i, 1, n.size[0] / ratio);
-        else n.size[1] = n.size[0] / ratio;
-        break;
-    case Mode::HeightControlsWidth:
-        if (axis == 0) SetSizeWithCurrentAnchors(i, 0, n.size[1] * ratio);
-        break;
-    case Mode::FitInParent:
-    case Mode::EnvelopeParent: {
-        const LayoutNode& p = nodes_[n.parent];
-        float pw = p.size[0], ph = p.size[1];
-        float w = pw, h = pw / ratio;
-        bool fit = f.aspectMode == Mode::FitInParent;
-        if (fit ? h > ph : h < ph) {
-            h = ph;
-            w = ph * ratio;
+        case Mode::None:
+            break;
+        case Mode::WidthControlsHeight:
+            if (axis == 1) SetSizeWithCurrentAnchors(i, 1, n.size[0] / ratio);
+            else n.size[1] = n.size[0] / ratio;
+            break;
+        case Mode::HeightControlsWidth:
+            if (axis == 0) SetSizeWithCurrentAnchors(i, 0, n.size[1] * ratio);
+            break;
+        case Mode::FitInParent:
+        case Mode::EnvelopeParent: {
+            const LayoutNode& p = nodes_[n.parent];
+            float pw = p.size[0], ph = p.size[1];
+            float w = pw, h = pw / ratio;
+            bool fit = f.aspectMode == Mode::FitInParent;
+            if (fit ? h > ph : h < ph) {
+                h = ph;
+                w = ph * ratio;
+            }
+            t.anchorMin = {0, 0};
+            t.anchorMax = {1, 1};
+            At(t.anchoredPosition, axis) = 0;
+            At(t.sizeDelta, axis) = (axis == 0 ? w - pw : h - ph);
+            n.size[axis] = axis == 0 ? w : h;
+            if (axis == 0) {
+                t.anchoredPosition.y = 0;
+                t.sizeDelta.y = h - ph;
+                n.size[1] = h;
+            }
+            break;
         }
-        t.anchorMin = {0, 0};
-        t.anchorMax = {1, 1};
-        At(t.anchoredPosition, axis) = 0;
-        At(t.sizeDelta, axis) = (axis == 0 ? w - pw : h - ph);
-        n.size[axis] = axis == 0 ? w : h;
-        if (axis == 0) {
-            t.anchoredPosition.y = 0;
-            t.sizeDelta.y = h - ph;
-            n.size[1] = h;
-        }
-        break;
-    }
     }
 }
 

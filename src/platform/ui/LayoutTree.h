@@ -29,7 +29,7 @@ struct LayoutNode {
     bool needsSizes = false;  // its parent arranges it, or it fits itself
     float size[2] = {0, 0};   // resolved rectangle size, canvas units
     float minSize[2] = {0, 0}, preferredSize[2] = {0, 0}, flexibleSize[2] = {0, 0};
-    Vector2 origin{};  // screen position of the bottom-left corner after scaling
+    Vector2 origin{};     // screen position of the bottom-left corner after scaling
     Vector2 scale{1, 1};  // canvas scale × accumulated local scales
 };
 

@@ -35,7 +35,10 @@ public:
     UiEvent<Vector2> onValueChanged;
 
     Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
-    void SetNormalizedPosition(Vector2 p) { SetNormalizedPosition(p.x, 0); SetNormalizedPosition(p.y, 1); }
+    void SetNormalizedPosition(Vector2 p) {
+        SetNormalizedPosition(p.x, 0);
+        SetNormalizedPosition(p.y, 1);
+    }
     float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
     float verticalNormalizedPosition() const { return NormalizedPosition(1); }
     void SetHorizontalNormalizedPosition(float v) { SetNormalizedPosition(v, 0); }

@@ -97,7 +97,8 @@ Vector2 Text::Wrapped(float scale, float widthUnits) {
 float Text::preferredWidth() { return Unwrapped(lastCanvasScale_).x / lastCanvasScale_; }
 
 float Text::preferredHeight() {
-    float w = horizontalOverflow == HorizontalWrapMode::Wrap ? (lastWidth_ >= 0 ? lastWidth_ : transform().sizeDelta.x) : 0;
+    float w =
+        horizontalOverflow == HorizontalWrapMode::Wrap ? (lastWidth_ >= 0 ? lastWidth_ : transform().sizeDelta.x) : 0;
     return Wrapped(lastCanvasScale_, w).y / lastCanvasScale_;
 }
 

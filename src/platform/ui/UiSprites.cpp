@@ -123,7 +123,10 @@ SlicedSprite UiSprites::Circle(float diameter, Color fill) {
             for (int yy : ys)
                 for (int xx : xs) {
                     uint8_t* px = img.Row(yy) + xx * 4;
-                    px[0] = rgb[0]; px[1] = rgb[1]; px[2] = rgb[2]; px[3] = a;
+                    px[0] = rgb[0];
+                    px[1] = rgb[1];
+                    px[2] = rgb[2];
+                    px[3] = a;
                 }
         }
     return cache[key] = Make(std::move(img), 0);

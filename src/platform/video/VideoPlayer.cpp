@@ -65,7 +65,8 @@ void VideoPlayer::ShowDueFrame() {
     if (!worker_ || !texture_) return;
     if (!worker_->TakeDue(time_, current_)) return;
     Bitmap& pixels = texture_->mutablePixels();
-    if (current_.width == pixels.width && current_.height == pixels.height && current_.rgba.size() == pixels.rgba.size()) {
+    if (current_.width == pixels.width && current_.height == pixels.height &&
+        current_.rgba.size() == pixels.rgba.size()) {
         // The texture takes the frame's buffer; the old one is handed back to the worker.
         pixels.rgba.swap(current_.rgba);
         texture_->Apply();

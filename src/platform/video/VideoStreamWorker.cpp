@@ -54,7 +54,7 @@ void VideoStreamWorker::Run() {
     MainThreadQueue::Instance().Post([] {});
     if (!opened) return;
 
-    double offset = 0;      // added to the times of each loop
+    double offset = 0;  // added to the times of each loop
     double lastSeconds = 0;
     int framesThisLoop = 0;
     int framesTotal = 0;

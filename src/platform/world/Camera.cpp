@@ -42,9 +42,7 @@ void Camera::SetEffectEnabled(size_t index, bool on) {
     effectDisabled_[index] = !on;
 }
 
-bool Camera::IsEffectEnabled(size_t index) const {
-    return index >= effectDisabled_.size() || !effectDisabled_[index];
-}
+bool Camera::IsEffectEnabled(size_t index) const { return index >= effectDisabled_.size() || !effectDisabled_[index]; }
 
 Vector2 Camera::Position() const {
     if (!gameObject()) return {0, 0};

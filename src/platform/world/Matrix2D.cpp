@@ -14,11 +14,22 @@ Matrix2D Matrix2D::Rotate(float degrees) {
     float r = std::fmod(degrees, 360.f);
     if (r < 0) r += 360.f;
     float s, co;
-    if (r == 0.f) { s = 0; co = 1; }
-    else if (r == 90.f) { s = 1; co = 0; }
-    else if (r == 180.f) { s = 0; co = -1; }
-    else if (r == 270.f) { s = -1; co = 0; }
-    else { s = std::sin(r * kDegToRad); co = std::cos(r * kDegToRad); }
+    if (r == 0.f) {
+        s = 0;
+        co = 1;
+    } else if (r == 90.f) {
+        s = 1;
+        co = 0;
+    } else if (r == 180.f) {
+        s = 0;
+        co = -1;
+    } else if (r == 270.f) {
+        s = -1;
+        co = 0;
+    } else {
+        s = std::sin(r * kDegToRad);
+        co = std::cos(r * kDegToRad);
+    }
     return {co, s, -s, co, 0, 0};
 }
 

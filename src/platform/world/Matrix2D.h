@@ -17,8 +17,8 @@ struct Matrix2D {
     static Matrix2D TRS(Vector2 position, float rotationDegrees, Vector2 scale);
 
     constexpr Matrix2D operator*(const Matrix2D& m) const {
-        return {a * m.a + c * m.b,      b * m.a + d * m.b,      a * m.c + c * m.d,
-                b * m.c + d * m.d,      a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+        return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+                b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
     }
     constexpr Vector2 TransformPoint(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     constexpr Vector2 TransformVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }

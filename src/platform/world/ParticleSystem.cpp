@@ -84,8 +84,7 @@ void ParticleSystem::EnsureStarted() {
 
 void ParticleSystem::Prewarm(float seconds) {
     EnsureStarted();
-    for (float done = 0; done < seconds; done += kPrewarmStep)
-        Simulate(std::min(kPrewarmStep, seconds - done));
+    for (float done = 0; done < seconds; done += kPrewarmStep) Simulate(std::min(kPrewarmStep, seconds - done));
 }
 
 ParticleSystem::EmitterFrame ParticleSystem::CurrentEmitter() const {

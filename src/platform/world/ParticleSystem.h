@@ -69,7 +69,7 @@ public:
     ParticleRange startLifetime{5.f};
     ParticleRange startSpeed{5.f};
     ParticleRange startSize{1.f};
-    ParticleRange startRotation{0.f};      // degrees
+    ParticleRange startRotation{0.f};         // degrees
     ParticleRange rotationOverLifetime{0.f};  // degrees per second
     Color startColor = Color::White();
     float gravityModifier = 0.f;  // times 9.81 units/s² downwards

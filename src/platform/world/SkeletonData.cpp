@@ -78,7 +78,8 @@ bool ParseAnimation(const SkeletonData& data, const std::string& name, const jso
                 return Fail(error, "animation \"" + name + "\": bad translate keys");
             if (auto s = tl.find("scale"); s != tl.end() && !ParseVectorKeys(*s, 1, 1, timeline.scale))
                 return Fail(error, "animation \"" + name + "\": bad scale keys");
-            lastKey = std::max({lastKey, LastTime(timeline.rotate), LastTime(timeline.translate), LastTime(timeline.scale)});
+            lastKey =
+                std::max({lastKey, LastTime(timeline.rotate), LastTime(timeline.translate), LastTime(timeline.scale)});
             anim.bones.push_back(std::move(timeline));
         }
     }
@@ -126,7 +127,10 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(std::string_view text, cons
         return nullptr;
     }
     for (const json& b : *bonesIt) {
-        if (!b.is_object()) { Fail(error, "a bone is not an object"); return nullptr; }
+        if (!b.is_object()) {
+            Fail(error, "a bone is not an object");
+            return nullptr;
+        }
         Bone bone;
         bone.name = Str(b, "name");
         if (bone.name.empty() || data->FindBone(bone.name) >= 0) {
@@ -151,15 +155,22 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(std::string_view text, cons
     }
 
     if (auto slotsIt = doc.find("slots"); slotsIt != doc.end()) {
-        if (!slotsIt->is_array()) { Fail(error, "slots must be a list"); return nullptr; }
+        if (!slotsIt->is_array()) {
+            Fail(error, "slots must be a list");
+            return nullptr;
+        }
         for (const json& s : *slotsIt) {
-            if (!s.is_object()) { Fail(error, "a slot is not an object"); return nullptr; }
+            if (!s.is_object()) {
+                Fail(error, "a slot is not an object");
+                return nullptr;
+            }
             Slot slot;
             slot.name = Str(s, "name");
             const std::string boneName = Str(s, "bone");
             slot.bone = data->FindBone(boneName);
             if (slot.name.empty() || slot.bone < 0 || data->FindSlot(slot.name) >= 0) {
-                Fail(error, "slot \"" + slot.name + "\": missing or repeated name, or unknown bone \"" + boneName + "\"");
+                Fail(error,
+                     "slot \"" + slot.name + "\": missing or repeated name, or unknown bone \"" + boneName + "\"");
                 return nullptr;
             }
             slot.attachment = Str(s, "attachment");
@@ -173,9 +184,15 @@ std::shared_ptr<SkeletonData> SkeletonData::FromJson(std::string_view text, cons
     }
 
     if (auto animsIt = doc.find("animations"); animsIt != doc.end()) {
-        if (!animsIt->is_object()) { Fail(error, "animations must be an object"); return nullptr; }
+        if (!animsIt->is_object()) {
+            Fail(error, "animations must be an object");
+            return nullptr;
+        }
         for (auto& [name, a] : animsIt->items()) {
-            if (!a.is_object()) { Fail(error, "animation \"" + name + "\" is not an object"); return nullptr; }
+            if (!a.is_object()) {
+                Fail(error, "animation \"" + name + "\" is not an object");
+                return nullptr;
+            }
             Animation anim;
             if (!ParseAnimation(*data, name, a, anim, error)) return nullptr;
             data->animations.push_back(std::move(anim));

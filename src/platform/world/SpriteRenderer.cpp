@@ -11,8 +11,14 @@ void SpriteRenderer::LocalCorners(const Sprite& sprite, bool flipX, bool flipY, 
     const float h = sprite.rect.height / ppu;
     float left = -sprite.pivot.x * w, right = left + w;
     float bottom = -sprite.pivot.y * h, top = bottom + h;
-    if (flipX) { left = -left; right = -right; }
-    if (flipY) { bottom = -bottom; top = -top; }
+    if (flipX) {
+        left = -left;
+        right = -right;
+    }
+    if (flipY) {
+        bottom = -bottom;
+        top = -top;
+    }
     out[0] = {left, top};
     out[1] = {right, top};
     out[2] = {right, bottom};

@@ -29,8 +29,7 @@ protected:
     // the corners given in world units, in the order of the texture's top-left, top-right,
     // bottom-right and bottom-left. Quads entirely outside the screen are skipped.
     static void AppendQuad(const WorldView& view, const Matrix2D& localToWorld, const TexturePtr& texture,
-                           const Rect& uv, const Vector2 (&localCorners)[4], Color color,
-                           std::vector<DrawCmd>& out);
+                           const Rect& uv, const Vector2 (&localCorners)[4], Color color, std::vector<DrawCmd>& out);
 };
 
 }  // namespace Platform

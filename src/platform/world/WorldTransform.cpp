@@ -7,8 +7,7 @@ namespace Platform::WorldTransform {
 namespace {
 Matrix2D LocalMatrix(const GameObject& obj) {
     const RectTransform& t = obj.transform;
-    return Matrix2D::TRS({t.localPosition.x, t.localPosition.y}, t.localRotation,
-                         {t.localScale.x, t.localScale.y});
+    return Matrix2D::TRS({t.localPosition.x, t.localPosition.y}, t.localRotation, {t.localScale.x, t.localScale.y});
 }
 }  // namespace
 

@@ -21,8 +21,12 @@ namespace {
 std::string MakeWav(double seconds, int rate = 22050) {
     auto samples = static_cast<uint32_t>(seconds * rate);
     std::string out;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i)); };
-    auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) out += static_cast<char>(v >> (8 * i)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out += static_cast<char>(v >> (8 * i));
+    };
+    auto u16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; ++i) out += static_cast<char>(v >> (8 * i));
+    };
     out += "RIFF";
     u32(36 + samples * 2);
     out += "WAVEfmt ";
@@ -35,7 +39,8 @@ std::string MakeWav(double seconds, int rate = 22050) {
     u16(16);
     out += "data";
     u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate))));
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate))));
     return out;
 }
 

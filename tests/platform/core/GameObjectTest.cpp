@@ -13,7 +13,8 @@ namespace {
 // Records its lifecycle calls into a shared log, and keeps a handle to a sibling object.
 class Recorder : public ComponentT<Recorder> {
 public:
-    explicit Recorder(std::vector<std::string>* log = nullptr, std::string tag = "") : log_(log), tag_(std::move(tag)) {}
+    explicit Recorder(std::vector<std::string>* log = nullptr, std::string tag = "")
+        : log_(log), tag_(std::move(tag)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -154,8 +155,8 @@ TEST(GameObject, InstantiateCopiesTreeAndRemapsInnerReferences) {
     ASSERT_NE(copyInner, nullptr);
     EXPECT_NE(copyInner, inner);
     EXPECT_EQ(copyInner->transform.anchoredPosition, (Vector2{10, 20}));
-    EXPECT_EQ(copy->GetComponent<Recorder>()->buddy.Get(), copyInner);       // inside: remapped
-    EXPECT_EQ(copyInner->GetComponent<Recorder>()->buddy.Get(), outside);   // outside: kept
+    EXPECT_EQ(copy->GetComponent<Recorder>()->buddy.Get(), copyInner);     // inside: remapped
+    EXPECT_EQ(copyInner->GetComponent<Recorder>()->buddy.Get(), outside);  // outside: kept
 
     // The copy is independent of its template.
     GameObject::Destroy(templ);

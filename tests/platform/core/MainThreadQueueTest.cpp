@@ -15,7 +15,10 @@ TEST(MainThreadQueue, RunsInOrderOnTheDrainingThreadAndDefersReposts) {
     std::vector<std::thread::id> threads;
     std::thread worker([&] {
         for (int i = 0; i < 100; ++i)
-            q.Post([&, i] { order.push_back(i); threads.push_back(std::this_thread::get_id()); });
+            q.Post([&, i] {
+                order.push_back(i);
+                threads.push_back(std::this_thread::get_id());
+            });
     });
     worker.join();
     q.Post([&] { q.Post([&] { order.push_back(-1); }); });  // reposted: next drain

@@ -106,7 +106,8 @@ TEST_F(DeviceInfoTest, AdvertisingIdentifierArrivesLaterOnTheMainThread) {
     MainThreadQueue::Instance().Drain();
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(calledOn, std::this_thread::get_id());
-    EXPECT_TRUE(std::regex_match(*first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+    EXPECT_TRUE(
+        std::regex_match(*first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
         << *first;
 
     // The same id on the next launch: it is kept in the preferences.

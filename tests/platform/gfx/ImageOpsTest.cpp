@@ -7,7 +7,10 @@ namespace {
 
 void Put(Bitmap& img, int x, int y, uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     uint8_t* p = img.Row(y) + x * 4;
-    p[0] = r; p[1] = g; p[2] = b; p[3] = a;
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+    p[3] = a;
 }
 
 std::array<int, 4> At(const Bitmap& img, int x, int y) {
@@ -58,7 +61,7 @@ TEST(ImageOps, BlurSpreadsAndKeepsFlatAreasAndTotals) {
     EXPECT_EQ(At(once, 12, 10)[0], 0);
     Bitmap more = dot;
     ImageOps::BlurInPlace(more, 1, 2);
-    EXPECT_GT(At(more, 12, 10)[0], 0);          // a second pass reaches further
+    EXPECT_GT(At(more, 12, 10)[0], 0);                    // a second pass reaches further
     EXPECT_GT(At(more, 10, 10)[0], At(more, 11, 10)[0]);  // and peaks in the centre
 
     Bitmap big(64, 32, Color::White());
@@ -92,7 +95,7 @@ TEST(ImageOps, ResizeAndEffectList) {
     Bitmap wide = ImageOps::Resize(img, 4, 1);
     EXPECT_EQ(At(wide, 0, 0)[0], 0);
     EXPECT_EQ(At(wide, 3, 0)[0], 200);
-    EXPECT_NEAR(At(wide, 1, 0)[0], 50, 1);   // a quarter of the way
+    EXPECT_NEAR(At(wide, 1, 0)[0], 50, 1);  // a quarter of the way
     EXPECT_NEAR(At(wide, 2, 0)[0], 150, 1);
 
     Bitmap e(1, 1);

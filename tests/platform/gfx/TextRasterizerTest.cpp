@@ -29,13 +29,16 @@ TEST(TextUnits, CountsAndCutsUtf16Units) {
     EXPECT_EQ(Utf16Substring(text, 3, 1), "\xEF\xBF\xBD");  // half a pair
     EXPECT_EQ(Utf16Substring(text, 5), "z");
     EXPECT_EQ(Utf16Substring(text, 9), "");
-    EXPECT_EQ(Utf16Length("\xFF" "a"), 2u);  // a bad byte counts as one replacement
+    EXPECT_EQ(Utf16Length("\xFF"
+                          "a"),
+              2u);  // a bad byte counts as one replacement
 }
 
 TEST(RichText, ParsesNestedTagsAndKeepsUnknownOnesLiteral) {
     TextStyle base;
     base.sizePx = 10;
-    auto spans = RichText::Parse("a<b>b<i>c</i></b><color=#FF000080>d<size=30>e</size></color><x>f</b>", base, true, 2.f);
+    auto spans =
+        RichText::Parse("a<b>b<i>c</i></b><color=#FF000080>d<size=30>e</size></color><x>f</b>", base, true, 2.f);
     ASSERT_EQ(spans.size(), 6u);
     EXPECT_EQ(spans[0].text, "a");
     EXPECT_EQ(spans[1].text, "b");
@@ -120,7 +123,8 @@ std::pair<int, int> InkColumns(const Bitmap& img, int y0, int y1) {
 TEST(TextRasterizer, AlignsEachLineHorizontally) {
     TextRequest r = Req("W\nWWWWWW", 24);
     const int half = static_cast<int>(TextRasterizer::Measure(r).y / 2);
-    for (auto [align, expect] : {std::pair{TextAlign::UpperLeft, 0}, {TextAlign::MiddleCenter, 1}, {TextAlign::LowerRight, 2}}) {
+    for (auto [align, expect] :
+         {std::pair{TextAlign::UpperLeft, 0}, {TextAlign::MiddleCenter, 1}, {TextAlign::LowerRight, 2}}) {
         r.align = align;
         TextResult res = TextRasterizer::Render(r);
         ASSERT_TRUE(res.texture);
@@ -172,11 +176,11 @@ TEST(TextRasterizer, MissingGlyphsComeFromTheFallbackChain) {
     };
     const Case cases[] = {
         {"\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF", 1, true},  // こんにちは
-        {"\xE4\xBD\xA0\xE5\xA5\xBD", 1, true},                                              // 你好
-        {"\xEC\x95\x88\xEB\x85\x95", 1, true},                                              // 안녕
-        {"Tom\xE3\x81\x95\xE3\x82\x93", 2, false},                                          // Tomさん
-        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", 1, false},              // Привет
-        {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", 1, false},                        // مرحبا
+        {"\xE4\xBD\xA0\xE5\xA5\xBD", 1, true},                                      // 你好
+        {"\xEC\x95\x88\xEB\x85\x95", 1, true},                                      // 안녕
+        {"Tom\xE3\x81\x95\xE3\x82\x93", 2, false},                                  // Tomさん
+        {"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", 1, false},             // Привет
+        {"\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7", 1, false},                     // مرحبا
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -151,12 +151,9 @@ TEST_F(HttpClientTest, EachMethodSendsHeadersAndBodyAndReadsTheAnswer) {
         const char* contentType;  // nullptr: the caller sets none, and none must be sent
     };
     const Case cases[] = {
-        {"GET", "", nullptr},
-        {"POST", std::string("bin\0\xff-post", 10), "application/json; charset=UTF-8"},
-        {"POST", "", nullptr},
-        {"PUT", "put-body", "text/plain"},
-        {"DELETE", "", nullptr},
-        {"DELETE", "del-body", "application/json"},
+        {"GET", "", nullptr},    {"POST", std::string("bin\0\xff-post", 10), "application/json; charset=UTF-8"},
+        {"POST", "", nullptr},   {"PUT", "put-body", "text/plain"},
+        {"DELETE", "", nullptr}, {"DELETE", "del-body", "application/json"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " body=" + std::to_string(c.body.size()));

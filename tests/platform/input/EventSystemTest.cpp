@@ -172,8 +172,8 @@ struct ScrollFixture : EventSystemFixture {
         content = ui.Add(view, "Content", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 1000});
         scroll->content = content;
         for (int i = 0; i < 10; ++i) {
-            GameObject* row = ui.Add(content, "Row" + std::to_string(i), {0, 1}, {1, 1}, {0.5f, 1},
-                                     {0, -100.f * i}, {0, 100});
+            GameObject* row =
+                ui.Add(content, "Row" + std::to_string(i), {0, 1}, {1, 1}, {0.5f, 1}, {0, -100.f * i}, {0, 100});
             row->AddComponent<Image>();
             rows[i] = row->AddComponent<Button>();
             rows[i]->onClick.AddListener([this, i] { log.push_back("Row" + std::to_string(i)); });
@@ -271,7 +271,8 @@ TEST_F(EventSystemFixture, ToggleGroupKeepsOneOn) {
         t[i] = g->AddComponent<Toggle>();
         t[i]->graphic = mark;
         t[i]->SetGroup(group);
-        t[i]->onValueChanged.AddListener([&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        t[i]->onValueChanged.AddListener(
+            [&changes, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
     }
     t[0]->SetIsOn(true);
     ui.Layout();
@@ -336,7 +337,9 @@ TEST_F(InputFieldFixture, TapFocusesThenTypingBackspaceAndEnter) {
 TEST_F(InputFieldFixture, TapElsewhereEndsEditingAndLimitCountsUtf16) {
     field->characterLimit = 3;
     events.Tap(kCentre);
-    events.TypeText("a\xF0\x9F\x98\x80" "bc");  // emoji = 2 units: "a😀" fills 3
+    events.TypeText(
+        "a\xF0\x9F\x98\x80"
+        "bc");  // emoji = 2 units: "a😀" fills 3
     EXPECT_EQ(field->text(), "a\xF0\x9F\x98\x80");
     events.Tap({10, 10});
     EXPECT_FALSE(field->isFocused());

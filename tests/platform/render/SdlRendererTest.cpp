@@ -49,8 +49,8 @@ TEST(SdlRenderer, DrawsBlendsKeepsUnchangedRegionsAndAppliesEffects) {
     auto half = Texture::Create(8, 8, Color::RGBA8(255, 0, 0, 128));
     DrawList list;
     list.clearColor = Color::RGBA8(0, 0, 255);
-    list.layers.push_back({"stage", {Quad(half, 0, 0, 8, 8, Color::White()),
-                                     Quad(nullptr, 16, 0, 8, 8, Color::RGBA8(0, 255, 0))}, {}});
+    list.layers.push_back(
+        {"stage", {Quad(half, 0, 0, 8, 8, Color::White()), Quad(nullptr, 16, 0, 8, 8, Color::RGBA8(0, 255, 0))}, {}});
     r->Render(list);
     Bitmap f;
     ASSERT_TRUE(r->ReadPixels(f));

@@ -49,8 +49,8 @@ TEST(SoftwareRenderer, BlendsTintsFillsAndClips) {
     clipped.clipped = true;
     clipped.clip = {4, 10, 2, 2};
     r.Render(OneLayer({Quad(nullptr, 0, 0, 16, 16, Color::RGBA8(0, 0, 255)),  // solid fill
-                       Quad(half, 0, 0, 4, 4),                                   // red at 50% over blue
-                       Quad(white, 8, 0, 4, 4, Color(1, 1, 0, 0.5f)),            // tinted yellow at 50%
+                       Quad(half, 0, 0, 4, 4),                                // red at 50% over blue
+                       Quad(white, 8, 0, 4, 4, Color(1, 1, 0, 0.5f)),         // tinted yellow at 50%
                        clipped},
                       Color::Black()));
     Bitmap f = Frame(r);
@@ -85,8 +85,8 @@ TEST(SoftwareRenderer, ScalesMirrorsAndRotates) {
     ExpectNear(Px(f, 0, 2), {255, 0, 0, 255});
     ExpectNear(Px(f, 7, 2), {0, 255, 0, 255});
     ExpectNear(Px(f, 3, 2), {159, 96, 0, 255});  // bilinear: 3/8 of the way to the second texel
-    ExpectNear(Px(f, 2, 4), {0, 0, 0, 255});    // nothing below the quad
-    ExpectNear(Px(f, 9, 5), {255, 0, 0, 255});  // mirrored: red on the right
+    ExpectNear(Px(f, 2, 4), {0, 0, 0, 255});     // nothing below the quad
+    ExpectNear(Px(f, 9, 5), {255, 0, 0, 255});   // mirrored: red on the right
     ExpectNear(Px(f, 2, 6), {0, 255, 0, 255});
     ExpectNear(Px(f, 1, 6), {0, 0, 0, 255});
     // Rotated square: centre and points along the diagonals inside, corners of its bounding box outside.
@@ -165,8 +165,10 @@ TEST(SoftwareRenderer, DirtyRegionsReproduceFullRedrawsExactly) {
         auto& stage = list.layers[0].cmds;
         auto& ui = list.layers[1].cmds;
         switch (step % 7) {
-            case 0: stage[1 + rng() % (stage.size() - 1)].color.a = unit(rng); break;  // fade
-            case 1: {  // move by a fraction of a pixel or more, sometimes scaled
+            case 0:
+                stage[1 + rng() % (stage.size() - 1)].color.a = unit(rng);
+                break;  // fade
+            case 1: {   // move by a fraction of a pixel or more, sometimes scaled
                 auto& c = stage[1 + rng() % (stage.size() - 1)];
                 float dx = unit(rng) * 6 - 3, s = 1 + unit(rng) * 0.3f;
                 for (auto& p : c.quad) p.x += dx;
@@ -182,7 +184,9 @@ TEST(SoftwareRenderer, DirtyRegionsReproduceFullRedrawsExactly) {
             case 3:
                 if (stage.size() > 2) stage.erase(stage.begin() + 1 + static_cast<long>(rng() % (stage.size() - 1)));
                 break;
-            case 4: stage.push_back(Quad(chars[rng() % chars.size()], unit(rng) * 70, unit(rng) * 60, 25, 50)); break;
+            case 4:
+                stage.push_back(Quad(chars[rng() % chars.size()], unit(rng) * 70, unit(rng) * 60, 25, 50));
+                break;
             case 5: {  // in-place edit of a texture
                 auto& t = chars[rng() % chars.size()];
                 t->mutablePixels().Row(20)[3 * 4] = static_cast<uint8_t>(rng());

@@ -37,8 +37,9 @@ DrawList Step(const TexturePtr& bg, const TexturePtr& hint, int frame) {
     DrawList l;
     l.layers.push_back({"stage", {Quad(bg, 0, 0, 120, 200)}, {}});
     const float bob = 6.f * std::sin(frame * 0.4f);
-    l.layers.push_back({"ui", {Quad(nullptr, 10, 150, 100, 40, Color(0, 0, 0, 0.6f)),
-                               Quad(hint, 90.3f, 160.f + bob, 16, 16, Color(1, 1, 1, 0.5f + 0.4f * std::sin(frame * 0.3f)))},
+    l.layers.push_back({"ui",
+                        {Quad(nullptr, 10, 150, 100, 40, Color(0, 0, 0, 0.6f)),
+                         Quad(hint, 90.3f, 160.f + bob, 16, 16, Color(1, 1, 1, 0.5f + 0.4f * std::sin(frame * 0.3f)))},
                         {}});
     return l;
 }

@@ -8,8 +8,8 @@
 
 #include <fstream>
 #include <functional>
-#include <vector>
 #include <sstream>
+#include <vector>
 
 #include "platform/storage/FileBytes.h"
 #include "platform/storage/TempDir.h"

@@ -84,6 +84,4 @@ TEST_F(ResourcesTest, StreamingAssetsReadByRelativePath) {
     EXPECT_FALSE(StreamingAssets::ReadBytes("chapters/2.json").has_value());
 }
 
-TEST(Resources, DefaultRootIsTheBuiltInAssetsFolder) {
-    EXPECT_TRUE(Resources::Exists("Default/logo"));
-}
+TEST(Resources, DefaultRootIsTheBuiltInAssetsFolder) { EXPECT_TRUE(Resources::Exists("Default/logo")); }

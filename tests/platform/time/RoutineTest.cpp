@@ -102,7 +102,11 @@ TEST_F(RoutineTest, EachWaitResumesAtItsTime) {
     EXPECT_EQ(log, (Log{"start"}));  // runs at once up to its first wait
     EXPECT_TRUE(h.IsRunning());
 
-    struct Step { double tick; bool endOfFrame; Log expected; };
+    struct Step {
+        double tick;
+        bool endOfFrame;
+        Log expected;
+    };
     const Step steps[] = {
         {0.5, false, {"start"}},
         {1.0, false, {"start", "after 1s"}},

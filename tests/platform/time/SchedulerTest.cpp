@@ -29,12 +29,12 @@ TEST_F(SchedulerTest, RunsDueCallsInDueOrderWithTiesInSchedulingOrder) {
     s.Invoke(nullptr, "a2", 0.1f, Note("a2"));
     s.Invoke(&owner, "z", 0.0f, Note("z"));
 
-    struct Step { double now; std::vector<std::string> ran; };
+    struct Step {
+        double now;
+        std::vector<std::string> ran;
+    };
     const Step steps[] = {
-        {0.0, {"z"}},
-        {0.05, {}},
-        {0.1, {"a", "a2"}},
-        {0.5, {"b", "c"}},  // one late tick still runs them in due order
+        {0.0, {"z"}}, {0.05, {}}, {0.1, {"a", "a2"}}, {0.5, {"b", "c"}},  // one late tick still runs them in due order
         {9.0, {}},
     };
     for (const auto& step : steps) {
@@ -104,9 +104,12 @@ TEST_F(SchedulerTest, RepeatingKeepsItsCadenceAndRunsAtMostOncePerTick) {
     Object owner;
     int n = 0;
     s.InvokeRepeating(&owner, "tick", 0.5f, 1.0f, [&] { ++n; });
-    struct Step { double now; int count; };
-    const Step steps[] = {{0.4, 0}, {0.5, 1}, {1.4, 1}, {1.5, 2}, {2.0, 2},
-                          {4.6, 3},  // three periods late: one run per tick, catching up
+    struct Step {
+        double now;
+        int count;
+    };
+    const Step steps[] = {{0.4, 0}, {0.5, 1}, {1.4, 1},
+                          {1.5, 2}, {2.0, 2}, {4.6, 3},  // three periods late: one run per tick, catching up
                           {4.7, 4}, {4.8, 5}, {4.9, 5}};
     for (const auto& step : steps) {
         s.Tick(step.now);

@@ -16,13 +16,20 @@ protected:
 
 TEST_F(TimeTest, FrameDeltasAreClampedAndScaledButRealTimeIsNot) {
     VirtualClock clock(100);
-    struct Step { double advance; float scale; float delta; float unscaled; double time; double real; };
+    struct Step {
+        double advance;
+        float scale;
+        float delta;
+        float unscaled;
+        double time;
+        double real;
+    };
     const Step steps[] = {
-        {0, 1, 0, 0, 0, 0},                  // first frame: no delta
-        {0.25, 1, 0.1f, 0.1f, 0.1, 0.25},    // a stall is clamped
+        {0, 1, 0, 0, 0, 0},                // first frame: no delta
+        {0.25, 1, 0.1f, 0.1f, 0.1, 0.25},  // a stall is clamped
         {0.05, 1, 0.05f, 0.05f, 0.15, 0.3},
         {0.05, 0.5f, 0.025f, 0.05f, 0.175, 0.35},
-        {0.05, 0, 0, 0.05f, 0.175, 0.4},     // paused game time
+        {0.05, 0, 0, 0.05f, 0.175, 0.4},  // paused game time
     };
     long long frame = 0;
     for (const auto& s : steps) {

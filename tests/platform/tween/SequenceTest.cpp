@@ -8,8 +8,8 @@
 #include "platform/tween/Sequence.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
-#include "platform/tween/Tweens.h"
 #include "platform/tween/TweenTestSupport.h"
+#include "platform/tween/Tweens.h"
 
 using namespace Platform;
 using TweenTesting::TweenFixture;
@@ -21,7 +21,8 @@ protected:
     float a = 0, b = 0, c = 0, d = 0;
     std::vector<std::string> log;
     TweenHandle Linear(float* v, float end, float duration, const char* name) {
-        return Tweens::Float(&target, [v] { return *v; }, [v](float x) { *v = x; }, end, duration)
+        return Tweens::Float(
+                   &target, [v] { return *v; }, [v](float x) { *v = x; }, end, duration)
             .SetEase(Ease::Linear)
             .OnComplete([this, name] { log.push_back(std::string(name) + " done"); });
     }
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(SequenceTest, AppendJoinInsertAndIntervalsPlaceTweensOnTheTimeline) {
     auto seq = Sequence::Create();
-    seq.PrependInterval(0)  // harmless on an empty sequence
+    seq.PrependInterval(0)                        // harmless on an empty sequence
         .Append(Linear(&a, 10, 1, "a"))           // [0, 1]
         .Join(Linear(&b, 1, 0.5f, "b"))           // [0, 0.5]
         .AppendInterval(0.5f)                     // gap [1, 1.5]
@@ -43,7 +44,11 @@ TEST_F(SequenceTest, AppendJoinInsertAndIntervalsPlaceTweensOnTheTimeline) {
         .OnComplete(Note("sequence done"));
     EXPECT_FLOAT_EQ(seq.Duration(), 2.5f);
 
-    struct Step { double at; float a, b, c, d; std::vector<std::string> log; };
+    struct Step {
+        double at;
+        float a, b, c, d;
+        std::vector<std::string> log;
+    };
     const Step steps[] = {
         {0.25, 2.5f, 0.5f, 0, 0, {}},
         {0.5, 5, 1, 0, 1, {"b done"}},
@@ -85,7 +90,10 @@ TEST_F(SequenceTest, DelayOfTheSequenceAndOfNestedTweens) {
 }
 
 TEST_F(SequenceTest, LoopTypes) {
-    struct Case { LoopType type; float atLoopBoundary, atHalfOfLoop2, atEnd; };
+    struct Case {
+        LoopType type;
+        float atLoopBoundary, atHalfOfLoop2, atEnd;
+    };
     // y from 170: to 162 in 0.7 s then to 182 in 0.7 s, two loops.
     const Case cases[] = {
         {LoopType::Restart, 170, 166, 182},  // restarts from the first move's start value
@@ -137,7 +145,11 @@ TEST_F(SequenceTest, EndlessSequenceThroughAGameObjectAndFinishingIt) {
 }
 
 TEST_F(SequenceTest, KillWithAndWithoutCompleting) {
-    struct Case { bool complete; float a, b; std::vector<std::string> log; };
+    struct Case {
+        bool complete;
+        float a, b;
+        std::vector<std::string> log;
+    };
     const Case cases[] = {
         {false, 5, 0, {"killed"}},
         {true, 10, 3, {"a done", "cb", "b done", "sequence done", "killed"}},

@@ -9,8 +9,8 @@
 #include "platform/core/Scene.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
-#include "platform/tween/Tweens.h"
 #include "platform/tween/TweenTestSupport.h"
+#include "platform/tween/Tweens.h"
 
 using namespace Platform;
 using TweenTesting::TweenFixture;
@@ -20,13 +20,17 @@ namespace {
 class TweenTest : public TweenFixture {};
 
 TEST_F(TweenTest, EachEaseThroughATweenAtKeyTimes) {
-    struct Case { Ease ease; double at; float expected; };
+    struct Case {
+        Ease ease;
+        double at;
+        float expected;
+    };
     // From 10 to 30 over 2 s: value = 10 + 20 * ease(at / 2).
     const Case cases[] = {
-        {Ease::Linear, 0.5, 15},       {Ease::InQuad, 1.0, 15},      {Ease::OutQuad, 1.0, 25},
-        {Ease::OutQuad, 0.5, 18.75f},  {Ease::OutCubic, 1.0, 27.5f}, {Ease::InOutQuart, 0.5, 10.625f},
-        {Ease::InOutQuart, 1.5, 29.375f}, {Ease::InCubic, 1.0, 12.5f}, {Ease::OutBack, 1.0, 31.75395f},
-        {Ease::InOutSine, 1.0, 20},    {Ease::Linear, 2.0, 30},      {Ease::OutBack, 2.0, 30},
+        {Ease::Linear, 0.5, 15},          {Ease::InQuad, 1.0, 15},      {Ease::OutQuad, 1.0, 25},
+        {Ease::OutQuad, 0.5, 18.75f},     {Ease::OutCubic, 1.0, 27.5f}, {Ease::InOutQuart, 0.5, 10.625f},
+        {Ease::InOutQuart, 1.5, 29.375f}, {Ease::InCubic, 1.0, 12.5f},  {Ease::OutBack, 1.0, 31.75395f},
+        {Ease::InOutSine, 1.0, 20},       {Ease::Linear, 2.0, 30},      {Ease::OutBack, 2.0, 30},
     };
     for (const auto& c : cases) {
         TweenManager::Instance().Reset();
@@ -40,7 +44,8 @@ TEST_F(TweenTest, EachEaseThroughATweenAtKeyTimes) {
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
     value = 0;
-    Tweens::Float(&target, [this] { return value; }, [this](float v) { value = v; }, 1, 1);
+    Tweens::Float(
+        &target, [this] { return value; }, [this](float v) { value = v; }, 1, 1);
     At(0.5);
     EXPECT_FLOAT_EQ(value, 0.75f);
 }
@@ -63,7 +68,10 @@ TEST_F(TweenTest, StartValueIsReadWhenTheDelayIsOver) {
 }
 
 TEST_F(TweenTest, LoopTypes) {
-    struct Case { LoopType type; float at05, at125, at25, atEnd; };
+    struct Case {
+        LoopType type;
+        float at05, at125, at25, atEnd;
+    };
     // 0 → 10 over 1 s, three loops, linear.
     const Case cases[] = {
         {LoopType::Restart, 5, 2.5f, 5, 10},
@@ -115,32 +123,42 @@ TEST_F(TweenTest, EndlessLoopsRunUntilKilled) {
 }
 
 TEST_F(TweenTest, KillAndCompleteCallbacks) {
-    struct Case { const char* name; int how; float value; int completes; int kills; };
+    struct Case {
+        const char* name;
+        int how;
+        float value;
+        int completes;
+        int kills;
+    };
     // how: 0 Kill(false), 1 Kill(true), 2 Complete(), 3 manager Kill(target, false), 4 manager Kill(target, true)
     const Case cases[] = {
-        {"kill", 0, 5, 0, 1},
-        {"kill completing", 1, 10, 1, 1},
-        {"complete", 2, 10, 1, 1},
-        {"kill by target", 3, 5, 0, 1},
-        {"kill by target completing", 4, 10, 1, 1},
+        {"kill", 0, 5, 0, 1},           {"kill completing", 1, 10, 1, 1},           {"complete", 2, 10, 1, 1},
+        {"kill by target", 3, 5, 0, 1}, {"kill by target completing", 4, 10, 1, 1},
     };
     for (const auto& c : cases) {
         TweenManager::Instance().Reset();
         clock = VirtualClock();
         value = 0;
         int completes = 0, kills = 0, updates = 0;
-        auto h = FloatTo(10, 1)
-                     .OnComplete([&] { ++completes; })
-                     .OnKill([&] { ++kills; })
-                     .OnUpdate([&] { ++updates; });
+        auto h = FloatTo(10, 1).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; }).OnUpdate([&] { ++updates; });
         At(0.5);
         EXPECT_EQ(updates, 1) << c.name;
         switch (c.how) {
-            case 0: h.Kill(); break;
-            case 1: h.Kill(true); break;
-            case 2: h.Complete(); break;
-            case 3: EXPECT_EQ(TweenManager::Instance().Kill(&target), 1) << c.name; break;
-            case 4: EXPECT_EQ(TweenManager::Instance().Kill(&target, true), 1) << c.name; break;
+            case 0:
+                h.Kill();
+                break;
+            case 1:
+                h.Kill(true);
+                break;
+            case 2:
+                h.Complete();
+                break;
+            case 3:
+                EXPECT_EQ(TweenManager::Instance().Kill(&target), 1) << c.name;
+                break;
+            case 4:
+                EXPECT_EQ(TweenManager::Instance().Kill(&target, true), 1) << c.name;
+                break;
         }
         At(0.75);
         At(2);
@@ -196,7 +214,8 @@ TEST_F(TweenTest, KillByTargetMatchesTheObjectAndItsComponentsOnly) {
     GameObject* view = scene.CreateRoot("View");
     GameObject* other = scene.CreateRoot("Other");
     auto* fader = view->AddComponent<Fader>();
-    Tweens::Float(fader, [fader] { return fader->alpha; }, [fader](float a) { fader->alpha = a; }, 0, 1);
+    Tweens::Float(
+        fader, [fader] { return fader->alpha; }, [fader](float a) { fader->alpha = a; }, 0, 1);
     Tweens::Scale(view, 2.f, 1);
     auto survivor = Tweens::Scale(other, 2.f, 1);
     EXPECT_TRUE(TweenManager::Instance().IsTweening(view));
@@ -228,7 +247,9 @@ TEST_F(TweenTest, RelativeAndFrom) {
 TEST_F(TweenTest, PauseStopsTimeForThatTweenOnly) {
     float other = 0;
     auto h = FloatTo(10, 1);
-    Tweens::Float(&target, [&] { return other; }, [&](float v) { other = v; }, 10, 1).SetEase(Ease::Linear);
+    Tweens::Float(
+        &target, [&] { return other; }, [&](float v) { other = v; }, 10, 1)
+        .SetEase(Ease::Linear);
     At(0.25);
     h.Pause();
     EXPECT_FALSE(h.IsPlaying());
@@ -245,9 +266,15 @@ TEST_F(TweenTest, VectorAndColorValues) {
     Vector2 v2{0, 0};
     Vector3 v3{1, 1, 1};
     Color c = Color::Clear();
-    Tweens::Vec2(&target, [&] { return v2; }, [&](Vector2 v) { v2 = v; }, {10, -10}, 1).SetEase(Ease::Linear);
-    Tweens::Vec3(&target, [&] { return v3; }, [&](Vector3 v) { v3 = v; }, {3, 5, 1}, 1).SetEase(Ease::Linear);
-    Tweens::Rgba(&target, [&] { return c; }, [&](Color x) { c = x; }, Color::White(), 1).SetEase(Ease::Linear);
+    Tweens::Vec2(
+        &target, [&] { return v2; }, [&](Vector2 v) { v2 = v; }, {10, -10}, 1)
+        .SetEase(Ease::Linear);
+    Tweens::Vec3(
+        &target, [&] { return v3; }, [&](Vector3 v) { v3 = v; }, {3, 5, 1}, 1)
+        .SetEase(Ease::Linear);
+    Tweens::Rgba(
+        &target, [&] { return c; }, [&](Color x) { c = x; }, Color::White(), 1)
+        .SetEase(Ease::Linear);
     At(0.5);
     EXPECT_EQ(v2, Vector2(5, -5));
     EXPECT_EQ(v3, Vector3(2, 3, 1));
@@ -259,7 +286,9 @@ TEST_F(TweenTest, VectorAndColorValues) {
 TEST_F(TweenTest, TweenStartedByACallbackMovesFromTheNextTick) {
     float second = 0;
     FloatTo(1, 0.5f).OnComplete([&] {
-        Tweens::Float(nullptr, [&] { return second; }, [&](float v) { second = v; }, 1, 1).SetEase(Ease::Linear);
+        Tweens::Float(
+            nullptr, [&] { return second; }, [&](float v) { second = v; }, 1, 1)
+            .SetEase(Ease::Linear);
     });
     At(1.0);  // the first one ends here; the new one has not moved yet
     EXPECT_EQ(second, 0);
@@ -270,9 +299,11 @@ TEST_F(TweenTest, TweenStartedByACallbackMovesFromTheNextTick) {
 TEST_F(TweenTest, CallbackMayKillTheTweenThatCalledIt) {
     TweenHandle h;
     int updates = 0, completes = 0;
-    h = FloatTo(10, 1).OnUpdate([&] {
-        if (++updates == 2) h.Kill();
-    }).OnComplete([&] { ++completes; });
+    h = FloatTo(10, 1)
+            .OnUpdate([&] {
+                if (++updates == 2) h.Kill();
+            })
+            .OnComplete([&] { ++completes; });
     At(0.25);
     At(0.5);
     At(2);

@@ -24,8 +24,13 @@ protected:
 
     Platform::TweenHandle FloatTo(float end, float duration, Platform::Object* who = nullptr) {
         Platform::Object* t = who ? who : &target;
-        return Platform::Tweens::Float(t, [this] { return value; }, [this](float v) { value = v; ++sets; }, end,
-                                       duration)
+        return Platform::Tweens::Float(
+                   t, [this] { return value; },
+                   [this](float v) {
+                       value = v;
+                       ++sets;
+                   },
+                   end, duration)
             .SetEase(Platform::Ease::Linear);
     }
 

@@ -13,7 +13,9 @@ namespace {
 using Testing::FakeText;
 using Testing::UiScene;
 
-Rect QuadRect(const DrawCmd& c) { return {c.quad[0].x, c.quad[0].y, c.quad[2].x - c.quad[0].x, c.quad[2].y - c.quad[0].y}; }
+Rect QuadRect(const DrawCmd& c) {
+    return {c.quad[0].x, c.quad[0].y, c.quad[2].x - c.quad[0].x, c.quad[2].y - c.quad[0].y};
+}
 
 TEST(CanvasDraw, SiblingOrderGroupAlphaAndHiddenSubtrees) {
     UiScene ui;

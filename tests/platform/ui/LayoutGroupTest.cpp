@@ -8,8 +8,8 @@
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/LayoutElement.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "platform/ui/UiTestSupport.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace Platform {
 namespace {
@@ -42,15 +42,45 @@ struct RowCase {
 TEST(HorizontalLayoutGroupTest, PaddingSpacingAlignmentAndExpansion) {
     const float third = 190.f / 3.f;
     const RowCase cases[] = {
-        {"upper left, children keep their size", TextAnchor::UpperLeft, false, false, false, false, -1,
+        {"upper left, children keep their size",
+         TextAnchor::UpperLeft,
+         false,
+         false,
+         false,
+         false,
+         -1,
          {{10, 5, 50, 30}, {80, 5, 50, 30}, {150, 5, 50, 30}}},
-        {"middle center", TextAnchor::MiddleCenter, false, false, false, false, -1,
+        {"middle center",
+         TextAnchor::MiddleCenter,
+         false,
+         false,
+         false,
+         false,
+         -1,
          {{105, 35, 50, 30}, {175, 35, 50, 30}, {245, 35, 50, 30}}},
-        {"force expand spreads the cells, sizes kept", TextAnchor::UpperLeft, false, false, true, false, -1,
+        {"force expand spreads the cells, sizes kept",
+         TextAnchor::UpperLeft,
+         false,
+         false,
+         true,
+         false,
+         -1,
          {{10, 5, 50, 30}, {10 + 50 + third + 20, 5, 50, 30}, {10 + 2 * (50 + third + 20), 5, 50, 30}}},
-        {"controlled and expanded", TextAnchor::UpperLeft, true, true, true, true, -1,
+        {"controlled and expanded",
+         TextAnchor::UpperLeft,
+         true,
+         true,
+         true,
+         true,
+         -1,
          {{10, 5, 50 + third, 90}, {80 + third, 5, 50 + third, 90}, {150 + 2 * third, 5, 50 + third, 90}}},
-        {"only the flexible child grows", TextAnchor::UpperLeft, true, false, false, false, 1,
+        {"only the flexible child grows",
+         TextAnchor::UpperLeft,
+         true,
+         false,
+         false,
+         false,
+         1,
          {{10, 5, 50, 30}, {80, 5, 240, 30}, {340, 5, 50, 30}}},
     };
     for (const auto& c : cases) {
@@ -178,7 +208,8 @@ TEST(GridLayoutGroupTest, FixedColumnsFillRowsAndFitTheirHeight) {
     for (int i = 0; i < 5; ++i) cells[i] = ui.Box(grid, "Cell" + std::to_string(i), {1, 1});
     ui.Layout();
     EXPECT_NEAR(grid->transform.sizeDelta.y, 110, 0.01);
-    const Rect expected[5] = {{0, 0, 100, 50}, {110, 0, 100, 50}, {220, 0, 100, 50}, {0, 60, 100, 50}, {110, 60, 100, 50}};
+    const Rect expected[5] = {
+        {0, 0, 100, 50}, {110, 0, 100, 50}, {220, 0, 100, 50}, {0, 60, 100, 50}, {110, 60, 100, 50}};
     for (int i = 0; i < 5; ++i) ExpectRect(Local(cells[i]), expected[i]);
 
     // Flexible: as many columns as fit; centred as a block.

@@ -99,7 +99,8 @@ TEST_F(LoaderFixture, ErrorsNameTheFileAndPath) {
     const ErrorCase cases[] = {
         {R"({"children":[{}, {"components":[{"type":"Image","color":"orange"}]}]})",
          "layouts/bad.json: children[1].components[0]: color: expected a colour"},
-        {R"({"components":[{"type":"Sparkles"}]})", "layouts/bad.json: components[0]: type: unknown component \"Sparkles\""},
+        {R"({"components":[{"type":"Sparkles"}]})",
+         "layouts/bad.json: components[0]: type: unknown component \"Sparkles\""},
         {R"({"rect":{"size":[1]}})", "layouts/bad.json: rect: size: expected [x, y]"},
         {R"({"children":[{"components":[{"type":"Image","sprite":"Default/missing"}]}]})",
          "layouts/bad.json: children[0].components[0]: sprite: no sprite \"Default/missing\""},

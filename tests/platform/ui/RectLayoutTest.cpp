@@ -88,15 +88,16 @@ struct ScalerCase {
 
 TEST(CanvasScalerTest, MatchWidthOrHeightBlendsLogarithmically) {
     const ScalerCase cases[] = {
-        {{720, 1280}, 0, 1},       {{720, 1280}, 1, 1},     {{1080, 1920}, 0.5f, 1.5f},
-        {{1440, 1280}, 0, 2},      {{1440, 1280}, 1, 1},    {{1440, 640}, 0.5f, 1},
-        {{360, 1280}, 0.5f, 0.70710678f}, {{1080, 2400}, 0, 1.5f}, {{1080, 2400}, 1, 1.875f},
+        {{720, 1280}, 0, 1},       {{720, 1280}, 1, 1},    {{1080, 1920}, 0.5f, 1.5f},       {{1440, 1280}, 0, 2},
+        {{1440, 1280}, 1, 1},      {{1440, 640}, 0.5f, 1}, {{360, 1280}, 0.5f, 0.70710678f}, {{1080, 2400}, 0, 1.5f},
+        {{1080, 2400}, 1, 1.875f},
     };
     for (const auto& c : cases) {
         CanvasScaler s;
         s.referenceResolution = {720, 1280};
         s.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(s.ComputeScaleFactor(c.screen), c.expected, 1e-4) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(s.ComputeScaleFactor(c.screen), c.expected, 1e-4)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
     CanvasScaler constant;
     constant.uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;

@@ -136,8 +136,8 @@ TEST_F(VideoPlayerTest, PlaysIntoOneTextureAndLoops) {
         Step();
         // The worker stays a few frames ahead; give it the time a real frame would.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        while (player->framesShown() < i / 2 && Platform::MainThreadQueue::Instance().WaitForPost(std::chrono::milliseconds(2))) {
-        }
+        while (player->framesShown() < i / 2 &&
+               Platform::MainThreadQueue::Instance().WaitForPost(std::chrono::milliseconds(2))) {}
     }
     EXPECT_EQ(player->texture(), texture) << "one texture for the whole stream";
     EXPECT_GT(texture->version(), firstVersion);

@@ -79,9 +79,9 @@ TEST(Camera, SortsBySortingOrderThenDepthThenHierarchy) {
     AddSprite(stage, "Background", 10);
     AddSprite(stage, "Overlay", 0, 5);
     AddSprite(stage, "SlotA", 1);
-    AddSprite(stage, "SlotB", 1);          // same depth: hierarchy order
-    AddSprite(stage, "FadeCopy", 0.9f);    // 0.1 nearer than the slots: drawn after them
-    AddSprite(stage, "Behind", 20, -1);    // lower sorting order wins over depth
+    AddSprite(stage, "SlotB", 1);        // same depth: hierarchy order
+    AddSprite(stage, "FadeCopy", 0.9f);  // 0.1 nearer than the slots: drawn after them
+    AddSprite(stage, "Behind", 20, -1);  // lower sorting order wins over depth
     auto* group = stage->AddChild("Group");
     group->transform.localPosition = {0, 0, 9};  // depth adds up from the parents
     AddSprite(group, "InGroup", 0);
@@ -94,8 +94,8 @@ TEST(Camera, SortsBySortingOrderThenDepthThenHierarchy) {
     auto* disabled = AddSprite(stage, "Disabled", 0);
     disabled->SetEnabled(false);
 
-    EXPECT_EQ(DrawOrder(scene), (std::vector<std::string>{"Behind", "Background", "InGroup", "SlotA", "SlotB",
-                                                          "FadeCopy", "Overlay"}));
+    EXPECT_EQ(DrawOrder(scene),
+              (std::vector<std::string>{"Behind", "Background", "InGroup", "SlotA", "SlotB", "FadeCopy", "Overlay"}));
 }
 
 TEST(Camera, BuildLayerClearsWithBackgroundAndCarriesEnabledEffects) {

@@ -51,11 +51,14 @@ struct Fixture {
         for (const char* name : {"body", "fist", "open"})
             pictures[name] = Sprite::Create(Texture::Create(20, 40), 100, {0.5f, 0});
         std::string error;
-        data = SkeletonData::FromJson(kArm, [this](const std::string& n) -> SpritePtr {
-            asked.push_back(n);
-            auto it = pictures.find(n);
-            return it == pictures.end() ? nullptr : it->second;
-        }, &error);
+        data = SkeletonData::FromJson(
+            kArm,
+            [this](const std::string& n) -> SpritePtr {
+                asked.push_back(n);
+                auto it = pictures.find(n);
+                return it == pictures.end() ? nullptr : it->second;
+            },
+            &error);
         EXPECT_TRUE(data) << error;
     }
 };

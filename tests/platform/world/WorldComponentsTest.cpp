@@ -44,7 +44,8 @@ TEST(WorldComponents, BuildsCameraSpriteAndParticlesFromLayoutDescriptions) {
     EXPECT_EQ(Build(*go, "Camera", R"({"orthographicSize": 6.4, "depth": -1, "clearFlags": "Nothing",
         "effects": [{"kind": "Grayscale", "enabled": false},
                     {"kind": "ColorCurves", "red": [[0, 0], [0.5, 1], [1, 1]]},
-                    {"kind": "Blur", "blurIterations": 2, "blurSize": 3}]})"), "");
+                    {"kind": "Blur", "blurIterations": 2, "blurSize": 3}]})"),
+              "");
     auto* cam = go->GetComponent<Camera>();
     ASSERT_TRUE(cam);
     EXPECT_FLOAT_EQ(cam->orthographicSize, 6.4f);
@@ -67,7 +68,8 @@ TEST(WorldComponents, BuildsCameraSpriteAndParticlesFromLayoutDescriptions) {
     EXPECT_EQ(Build(*go, "ParticleSystem", R"({"rateOverTime": 200, "startSize": [0.05, 0.1],
         "startLifetime": 2, "bursts": [{"time": 0, "count": 5}], "texture": "Streak", "alignToVelocity": true,
         "shape": {"kind": "Box", "size": [12, 1], "rotation": 180}, "velocity": [0.5, 0],
-        "colorOverLifetime": {"start": "#FFFFFF", "end": "#FFFFFF00"}, "sizeOverLifetime": [1, 0.5]})"), "");
+        "colorOverLifetime": {"start": "#FFFFFF", "end": "#FFFFFF00"}, "sizeOverLifetime": [1, 0.5]})"),
+              "");
     auto* ps = go->GetComponent<ParticleSystem>();
     ASSERT_TRUE(ps);
     EXPECT_EQ(ps->shape.kind, ParticleShape::Kind::Box);

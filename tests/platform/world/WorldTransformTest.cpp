@@ -37,11 +37,16 @@ TEST(WorldTransform, ComposesPositionRotationAndScaleUpTheParents) {
         {"translation adds", {{{3, 4, 0}, 0, {1, 1, 1}}, {{1, -1, 0}, 0, {1, 1, 1}}}, {0, 0}, {4, 3}},
         {"rotation is counter-clockwise", {{{0, 0, 0}, 90, {1, 1, 1}}}, {1, 0}, {0, 1}},
         {"parent scale stretches child offset", {{{0, 0, 0}, 0, {2, 3, 1}}, {{1, 1, 0}, 0, {1, 1, 1}}}, {0, 0}, {2, 3}},
-        {"parent rotation turns child offset", {{{10, 0, 0}, 90, {1, 1, 1}}, {{2, 0, 0}, 0, {1, 1, 1}}}, {0, 0}, {10, 2}},
+        {"parent rotation turns child offset",
+         {{{10, 0, 0}, 90, {1, 1, 1}}, {{2, 0, 0}, 0, {1, 1, 1}}},
+         {0, 0},
+         {10, 2}},
         {"scale before rotation in the same object", {{{0, 0, 0}, 90, {2, 1, 1}}}, {1, 0}, {0, 2}},
         {"mirror by negative scale", {{{5, 0, 0}, 0, {-1, 1, 1}}, {{1, 0, 0}, 0, {1, 1, 1}}}, {1, 0}, {3, 0}},
-        {"three levels", {{{1, 0, 0}, 90, {2, 2, 1}}, {{1, 0, 0}, -90, {1, 1, 1}}, {{0, 1, 0}, 0, {0.5f, 0.5f, 1}}},
-         {2, 0}, {3, 4}},
+        {"three levels",
+         {{{1, 0, 0}, 90, {2, 2, 1}}, {{1, 0, 0}, -90, {1, 1, 1}}, {{0, 1, 0}, 0, {0.5f, 0.5f, 1}}},
+         {2, 0},
+         {3, 4}},
     };
     for (const ChainCase& c : cases) {
         Scene scene;
