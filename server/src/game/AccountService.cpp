@@ -1,5 +1,7 @@
 #include "game/AccountService.h"
 
+#include "util/Strings.h"
+
 #include <ctime>
 
 #include "game/AccountStore.h"
@@ -13,16 +15,9 @@ namespace quillora::server::game {
 using nlohmann::json;
 
 namespace {
+using util::Trim;
 constexpr size_t MAX_PASSWORD = 128;
 constexpr size_t MAX_USERNAME = 30;
-
-std::string Trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 bool PrintableName(const std::string& s)
 {

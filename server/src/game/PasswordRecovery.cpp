@@ -1,5 +1,7 @@
 #include "game/PasswordRecovery.h"
 
+#include "util/Strings.h"
+
 #include <algorithm>
 #include <cctype>
 #include <sodium.h>
@@ -15,15 +17,8 @@ namespace quillora::server::game {
 using nlohmann::json;
 
 namespace {
+using util::Trim;
 constexpr std::int64_t HOUR = 3600;
-
-std::string Trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 std::string NewCode()
 {

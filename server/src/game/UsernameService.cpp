@@ -1,5 +1,7 @@
 #include "game/UsernameService.h"
 
+#include "util/Strings.h"
+
 #include "game/AccountStore.h"
 #include "game/EnergyRules.h"
 #include "game/ReplayStore.h"
@@ -10,15 +12,8 @@ namespace quillora::server::game {
 using nlohmann::json;
 
 namespace {
+using util::Trim;
 constexpr size_t MAX_USERNAME = 30;
-
-std::string Trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 
 bool PrintableName(const std::string& s)
 {

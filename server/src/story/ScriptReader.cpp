@@ -1,20 +1,14 @@
 #include "story/ScriptReader.h"
 
+#include "util/Strings.h"
+
 #include <charconv>
 #include <sstream>
 
 namespace quillora::server::story {
 
 namespace {
-std::string Trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return {};
-    size_t e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
-
+using util::Trim;
 std::vector<std::string> Split(const std::string& s)
 {
     std::vector<std::string> out;
