@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test in one AddressSanitizer/UBSan build: the client,
 # the server, the end-to-end runs, the server's store tests a second time on a throw-away
-# PostgreSQL, the benchmarks compiled (not run), then a headless play-through of the demo.
+# PostgreSQL, then a headless play-through of the demo.
 # QUILLORA_RELEASE_CHECK=1 also builds the release game, server and benchmarks and plays
 # the demo with them (play.sh builds the release game anyway).
 set -euo pipefail
@@ -18,7 +18,7 @@ SECONDS=0
 
 echo "== sanitizer build (AddressSanitizer + UBSan)"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON -DQUILLORA_SANITIZE_OPT=-O0 \
-  -DQUILLORA_BUILD_BENCH=ON >/dev/null
+  -DQUILLORA_BUILD_BENCH=OFF >/dev/null
 cmake --build build/asan -j"$JOBS"
 echo "== every test, under the sanitizers, with a throw-away PostgreSQL for the server's second backend ($SECONDS s so far)"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
