@@ -14,6 +14,8 @@ if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; 
     bash "scripts/test.sh" "$@"
 fi
 JOBS=$(nproc 2>/dev/null || echo 2)
+# Most tests wait on loopback servers and child processes: run a few more than there are cores.
+TEST_JOBS=$((JOBS + 2))
 SECONDS=0
 
 echo "== sanitizer build (AddressSanitizer + UBSan)"
@@ -22,7 +24,7 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DQUILLORA_SANITIZE=ON -DQUILL
 cmake --build build/asan -j"$JOBS"
 echo "== every test, under the sanitizers, with a throw-away PostgreSQL for the server's second backend ($SECONDS s so far)"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  bash scripts/with-postgres.sh ctest --test-dir build/asan --output-on-failure -j"$JOBS" --timeout 600
+  bash scripts/with-postgres.sh ctest --test-dir build/asan --output-on-failure -j"$TEST_JOBS" --timeout 600
 
 echo "== smoke test: a headless play-through of the demo ($SECONDS s so far)"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 bash scripts/smoke.sh build/asan

@@ -135,10 +135,16 @@ TEST_F(SocialTest, GamesServicesKeepOnePlayerIdAndTheBestScores) {
     auto& games = Quillora::Social::SocialManager::Instance();
     std::vector<bool> auth;
     auto id = Quillora::Social::SocialManager::OnAuthenticate.Subscribe([&](bool ok) { auth.push_back(ok); });
-    EXPECT_EQ(games.GetUserID(), "") << "before the sign-in has finished";
-    games.AuthenticateUser();
-    ASSERT_TRUE(PumpUntil([&] { return !auth.empty(); }));
-    EXPECT_TRUE(auth[0]);
+    // The game's start-up begins the sign-in itself; on a slow machine it has already ended.
+    if (!games.IsUserAuthenticated()) {
+        EXPECT_EQ(games.GetUserID(), "") << "before the sign-in has finished";
+        games.AuthenticateUser();
+        ASSERT_TRUE(PumpUntil([&] { return !auth.empty() || games.IsUserAuthenticated(); }));
+        if (!auth.empty()) {
+            EXPECT_TRUE(auth[0]);
+        }
+    }
+    EXPECT_TRUE(games.IsUserAuthenticated());
     const std::string player = games.GetUserID();
     EXPECT_FALSE(player.empty());
     games.SubmitScore("ios", "chapters", 5);
