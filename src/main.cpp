@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
         return Quillora::Probe::Run(engine, probe);
     }
 
-    if (!cmd->playThrough.empty()) return Quillora::PlayThrough::Run(engine, cmd->playThrough, cmd->from);
+    if (!cmd->playThrough.empty())
+        return Quillora::PlayThrough::Run(engine, cmd->playThrough, cmd->from, cmd->playChapters);
 
     if (cmd->control == "stdio") {
         Platform::ControlChannel channel(STDIN_FILENO, stdout);

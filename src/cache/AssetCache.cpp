@@ -14,6 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Strings.h"
 #include "platform/device/DiskSpaceWatch.h"
+#include "platform/gfx/EncodedPicture.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/gfx/ImageDecoder.h"
 #include "platform/http/HttpClient.h"
@@ -333,8 +334,12 @@ void AssetCache::StorePicture(int batchId, const std::string& key, const std::st
                 self->FailOne(batchId);
                 return;
             }
-            self->sprites[key] = SpriteElement{
-                Platform::Sprite::Create(Platform::Texture::FromImage(std::move(*bitmap)), 100.f, {0.5f, 0.5f}), Now()};
+            // Checked whole; what stays in memory is the file's bytes, decoded again when the
+            // picture is first drawn (most of a chapter's pictures are not shown for minutes).
+            bitmap.reset();
+            if (auto texture = Platform::EncodedPicture::MakeTexture(*kept))
+                self->sprites[key] =
+                    SpriteElement{Platform::Sprite::Create(std::move(texture), 100.f, {0.5f, 0.5f}), Now()};
             self->Store(batchId, key, url, fileName, isExpirable, *kept);
         });
 }
@@ -426,6 +431,17 @@ Platform::TexturePtr AssetCache::LoadImage(const std::string& key) {
     return Platform::Texture::FromImage(std::move(*bitmap));
 }
 
+Platform::TexturePtr AssetCache::LoadLazyTexture(const std::string& key) {
+    auto it = items.find(key);
+    if (it == items.end()) return nullptr;
+    auto bytes = ReadEntryBytes(key, it->second);
+    if (!bytes) return nullptr;
+    std::string error;
+    auto texture = Platform::EncodedPicture::MakeTexture(std::move(*bytes), &error);
+    if (!texture) Platform::LogError("cached file of key " + key + " is not a picture: " + error);
+    return texture;
+}
+
 Platform::SpritePtr AssetCache::LoadSprite(const std::string& key) {
     // Sprites unasked for too long go first (decoded at download, perhaps never shown),
     // so an old one is never handed out for a file that has gone since.
@@ -437,7 +453,7 @@ Platform::SpritePtr AssetCache::LoadSprite(const std::string& key) {
         return sprite;
     }
     Platform::SpritePtr sprite;
-    if (auto texture = LoadImage(key)) {
+    if (auto texture = LoadLazyTexture(key)) {
         sprite = Platform::Sprite::Create(std::move(texture), 100.f, {0.5f, 0.5f});
         sprites[key] = SpriteElement{sprite, Now()};
     }

@@ -65,7 +65,9 @@ public:
     void EnqueueOneResAndWait(const std::string& key, const std::string& srcUrl, FinishEvent finishEvent,
                               bool isExpirable = false, const std::string& forceLocalFileName = "");
 
-    // Memory-cached; the sprite stays valid for its holders after the cache lets it go.
+    // Memory-cached; the sprite stays valid for its holders after the cache lets it go. What
+    // the cache keeps is the file's bytes: the pixels are decoded on the worker when the
+    // sprite is first drawn, and the renderer keeps them only at the size they are drawn.
     Platform::SpritePtr LoadSprite(const std::string& key);
     // Decoded anew on every call; nullptr when there is no entry, no file or no picture.
     Platform::TexturePtr LoadImage(const std::string& key);
@@ -125,6 +127,8 @@ private:
     // Writes the index on the next drain of the main-thread queue, or when a batch finishes.
     void RequestSave();
     std::optional<std::string> ReadEntryBytes(const std::string& key, const LocalAsset& entry) const;
+    // A texture over the key's file that decodes when first wanted; nullptr as LoadImage.
+    Platform::TexturePtr LoadLazyTexture(const std::string& key);
 
     static inline std::function<DateTime()> nowSource_;
     std::set<uint64_t> inFlight_;

@@ -3,7 +3,6 @@
 #include "app/ScreenCanvas.h"
 
 #include <map>
-#include <span>
 
 #include "app/AppComponents.h"
 #include "app/AudioManager.h"
@@ -28,7 +27,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/gfx/ImageCodec.h"
+#include "platform/engine/PackedSprites.h"
 #include "platform/gfx/Texture.h"
 #include "platform/storage/FileBytes.h"
 #include "platform/storage/Resources.h"
@@ -50,23 +49,8 @@ namespace {
 
 constexpr const char* BLOCKER_NAME = ScreenCanvas::BLOCKER_NAME;
 
-// Pictures packed with the application, decoded once and shared for the run.
-Platform::SpritePtr LoadResourceSprite(const std::string& name) {
-    static std::map<std::string, Platform::SpritePtr> cache;
-    if (auto it = cache.find(name); it != cache.end()) return it->second;
-    auto bytes = Platform::Resources::LoadBytes(name);
-    if (!bytes) return nullptr;
-    std::string error;
-    auto bitmap = Platform::ImageCodec::Decode(
-        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()), &error);
-    if (!bitmap) {
-        Platform::LogError("picture \"" + name + "\" cannot be decoded: " + error);
-        return nullptr;
-    }
-    auto sprite = Platform::Sprite::Create(Platform::Texture::FromImage(std::move(*bitmap)));
-    cache[name] = sprite;
-    return sprite;
-}
+// Pictures packed with the application, shared for the run and decoded when first drawn.
+Platform::SpritePtr LoadResourceSprite(const std::string& name) { return Platform::PackedSprites::Load(name); }
 
 void RegisterShellComponents() {
     static bool done = false;

@@ -68,6 +68,18 @@ std::optional<CommandLine> ParseArguments(const std::vector<std::string>& args, 
             if (!value(c.screenshot)) return std::nullopt;
         } else if (a == "--play-through") {
             if (!value(c.playThrough)) return std::nullopt;
+        } else if (a == "--chapters") {
+            std::string v;
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end || n < 1 || n > 100) {
+                error = "--chapters needs a number from 1 to 100";
+                return std::nullopt;
+            }
+            c.playChapters = static_cast<int>(n);
+        } else if (a == "--window") {
+            c.playInWindow = true;
         } else if (a == "--from") {
             std::string v;
             if (!value(v)) return std::nullopt;
@@ -137,7 +149,8 @@ std::optional<CommandLine> ParseArguments(const std::vector<std::string>& args, 
         return std::nullopt;
     }
     // Headless runs (and automation) are deterministic unless asked otherwise by the caller.
-    if (!c.screenshot.empty() || !c.playThrough.empty() || !c.previewStep.empty() || !c.probeMethod.empty())
+    if (!c.screenshot.empty() || (!c.playThrough.empty() && !c.playInWindow) || !c.previewStep.empty() ||
+        !c.probeMethod.empty())
         c.headless = true;
     if (!c.probeMethod.empty()) c.virtualTime = true;
     return c;
@@ -163,6 +176,8 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE     headless: write the settled first screen as PNG and quit\n"
            "  --play-through DIR    headless: play on our own, keep screenshots in DIR\n"
            "  --from CHAPTER:LABEL  with --play-through: start at that label (server run with --dev)\n"
+           "  --chapters N          with --play-through: play N chapters (default 2)\n"
+           "  --window              with --play-through: play in a window (with --virtual-time, at full speed)\n"
            "  --config KEY=VALUE    replace a value of the local configuration for this run\n"
            "  --inspect-step FILE   print how a step document is read, as JSON\n"
            "  --preview-step FILE --assets DIR --screenshot OUT.png [--after S] [--previous FILE]\n"

@@ -25,8 +25,10 @@ struct CommandLine {
     int width = 720;
     int height = 1280;
     std::string lang;
-    std::string screenshot;   // headless: write the first settled frame and quit
-    std::string playThrough;  // headless: play on our own, screenshots into this folder
+    std::string screenshot;     // headless: write the first settled frame and quit
+    std::string playThrough;    // headless: play on our own, screenshots into this folder
+    int playChapters = 0;       // `--chapters N`: chapters the play-through plays (0: its default)
+    bool playInWindow = false;  // `--window`: the play-through draws every frame in a window
     // `--from CHAPTER:LABEL`: the play-through starts at that label of that chapter (empty
     // label: the chapter's start), through the server's development route.
     std::optional<PlayThroughStart> from;

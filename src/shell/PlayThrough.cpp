@@ -358,7 +358,7 @@ private:
 }  // namespace
 
 int PlayThrough::Run(Platform::AutomationHost& host, const std::string& outDir,
-                     const std::optional<PlayThroughStart>& from) {
+                     const std::optional<PlayThroughStart>& from, int chapters) {
     std::filesystem::path dir(outDir);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -370,7 +370,7 @@ int PlayThrough::Run(Platform::AutomationHost& host, const std::string& outDir,
     // Start-up: splash, configuration, language file.
     host.AdvanceSeconds(3.0);
     // From a chosen chapter a writer replays that one chapter; otherwise the first two.
-    int rc = Player(host, dir, from).Play(from ? 1 : 2);
+    int rc = Player(host, dir, from).Play(chapters > 0 ? chapters : from ? 1 : 2);
     host.Quit();
     return rc;
 }

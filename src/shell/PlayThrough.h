@@ -19,8 +19,9 @@ namespace Quillora {
 // played from there.
 class PlayThrough {
 public:
+    // `chapters` 0 plays the default: the first two, or the one started at.
     static int Run(Platform::AutomationHost& host, const std::string& outDir,
-                   const std::optional<PlayThroughStart>& from = std::nullopt);
+                   const std::optional<PlayThroughStart>& from = std::nullopt, int chapters = 0);
 };
 
 }  // namespace Quillora

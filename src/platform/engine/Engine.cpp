@@ -1,6 +1,7 @@
 #include "platform/engine/Engine.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +39,13 @@ constexpr int kVirtualNetworkWaitMs = 250;
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+#if defined(__GLIBC__)
+    // Pictures are decoded, copied and dropped all the time (a background is 8 MB). glibc
+    // raises its large-block threshold after the first such block is freed, and from then
+    // on serves them from the heap, which never shrinks: a fixed threshold keeps every
+    // block of picture size in its own mapping, given back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     g_engine = this;
     scene_.MakeCurrent();
     if (options_.virtualTime) clock_ = std::make_unique<VirtualClock>(0.0);
@@ -239,6 +247,14 @@ nlohmann::json Engine::Describe(const std::string& path) {
 
 bool Engine::CaptureFrame(Bitmap& frame, std::string& error) {
     if (!hasRendered_ || pendingRender_) RenderIfChanged(true);
+    // A picture drawn for the first time is decoded on the worker; a screenshot waits for it
+    // (a bounded number of rounds: pictures that fail to decode are not asked for again).
+    for (int round = 0; round < 4; ++round) {
+        std::vector<TexturePtr> missing = renderer_->TakeMissingPictures();
+        if (missing.empty()) break;
+        for (const auto& t : missing) t->WaitForPixels();
+        RenderIfChanged(true);
+    }
     if (!renderer_->ReadPixels(frame)) {
         error = "could not read the frame back";
         return false;

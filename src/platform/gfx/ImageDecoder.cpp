@@ -24,9 +24,25 @@ ImageDecoder::~ImageDecoder() {
 }
 
 void ImageDecoder::Decode(std::string bytes, Callback done) {
+    struct Result {
+        std::optional<Bitmap> bitmap;
+        std::string error;
+    };
+    auto result = std::make_shared<Result>();
+    Run(
+        [result, bytes = std::move(bytes)] {
+            result->bitmap = ImageCodec::Decode(
+                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), &result->error);
+        },
+        [result, done = std::move(done)] {
+            if (done) done(std::move(result->bitmap), result->error);
+        });
+}
+
+void ImageDecoder::Run(std::function<void()> work, std::function<void()> done) {
     MainThreadQueue::Instance().BeginBackgroundWork();
     std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(bytes), std::move(done)});
+    jobs_.push_back({std::move(work), std::move(done)});
     if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
     wake_.notify_one();
 }
@@ -41,12 +57,10 @@ void ImageDecoder::WorkerLoop() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        std::string error;
-        auto bitmap = ImageCodec::Decode(
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(job.bytes.data()), job.bytes.size()), &error);
+        if (job.work) job.work();
         auto& queue = MainThreadQueue::Instance();
-        queue.Post([done = std::move(job.done), b = std::move(bitmap), error]() mutable {
-            if (done) done(std::move(b), error);
+        queue.Post([done = std::move(job.done)] {
+            if (done) done();
         });
         queue.EndBackgroundWork();
     }

@@ -26,12 +26,15 @@ public:
     ImageDecoder& operator=(const ImageDecoder&) = delete;
 
     void Decode(std::string bytes, Callback done);
+    // Runs `work` on the worker (it must touch only what it owns), then `done` on the main
+    // thread; in the same order as the decodes.
+    void Run(std::function<void()> work, std::function<void()> done);
 
 private:
     ImageDecoder() = default;
     struct Job {
-        std::string bytes;
-        Callback done;
+        std::function<void()> work;
+        std::function<void()> done;
     };
     void WorkerLoop();
 

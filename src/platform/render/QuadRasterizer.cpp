@@ -68,7 +68,8 @@ void QuadRasterizer::Draw(Bitmap& target, const DrawCmd& cmd, RectInt region) {
     if (cmd.color.a <= 0.f) return;
     if (cmd.clipped) region = Intersect(region, cmd.clip);
     if (IsEmpty(region)) return;
-    if (cmd.texture && cmd.texture->pixels().empty()) return;
+    // A picture still being decoded is asked for by the texture cache, not read here.
+    if (cmd.texture && (cmd.texture->width() <= 0 || cmd.texture->height() <= 0 || cmd.texture->failed())) return;
     if (AxisAligned(cmd)) DrawAxisAligned(target, cmd, region);
     else DrawGeneral(target, cmd, region);
 }
@@ -133,7 +134,7 @@ void QuadRasterizer::DrawAxisAligned(Bitmap& target, const DrawCmd& cmd, RectInt
     const bool copy = src->opaque && tint.identity();
     for (int y = draw.y; y < draw.y + draw.height; ++y) {
         uint8_t* d = target.Row(y) + draw.x * 4;
-        const uint8_t* s = src->premul.Row(y - dst.y + oy) + (draw.x - dst.x + ox) * 4;
+        const uint8_t* s = src->premul.Row(src->repeatRow ? 0 : y - dst.y + oy) + (draw.x - dst.x + ox) * 4;
         if (copy) std::memcpy(d, s, static_cast<size_t>(draw.width) * 4);
         else PixelRows::BlendRow(d, s, draw.width, tint);
     }
@@ -151,6 +152,7 @@ void QuadRasterizer::DrawGeneral(Bitmap& target, const DrawCmd& cmd, RectInt reg
     if (tint.f[3] == 0) return;
 
     const SoftwareTextureCache::Entry* src = cmd.texture ? &cache_.Get(cmd.texture) : nullptr;
+    if (src && src->premul.empty()) return;  // on its way
     uint8_t solid[4] = {0, 0, 0, 0};
     if (!src) {
         for (int k = 0; k < 4; ++k) solid[k] = static_cast<uint8_t>(tint.f[k]);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/render/DrawList.h"
@@ -22,6 +23,9 @@ public:
     virtual void Render(const DrawList& list) = 0;
     // The last rendered frame, RGBA.
     virtual bool ReadPixels(Bitmap& out) = 0;
+    // Pictures the last Render left out because their first decode is on its way (the frame
+    // after their arrival draws them); a screenshot waits for them instead.
+    virtual std::vector<TexturePtr> TakeMissingPictures() { return {}; }
     // Frames that produced a new picture; a list equal to the previous one draws nothing.
     uint64_t FramesRendered() const { return framesRendered_; }
 

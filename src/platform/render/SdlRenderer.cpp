@@ -147,6 +147,12 @@ SDL_Texture* SdlRenderer::Upload(const DrawCmd& cmd) {
         tex.backendVersion = 0;
     }
     if (tex.backendVersion == tex.version() && data->texture) return data->texture;
+    if (!tex.resident() && !tex.wasDecoded() && !tex.failed()) {
+        // Decoded on the worker; drawn from the frame after it arrives.
+        tex.RequestPixels();
+        missing_.push_back(cmd.texture);
+        return nullptr;
+    }
     const Bitmap& px = tex.pixels();
     if (px.empty()) return nullptr;
     if (!data->texture || data->width != px.width || data->height != px.height) {
@@ -178,6 +184,8 @@ SDL_Texture* SdlRenderer::Upload(const DrawCmd& cmd) {
     data->content = maxY < 0 ? RectInt{} : RectInt{minX, minY, maxX - minX + 1, maxY - minY + 1};
     data->opaque = opaque;
     tex.backendVersion = tex.version();
+    // The uploaded copy is the picture now; a decoded one can be decoded again if ever needed.
+    tex.ReleasePixels();
     return data->texture;
 }
 
@@ -281,6 +289,7 @@ void SdlRenderer::PresentFrame() {
 
 void SdlRenderer::Render(const DrawList& list) {
     FollowWindowSize();
+    missing_.clear();
     const RectInt screen{0, 0, width_, height_};
     DamageTracker::Damage damage = DamageTracker::Compute(hasPrev_ && frame_ ? &prev_ : nullptr, list, width_, height_);
     if (damage.empty()) return;

@@ -39,6 +39,7 @@ public:
     void Resize(int width, int height) override;
     void Render(const DrawList& list) override;
     bool ReadPixels(Bitmap& out) override;
+    std::vector<TexturePtr> TakeMissingPictures() override { return std::move(missing_); }
 
     SDL_Window* Window() const { return window_; }
     bool Accelerated() const { return accelerated_; }
@@ -64,6 +65,7 @@ private:
     DrawList prev_;
     bool hasPrev_ = false;
     std::string name_;
+    std::vector<TexturePtr> missing_;
 };
 
 }  // namespace Platform

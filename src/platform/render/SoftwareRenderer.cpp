@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/gfx/ImageOps.h"
 #include "platform/render/PixelRows.h"
@@ -80,6 +81,7 @@ void SoftwareRenderer::RedrawRegion(const DrawList& list, RectInt region,
 void SoftwareRenderer::Render(const DrawList& list) {
     const int w = frame_.width, h = frame_.height;
     const RectInt screen{0, 0, w, h};
+    (void)cache_.TakeMissing();  // only this frame's count
     DamageTracker::Damage damage = DamageTracker::Compute(hasPrev_ && damageTracking_ ? &prev_ : nullptr, list, w, h);
     lastRegions_.clear();
     if (damageTracking_ && damage.empty()) return;
@@ -116,7 +118,11 @@ void SoftwareRenderer::Render(const DrawList& list) {
     prev_ = list;
     hasPrev_ = true;
     ++framesRendered_;
-    cache_.EndFrame();
+    std::unordered_set<uint64_t> onScreen;
+    for (const auto& layer : list.layers)
+        for (const auto& cmd : layer.cmds)
+            if (cmd.texture) onScreen.insert(cmd.texture->id());
+    cache_.EndFrame(&onScreen);
 }
 
 bool SoftwareRenderer::ReadPixels(Bitmap& out) {

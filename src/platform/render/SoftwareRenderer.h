@@ -21,6 +21,7 @@ public:
     void Resize(int width, int height) override;
     void Render(const DrawList& list) override;
     bool ReadPixels(Bitmap& out) override;
+    std::vector<TexturePtr> TakeMissingPictures() override { return cache_.TakeMissing(); }
 
     // Off: every frame is drawn whole (for comparisons and measurements).
     void SetDamageTracking(bool on) { damageTracking_ = on; }

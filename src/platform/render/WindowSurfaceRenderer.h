@@ -34,6 +34,7 @@ public:
     void Render(const DrawList& list) override;
     // What the window shows, read back from its surface.
     bool ReadPixels(Bitmap& out) override;
+    std::vector<TexturePtr> TakeMissingPictures() override { return soft_.TakeMissingPictures(); }
 
     // On: every drawn frame is presented whole (for comparisons and measurements).
     void SetFullPresent(bool on) { fullPresent_ = on; }

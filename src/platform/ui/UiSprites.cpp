@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -33,9 +35,12 @@ float CornerDistance(float x, float y, float w, float h, float r) {
     return std::sqrt(dx * dx + dy * dy);
 }
 
-SlicedSprite Make(Bitmap img, float borderPx) {
+// The pixels are drawn on the decoder's worker when the shape is first drawn (a screen built
+// at start-up may not be shown for a long time); `draw` must depend only on its captures.
+SlicedSprite Make(int size, float borderPx, std::function<Bitmap()> draw) {
     SlicedSprite s;
-    auto tex = Texture::FromImage(std::move(img));
+    auto tex = Texture::FromSource(size, size,
+                                   [draw = std::move(draw)](std::string&) -> std::optional<Bitmap> { return draw(); });
     s.sprite = Sprite::Create(tex);
     s.border = {borderPx, borderPx, borderPx, borderPx};
     s.pixelsPerUnitMultiplier = kSupersample;
@@ -72,13 +77,16 @@ SlicedSprite UiSprites::RoundedRect(float radius, Color fill) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     float r = std::ceil(radius * kSupersample);
     int size = static_cast<int>(r) * 2 + 2;  // two stretchable pixels between the corners
-    Bitmap img(size, size, Color::Clear());
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float d = CornerDistance(x + 0.5f, y + 0.5f, static_cast<float>(size), static_cast<float>(size), r);
-            img.SetPixel(x, y, fill.WithAlpha(fill.a * Coverage(r - d)));
-        }
-    return cache[key] = Make(std::move(img), r);
+    return cache[key] = Make(size, r, [size, r, fill] {
+               Bitmap img(size, size, Color::Clear());
+               for (int y = 0; y < size; ++y)
+                   for (int x = 0; x < size; ++x) {
+                       float d =
+                           CornerDistance(x + 0.5f, y + 0.5f, static_cast<float>(size), static_cast<float>(size), r);
+                       img.SetPixel(x, y, fill.WithAlpha(fill.a * Coverage(r - d)));
+                   }
+               return img;
+           });
 }
 
 SlicedSprite UiSprites::RoundedOutline(float radius, float thickness, Color fill) {
@@ -90,14 +98,17 @@ SlicedSprite UiSprites::RoundedOutline(float radius, float thickness, Color fill
     float r = std::ceil(radius * kSupersample);
     float inner = r - thickness * kSupersample;
     int size = static_cast<int>(r) * 2 + 2;
-    Bitmap img(size, size, Color::Clear());
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float d = CornerDistance(x + 0.5f, y + 0.5f, static_cast<float>(size), static_cast<float>(size), r);
-            float a = Coverage(r - d) - Coverage(inner - d);
-            img.SetPixel(x, y, fill.WithAlpha(fill.a * std::clamp(a, 0.f, 1.f)));
-        }
-    return cache[key] = Make(std::move(img), r);
+    return cache[key] = Make(size, r, [size, r, inner, fill] {
+               Bitmap img(size, size, Color::Clear());
+               for (int y = 0; y < size; ++y)
+                   for (int x = 0; x < size; ++x) {
+                       float d =
+                           CornerDistance(x + 0.5f, y + 0.5f, static_cast<float>(size), static_cast<float>(size), r);
+                       float a = Coverage(r - d) - Coverage(inner - d);
+                       img.SetPixel(x, y, fill.WithAlpha(fill.a * std::clamp(a, 0.f, 1.f)));
+                   }
+               return img;
+           });
 }
 
 SlicedSprite UiSprites::Circle(float diameter, Color fill) {
@@ -108,28 +119,30 @@ SlicedSprite UiSprites::Circle(float diameter, Color fill) {
     // Large circles are soft glows and backdrops: 512 pixels scaled up look the same and cost
     // a quarter of a supersampled 1,120-pixel disc at start-up.
     int size = std::min(static_cast<int>(std::ceil(diameter * kSupersample)), 512);
-    float c = size / 2.f;
-    Bitmap img(size, size, Color::Clear());
-    const uint8_t rgb[3] = {static_cast<uint8_t>(std::lround(Clamp01(fill.r) * 255)),
-                            static_cast<uint8_t>(std::lround(Clamp01(fill.g) * 255)),
-                            static_cast<uint8_t>(std::lround(Clamp01(fill.b) * 255))};
-    // One quadrant computed, mirrored into the other three.
-    const int half = (size + 1) / 2;
-    for (int y = 0; y < half; ++y)
-        for (int x = 0; x < half; ++x) {
-            float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
-            auto a = static_cast<uint8_t>(std::lround(Clamp01(fill.a * Coverage(c - d)) * 255));
-            const int xs[2] = {x, size - 1 - x}, ys[2] = {y, size - 1 - y};
-            for (int yy : ys)
-                for (int xx : xs) {
-                    uint8_t* px = img.Row(yy) + xx * 4;
-                    px[0] = rgb[0];
-                    px[1] = rgb[1];
-                    px[2] = rgb[2];
-                    px[3] = a;
-                }
-        }
-    return cache[key] = Make(std::move(img), 0);
+    return cache[key] = Make(size, 0, [size, fill] {
+               const float c = size / 2.f;
+               Bitmap img(size, size, Color::Clear());
+               const uint8_t rgb[3] = {static_cast<uint8_t>(std::lround(Clamp01(fill.r) * 255)),
+                                       static_cast<uint8_t>(std::lround(Clamp01(fill.g) * 255)),
+                                       static_cast<uint8_t>(std::lround(Clamp01(fill.b) * 255))};
+               // One quadrant computed, mirrored into the other three.
+               const int half = (size + 1) / 2;
+               for (int y = 0; y < half; ++y)
+                   for (int x = 0; x < half; ++x) {
+                       float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+                       auto a = static_cast<uint8_t>(std::lround(Clamp01(fill.a * Coverage(c - d)) * 255));
+                       const int xs[2] = {x, size - 1 - x}, ys[2] = {y, size - 1 - y};
+                       for (int yy : ys)
+                           for (int xx : xs) {
+                               uint8_t* px = img.Row(yy) + xx * 4;
+                               px[0] = rgb[0];
+                               px[1] = rgb[1];
+                               px[2] = rgb[2];
+                               px[3] = a;
+                           }
+                   }
+               return img;
+           });
 }
 
 bool UiSprites::FromName(std::string_view name, SlicedSprite& out) {
