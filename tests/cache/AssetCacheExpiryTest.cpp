@@ -56,6 +56,7 @@ TEST_F(AssetCacheExpiry, SpritesLiveFiveMinutesAfterTheirLastRequest) {
     now = LocalTime(10, 0);
     auto first = cache->LoadSprite("a");
     ASSERT_TRUE(first);
+    EXPECT_FALSE(first->texture->resident()) << "a sprite holds its file's bytes until it is drawn or read";
     EXPECT_EQ(first->rect.width, 4);
     EXPECT_EQ(first->rect.height, 3);
     EXPECT_EQ(first->pivot.x, 0.5f);

@@ -48,6 +48,9 @@ void ToggleFullScreen(SDL_Window* window) {
 
 std::unique_ptr<Renderer> WindowBackend::CreateWindowRenderer(const std::string& title, int width, int height,
                                                               std::string& error) {
+    // A GL driver that rasterises on the CPU costs several times our own renderer per frame.
+    // Probed before our own display connection opens (the probe runs in a child process).
+    const AccelerationTable::Probe probe = GlProbe::Run();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
@@ -65,8 +68,6 @@ std::unique_ptr<Renderer> WindowBackend::CreateWindowRenderer(const std::string&
             }
         }
     }
-    // A GL driver that rasterises on the CPU costs several times our own renderer per frame.
-    const AccelerationTable::Probe probe = GlProbe::Run();
     const AccelerationTable::Choice choice = AccelerationTable::Decide(probe);
     LogInfo(std::string("renderer: ") + AccelerationTable::Name(choice) + " (GL: " +
             (probe.glAvailable      ? probe.glRenderer

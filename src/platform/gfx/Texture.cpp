@@ -91,6 +91,8 @@ void Texture::WaitForPixels() const {
 }
 
 void Texture::TakeDecoded(std::optional<Bitmap> decoded, const std::string& error) const {
+    // Taken early by a wait: the queue's post that comes later must find no owner.
+    if (pending_) pending_->owner = nullptr;
     pending_.reset();
     if (!decoded || decoded->empty()) {
         LogError("picture " + std::to_string(width_) + "x" + std::to_string(height_) + " cannot be decoded: " + error);
