@@ -1,8 +1,9 @@
 // Memory of the client:
 // - peak (max RSS) of `quillora` playing the six demo chapters against the reference server
 //   on loopback, headless and in a window (`--play-through --window --virtual-time`; needs
-//   DISPLAY, e.g. `Xvfb :99 &` then DISPLAY=:99; skipped without one). Counters: max_rss_MiB,
-//   cpu_s (user + system of the client), chapters (completed).
+//   DISPLAY, e.g. `Xvfb :99 &` then DISPLAY=:99; skipped without one). Counters: max_rss_MiB
+//   (the client's own VmHWM, sampled every 20 ms), cpu_s (user + system of the client and
+//   its children), chapters (completed).
 // - a 200-step scene with a new 1080×1920 background picture every step, every picture kept
 //   alive as the asset cache keeps them for five minutes: resident memory after step 20 and
 //   after step 200 (rss20_MiB, rss200_MiB) must be about the same.
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,11 +72,23 @@ ChildUsage RunClient(const std::vector<std::string>& args, const fs::path& out) 
         _exit(127);
     }
     if (pid < 0) return u;
+    // The client's own peak from /proc (wait4's maximum also counts its children, such as the
+    // short-lived GL probe of a window run); sampled until it exits.
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    long hwmKb = 0;
     int status = 0;
     rusage ru{};
-    if (wait4(pid, &status, 0, &ru) != pid) return u;
+    for (;;) {
+        std::ifstream st(statusFile);
+        for (std::string line; std::getline(st, line);)
+            if (line.rfind("VmHWM:", 0) == 0) hwmKb = std::max(hwmKb, std::atol(line.c_str() + 6));
+        const pid_t done = wait4(pid, &status, WNOHANG, &ru);
+        if (done == pid) break;
+        if (done < 0) return u;
+        usleep(20000);
+    }
     u.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    u.maxRssMiB = ru.ru_maxrss / 1024.0;
+    u.maxRssMiB = hwmKb / 1024.0;
     u.cpuSeconds = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec * 1e-6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec * 1e-6;
     std::ifstream in(out);
     std::string line;
