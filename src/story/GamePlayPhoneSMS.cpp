@@ -220,6 +220,23 @@ Platform::GameObject* GamePlayPhoneSMS::AddBubble(const Platform::Handle<Platfor
     return bubble;
 }
 
+void GamePlayPhoneSMS::SetTextScale(float factor) {
+    if (factor <= 0 || factor == textScale_) return;
+    const float ratio = factor / textScale_;
+    textScale_ = factor;
+    const auto scale = [ratio](Platform::GameObject* root) {
+        if (!root) return;
+        if (auto* view = root->GetComponent<SMSView>())
+            for (const auto& t : {view->text, view->headerText})
+                if (t) t->fontSize *= ratio;
+    };
+    scale(incomingSMSView.Get());
+    scale(outcomingSMSView.Get());
+    if (Platform::GameObject* list = container.Get())
+        for (size_t i = 0; i < list->childCount(); ++i) scale(list->GetChild(i));
+    if (container) ScheduleScrollAndRebuild();
+}
+
 void GamePlayPhoneSMS::ScheduleScrollAndRebuild() {
     Platform::Handle<GamePlayPhoneSMS> self(this);
     auto& s = Platform::Scheduler::Instance();

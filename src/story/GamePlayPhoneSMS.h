@@ -89,7 +89,12 @@ public:
     void OnDestroy() override;
     void RemapReferences(const Platform::ReferenceRemap& remap) override;
 
+    // The reader's text size: the messages shown and those to come scale by `factor` (1 = the
+    // layout's size).
+    void SetTextScale(float factor);
+
 private:
+    float textScale_ = 1.f;
     bool Bind();
     void SlideIn();
     void LoadHistory(int npc_id);

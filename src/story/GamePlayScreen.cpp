@@ -35,6 +35,7 @@
 #include "story/GamePlayPhoneCall.h"
 #include "story/GamePlayPhoneSMS.h"
 #include "story/HistoryPanel.h"
+#include "story/HistorySwipe.h"
 #include "story/ReaderSettings.h"
 #include "story/StoryComponents.h"
 #include "story/TextTypewriterEffect.h"
@@ -75,6 +76,7 @@ GamePlayScreen* GamePlayScreen::Create(Platform::GameObject* canvas, BaseGameWra
     }
     auto* screen = go->AddComponent<GamePlayScreen>();
     go->AddComponent<GamePlayKeys>()->screen = screen;
+    go->AddComponent<HistorySwipe>()->screen = screen;
     screen->wrapper = wrapper;
     screen->sceneView = sceneView;
     screen->weather = weather;
@@ -125,6 +127,7 @@ void GamePlayScreen::Awake() {
     Instance = this;
     Platform::Handle<GamePlayScreen> self(this);
     autoAdvance.Attach(this, [self] { return !self || self->ProceedAutomatically(); });
+    readAloud.Attach(gameObject());
     skipMode.Attach(this, [self] { return !self || self->ProceedAutomatically(); });
     std::string error;
     if (!Bind(error)) Platform::LogError("GamePlayScreen layout: " + error);
@@ -147,12 +150,13 @@ void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
     Services().ClearAvatarObjects();
 
     currentChapterId = parameters.empty() ? currentChapterId : std::atoi(parameters[0].c_str());
-    history.Open(currentChapterId);
-    ApplyReaderSettings();
     {
         GameManager* root = GameManager::Instance.Get();
-        readLines.Open(root && root->gameData ? root->getGameData().GetUserId() : 0, currentChapterId);
+        const int player = root && root->gameData ? root->getGameData().GetUserId() : 0;
+        history.Open(player, currentChapterId);
+        readLines.Open(player, currentChapterId);
     }
+    ApplyReaderSettings();
     pendingAnswer_ = HistoryEntry();
     if (historyPanel) historyPanel->Close();
     startTick = Platform::Time::time();
@@ -467,6 +471,7 @@ bool GamePlayScreen::RecordLine() {
     else return true;
     if (currState.text.empty()) return true;
     history.AddLine(speaker, currState.text);
+    readAloud.OnLine(speaker, currState.text);
     const bool readBefore = readLines.Contains(speaker, currState.text);
     readLines.Mark(speaker, currState.text);
     return readBefore;
@@ -485,6 +490,20 @@ void GamePlayScreen::ApplyReaderSettings() {
     const float interval = ReaderSettings::CharacterInterval(ReaderSettings::TextSpeedStep());
     for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts})
         if (auto* tw = b->typewriter.Get()) tw->SetCharacterInterval(interval);
+    ApplyTextSize(ReaderSettings::TextSizeFactor(ReaderSettings::TextSizeStep()));
+    readAloud.SetEnabled(ReaderSettings::ReadAloud());
+}
+
+void GamePlayScreen::ApplyTextSize(float factor) {
+    if (textBaseSizes_.empty())
+        for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts})
+            for (const auto& t : {b->sizer, b->text, b->namePlateText})
+                if (t) textBaseSizes_.emplace_back(t, t->fontSize);
+    // The sizer and the typed text grow together, so the bubble reflows to its new size at once.
+    for (auto& [text, base] : textBaseSizes_)
+        if (text) text->fontSize = base * factor;
+    textScale_ = factor;
+    if (GamePlayPhoneSMS* sms = smsPhone.Get()) sms->SetTextScale(factor);
 }
 
 void GamePlayScreen::SetSkipping(bool on) {
