@@ -542,6 +542,7 @@ void GamePlayScreen::ShowExtraEvents() {
     if (currState.events_hasImage && !currState.events_imageUrl.empty()) LoadEventImage(stepSerial_);
     if (currState.events_hasVibrate) Audio::AudioManager::Vibrate(currState.events_vibrationPlan);
     if (currState.events_hasSound && !currState.events_soundUrl.empty()) {
+        ShowSoundCaption();
         const std::string key = Helpers::Utils::UrlAsKey(currState.events_soundUrl);
         Platform::Handle<GamePlayScreen> self(this);
         Services().FetchAsset(key, currState.events_soundUrl, [self, key](bool ok) {
@@ -605,6 +606,44 @@ void GamePlayScreen::HideEventImage() {
     Platform::Scheduler::Instance().CancelInvoke(this, INVOKE_EVENT_FRAME);
     if (parts.eventImageFrame) Platform::TweenManager::Instance().Kill(parts.eventImageFrame.Get());
     SetActive(parts.eventImageHolder, false);
+}
+
+std::string GamePlayScreen::SoundCaption(const std::string& url) {
+    // The cue's own name: the file's, without folders, query or extension ("thunder_roll.mp3"
+    // reads "[thunder roll]").
+    std::string name = url.substr(0, url.find_first_of("?#"));
+    if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    for (char& c : name)
+        if (c == '_' || c == '-') c = ' ';
+    return name.empty() ? std::string() : "[" + name + "]";
+}
+
+void GamePlayScreen::ShowSoundCaption() {
+    if (!ReaderSettings::Captions()) return;
+    const std::string caption = SoundCaption(currState.events_soundUrl);
+    if (caption.empty()) return;
+    if (!soundCaption_) {
+        Platform::GameObject* go = gameObject()->AddChild("SoundCaption");
+        go->transform.SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+        go->transform.pivot = {0.5f, 1.f};
+        go->transform.anchoredPosition = {0, SOUND_CAPTION_Y};
+        go->transform.sizeDelta = {600, 56};
+        auto* text = go->AddComponent<Platform::Text>();
+        text->fontSize = 30;
+        text->fontStyle = Platform::FontStyle::Italic;
+        text->alignment = Platform::TextAlign::MiddleCenter;
+        text->richText = false;
+        text->raycastTarget = false;
+        text->color = Platform::Color::RGBA8(0xF4, 0xED, 0xE1);
+        soundCaption_ = text;
+    }
+    soundCaption_->text = caption;
+    soundCaption_->gameObject()->SetActive(true);
+    Platform::Handle<Platform::Text> shown = soundCaption_;
+    Platform::Scheduler::Instance().Invoke(this, INVOKE_HIDE_CAPTION, SOUND_CAPTION_SECONDS, [shown] {
+        if (shown) shown->gameObject()->SetActive(false);
+    });
 }
 
 // --- helpers --------------------------------------------------------------------------
@@ -726,6 +765,7 @@ void GamePlayScreen::RemapReferences(const Platform::ReferenceRemap& remap) {
     remap.Fix(callPhone);
     remap.Fix(endOfChapter);
     remap.Fix(historyPanel);
+    remap.Fix(soundCaption_);
 }
 
 }  // namespace Quillora::GamePlay

@@ -79,6 +79,10 @@ public:
     static constexpr const char* INVOKE_TOP_PANEL_HIDE = "OnTopScreenClicked";
     static constexpr const char* INVOKE_PUT_ANSWER = "_PutChapterAnswer";
     static constexpr const char* INVOKE_EVENT_FRAME = "EventImageFrameAnim";
+    static constexpr const char* INVOKE_HIDE_CAPTION = "HideSoundCaption";
+    // A sound's caption shows this long, below the top bar.
+    static constexpr float SOUND_CAPTION_SECONDS = 2.5f;
+    static constexpr float SOUND_CAPTION_Y = -150.f;
 
     static inline Platform::Handle<GamePlayScreen> Instance;
     static inline bool isOpenChildObject = false;
@@ -163,6 +167,10 @@ public:
     void ApplyReaderSettings();
     // The options' skip switch: hurry from this step on if its line was read before.
     void SetSkipping(bool on);
+    // The caption of a sound cue, from its file's name ("[thunder]"); empty without a name.
+    static std::string SoundCaption(const std::string& url);
+    // The caption shown for the step's sound, when captions are on.
+    Platform::Handle<Platform::Text> SoundCaptionText() const { return soundCaption_; }
     // The typed text to send: the field's text trimmed, else the placeholder's, trimmed.
     std::string InputText() const;
 
@@ -223,6 +231,7 @@ private:
     // The bubbles' texts at the normal size, so that any size step scales from the layout's.
     std::vector<std::pair<Platform::Handle<Platform::Text>, float>> textBaseSizes_;
     float textScale_ = 1.f;
+    Platform::Handle<Platform::Text> soundCaption_;
     // The answer sent, kept in the history once the next step shows it was taken.
     HistoryEntry pendingAnswer_;
     bool lineReadBefore_ = false;
