@@ -12,7 +12,7 @@
 namespace Platform {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_resourcesMutex;
 std::filesystem::path g_root = QUILLORA_DEFAULT_ASSETS_DIR;
 
 constexpr const char* kExtensions[] = {".png", ".jpg", ".json", ".txt", ".mp3", ".ogg", ".wav"};
@@ -24,12 +24,12 @@ bool IsFile(const std::filesystem::path& p) {
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& assetsDir) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_resourcesMutex);
     g_root = assetsDir;
 }
 
 std::filesystem::path Resources::Root() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_resourcesMutex);
     return g_root;
 }
 
