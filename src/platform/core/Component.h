@@ -57,6 +57,8 @@ public:
     virtual void RemapReferences(const ReferenceRemap& /*remap*/) {}
 
     // What the tree walks look for, read without a cast per component.
+    bool HasStarted() const { return started_; }
+
     enum Role : uint8_t { kRoleNone = 0, kRoleGroup = 1, kRoleMask = 2, kRoleWorldRenderer = 4, kRoleCanvas = 8 };
     uint8_t roles() const { return roles_; }
     // The layout pass's view of this component (sizes, groups, fitters), without a cast.

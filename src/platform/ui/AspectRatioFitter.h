@@ -15,9 +15,7 @@ public:
 
     ILayoutParticipant* AsLayoutParticipant() override { return this; }
     void JoinLayout(LayoutNode& node) override { node.aspect = this; }
-    bool LayoutInputsChanged() const override {
-        return laidOutMode_ != aspectMode || laidOutRatio_ != aspectRatio;
-    }
+    bool LayoutInputsChanged() const override { return laidOutMode_ != aspectMode || laidOutRatio_ != aspectRatio; }
     void KeepLayoutInputs() override {
         laidOutMode_ = aspectMode;
         laidOutRatio_ = aspectRatio;

@@ -53,8 +53,9 @@ private:
         bool operator==(const LayoutInputs&) const = default;
     };
     LayoutInputs LayoutKey() const {
-        return {sprite != nullptr, sprite ? sprite->rect.width : 0.f, sprite ? sprite->rect.height : 0.f, type, border,
-                pixelsPerUnitMultiplier};
+        return {
+            sprite != nullptr,      sprite ? sprite->rect.width : 0.f, sprite ? sprite->rect.height : 0.f, type, border,
+            pixelsPerUnitMultiplier};
     }
     LayoutInputs laidOut_;
 

@@ -511,7 +511,8 @@ void LayoutTree::ChildBounds(int index) {
     children_.clear();
     for (int c = index + 1; c < nodes_[index].end; c = nodes_[c].end) children_.push_back(c);
     Rect& own = nodes_[index].go->transform.subtreeRect;
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it) UniteBounds(own, nodes_[*it].go->transform.subtreeRect);
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        UniteBounds(own, nodes_[*it].go->transform.subtreeRect);
 }
 
 }  // namespace Platform

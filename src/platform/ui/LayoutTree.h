@@ -46,15 +46,15 @@ struct LayoutNode {
     Vector2 origin{};     // screen position of the bottom-left corner after scaling
     Vector2 scale{1, 1};  // canvas scale × accumulated local scales
     // Kept between passes, so that the next one lays out only what changed.
-    uint64_t revision = 0;    // the object's componentsRevision when collected
-    LayoutShape shape;        // the transform as the last pass left it
+    uint64_t revision = 0;  // the object's componentsRevision when collected
+    LayoutShape shape;      // the transform as the last pass left it
     LayoutPlacement placement;
-    uint8_t unsettled = 0;    // the last pass moved it (1) or reshaped it (2): look again
+    uint8_t unsettled = 0;  // the last pass moved it (1) or reshaped it (2): look again
     uint8_t joinedCount = 0;
     ILayoutParticipant* joined[6] = {};  // every participant, to ask what changed
     bool tooMany = false;                // more than that: always laid out again
     uint32_t pass = 0;                   // the last pass that remembered it
-    float heightAfterX = 0;   // size[1] after the horizontal pass, as its children saw it
+    float heightAfterX = 0;              // size[1] after the horizontal pass, as its children saw it
 };
 
 // Min / preferred / flexible sizes an element asks for along one axis (flexible -1: none).

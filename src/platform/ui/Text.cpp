@@ -73,8 +73,8 @@ bool Text::LayoutInputsChanged() const {
 
 void Text::KeepLayoutInputs() {
     if (LayoutInputsChanged())
-        laidOut_ = {text, font, fontSize, fontStyle, alignment, richText, lineSpacing, horizontalOverflow,
-                    color.WithAlpha(1.f)};
+        laidOut_ = {text,     font,        fontSize,           fontStyle,           alignment,
+                    richText, lineSpacing, horizontalOverflow, color.WithAlpha(1.f)};
 }
 
 LayoutSizes Text::CalculateLayoutSizes(int axis, Vector2 currentSize, float scale) {
