@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-noto-cjk xvfb xauth
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libespeak-ng-dev espeak-ng-data
 )
 if [ "${1:-}" = "--tools" ]; then
   PACKAGES+=(librsvg2-bin sox libsox-fmt-mp3 ffmpeg clang libclang-rt-14-dev wrk)

@@ -58,7 +58,7 @@ bool ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> on
                 }
                 if (root.session && root.session->ads) gm->UpdateSessionAdsData(*root.session->ads);
                 // A restarted chapter is read from its beginning: its history goes.
-                if (restart) GamePlay::ChapterHistory::Remove(chapterId);
+                if (restart) GamePlay::ChapterHistory::Remove(gm->gameData ? gm->getGameData().GetUserId() : 0, chapterId);
                 if (onStarted) onStarted();
             }),
         true, false);

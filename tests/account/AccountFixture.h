@@ -94,4 +94,10 @@ protected:
     Quillora::Account::AccountScreens screens;
 };
 
+// Where the forms' fields live, below the screen's name.
+inline const std::string LOGIN = "LoginScreen/Scroll/Viewport/Content/";
+inline const std::string ATTACH = "AlreadyHaveQuilloraAccount/Scroll/Viewport/Content/";
+inline const std::string SIGNUP = "SignupQuilloraAccount/Scroll/Viewport/Content/";
+inline const std::string RECOVER = "RecoverPasswordScreen/Scroll/Viewport/Content/";
+
 }  // namespace QuilloraTest

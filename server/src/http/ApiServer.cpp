@@ -1,4 +1,5 @@
 #include "http/ApiServer.h"
+#include "http/GameRoute.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,15 +21,6 @@ namespace quillora::server::http {
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* JSON_TYPE = "application/json; charset=utf-8";
-// Language, domain, then the endpoint's own path.
-constexpr const char* BASE = R"(/([A-Za-z]{2}(?:-[A-Za-z]{2})?)/game/([A-Za-z0-9_.-]{1,64})/)";
-
-std::string Route(const char* path)
-{
-    return std::string(BASE) + path;
-}
 
 bool ValidHost(const std::string& host)
 {
@@ -58,13 +50,6 @@ bool EndsWith(const std::string& s, const std::string& tail)
 bool IsReportPath(const std::string& path)
 {
     return EndsWith(path, "/analytics/error/report");
-}
-
-std::string StringMember(const json& obj, const char* key)
-{
-    if (obj.is_object() && obj.contains(key) && obj[key].is_string())
-        return obj[key].get<std::string>();
-    return {};
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "http/DressUpRoutes.h"
+#include "http/GameRoute.h"
 
 #include "game/RewardService.h"
 
@@ -18,9 +19,6 @@ namespace quillora::server::http {
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* JSON_TYPE = "application/json; charset=utf-8";
-constexpr const char* BASE = R"(/([A-Za-z]{2}(?:-[A-Za-z]{2})?)/game/([A-Za-z0-9_.-]{1,64})/)";
 
 std::optional<long long> ParseNumber(const std::string& s)
 {
