@@ -13,7 +13,7 @@
 namespace Platform {
 
 namespace {
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& LayoutAxis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 bool g_incrementalLayout = true;
 
@@ -344,29 +344,30 @@ void LayoutTree::SetSizeWithCurrentAnchors(int index, int axis, float size) {
     LayoutNode& n = nodes_[index];
     RectTransform& t = n.go->transform;
     float parentSize = n.parent >= 0 ? nodes_[n.parent].size[axis] : n.size[axis];
-    At(t.sizeDelta, axis) = size - parentSize * (At(t.anchorMax, axis) - At(t.anchorMin, axis));
+    LayoutAxis(t.sizeDelta, axis) = size - parentSize * (LayoutAxis(t.anchorMax, axis) - LayoutAxis(t.anchorMin, axis));
     n.size[axis] = size;
 }
 
 void LayoutTree::SetChildAlongAxis(int child, int axis, float pos, float size) {
     RectTransform& t = nodes_[child].go->transform;
     float anchor = axis == 0 ? 0.f : 1.f;
-    At(t.anchorMin, axis) = anchor;
-    At(t.anchorMax, axis) = anchor;
-    At(t.sizeDelta, axis) = size;
-    At(t.anchoredPosition, axis) = axis == 0 ? pos + size * t.pivot.x : -pos - size * (1.f - t.pivot.y);
+    LayoutAxis(t.anchorMin, axis) = anchor;
+    LayoutAxis(t.anchorMax, axis) = anchor;
+    LayoutAxis(t.sizeDelta, axis) = size;
+    LayoutAxis(t.anchoredPosition, axis) = axis == 0 ? pos + size * t.pivot.x : -pos - size * (1.f - t.pivot.y);
     nodes_[child].size[axis] = size;
 }
 
 void LayoutTree::SetChildPositionAlongAxis(int child, int axis, float pos) {
-    SetChildAlongAxis(child, axis, pos, At(nodes_[child].go->transform.sizeDelta, axis));
+    SetChildAlongAxis(child, axis, pos, LayoutAxis(nodes_[child].go->transform.sizeDelta, axis));
 }
 
 void LayoutTree::ResolveNodeSize(int i, int axis) {
     LayoutNode& n = nodes_[i];
     const LayoutNode& p = nodes_[n.parent];
     RectTransform& t = n.go->transform;
-    n.size[axis] = p.size[axis] * (At(t.anchorMax, axis) - At(t.anchorMin, axis)) + At(t.sizeDelta, axis);
+    n.size[axis] =
+        p.size[axis] * (LayoutAxis(t.anchorMax, axis) - LayoutAxis(t.anchorMin, axis)) + LayoutAxis(t.sizeDelta, axis);
     if (axis == 0) {
         // Until the vertical pass, heights are what the rectangles say before any fitting, so
         // that a height-driven aspect fitter has something to work from.
@@ -409,8 +410,8 @@ void LayoutTree::ApplyAspect(int i, int axis) {
             }
             t.anchorMin = {0, 0};
             t.anchorMax = {1, 1};
-            At(t.anchoredPosition, axis) = 0;
-            At(t.sizeDelta, axis) = (axis == 0 ? w - pw : h - ph);
+            LayoutAxis(t.anchoredPosition, axis) = 0;
+            LayoutAxis(t.sizeDelta, axis) = (axis == 0 ? w - pw : h - ph);
             n.size[axis] = axis == 0 ? w : h;
             if (axis == 0) {
                 t.anchoredPosition.y = 0;

@@ -25,7 +25,7 @@ using Testing::UiScene;
 // A screen with what the game's screens use: a chat list in a masked scroll view (a column
 // of bubbles sized by their wrapped texts), a row of buttons, a grid, aspect fitters, a
 // rotated badge and a bobbing hint.
-struct Screen {
+struct LayoutScreen {
     UiScene ui;
     GameObject* phone;
     GameObject* viewport;
@@ -36,7 +36,7 @@ struct Screen {
     GameObject* hint;
     ScrollRect* scroll;
 
-    Screen() {
+    LayoutScreen() {
         phone = ui.Add(ui.root, "Phone", {0.1f, 0.1f}, {0.9f, 0.9f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         viewport = ui.Full(phone, "Viewport");
         viewport->transform.sizeDelta = {-20, -200};
@@ -101,7 +101,7 @@ struct Screen {
     Text* BubbleText(int i) const { return Bubble(i)->GetChild(0)->GetComponent<Text>(); }
 };
 
-void ExpectSameTree(const GameObject& a, const GameObject& b, const std::string& what) {
+void ExpectSameLayout(const GameObject& a, const GameObject& b, const std::string& what) {
     const RectTransform& x = a.transform;
     const RectTransform& y = b.transform;
     const std::string where = what + " at " + a.Path();
@@ -114,12 +114,12 @@ void ExpectSameTree(const GameObject& a, const GameObject& b, const std::string&
     EXPECT_EQ(x.anchoredPosition, y.anchoredPosition) << where;
     EXPECT_EQ(x.sizeDelta, y.sizeDelta) << where;
     ASSERT_EQ(a.childCount(), b.childCount()) << where;
-    for (size_t i = 0; i < a.childCount(); ++i) ExpectSameTree(*a.GetChild(i), *b.GetChild(i), what);
+    for (size_t i = 0; i < a.childCount(); ++i) ExpectSameLayout(*a.GetChild(i), *b.GetChild(i), what);
 }
 
-struct Change {
+struct LayoutChange {
     const char* what;
-    std::function<void(Screen&)> apply;
+    std::function<void(LayoutScreen&)> apply;
 };
 
 // The same changes, one after another, to a screen laid out incrementally and to one laid
@@ -128,7 +128,7 @@ struct Change {
 TEST(IncrementalLayout, GivesWhatAWholeLayoutGives) {
     FakeText fake;
     fake.Install();
-    Screen inc, whole;
+    LayoutScreen inc, whole;
     auto layOut = [&](Vector2 screen) {
         LayoutTree::SetIncremental(false);
         whole.ui.Layout(screen);
@@ -136,72 +136,74 @@ TEST(IncrementalLayout, GivesWhatAWholeLayoutGives) {
         inc.ui.Layout(screen);
     };
     Vector2 screen{720, 1280};
-    const Change changes[] = {
-        {"nothing", [](Screen&) {}},
-        {"a longer text", [](Screen& s) { s.BubbleText(3)->text += " and a much longer tail that wraps"; }},
-        {"a bigger font", [](Screen& s) { s.BubbleText(5)->fontSize = 40; }},
-        {"the hint bobs", [](Screen& s) { s.hint->transform.anchoredPosition.y = 170; }},
-        {"a new bubble", [](Screen& s) { s.AddBubble(12); }},
-        {"a copied bubble", [](Screen& s) { GameObject::Instantiate(*s.Bubble(1), s.content, 4); }},
-        {"a bubble destroyed", [](Screen& s) { GameObject::Destroy(s.Bubble(2)); }},
-        {"a bubble hidden", [](Screen& s) { s.Bubble(6)->SetActive(false); }},
-        {"and shown again", [](Screen& s) { s.Bubble(6)->SetActive(true); }},
-        {"bubbles reordered", [](Screen& s) { s.Bubble(0)->SetSiblingIndex(5); }},
-        {"column spacing", [](Screen& s) { s.content->GetComponent<VerticalLayoutGroup>()->spacing = 20; }},
-        {"bubble padding", [](Screen& s) { s.Bubble(4)->GetComponent<VerticalLayoutGroup>()->padding.top = 30; }},
-        {"scrolled by position", [](Screen& s) { s.scroll->SetVerticalNormalizedPosition(0.4f); }},
-        {"dragged past the end", [](Screen& s) { s.content->transform.anchoredPosition.y += 5000; }},
-        {"dragged a little", [](Screen& s) { s.content->transform.anchoredPosition.y -= 30; }},
+    const LayoutChange changes[] = {
+        {"nothing", [](LayoutScreen&) {}},
+        {"a longer text", [](LayoutScreen& s) { s.BubbleText(3)->text += " and a much longer tail that wraps"; }},
+        {"a bigger font", [](LayoutScreen& s) { s.BubbleText(5)->fontSize = 40; }},
+        {"the hint bobs", [](LayoutScreen& s) { s.hint->transform.anchoredPosition.y = 170; }},
+        {"a new bubble", [](LayoutScreen& s) { s.AddBubble(12); }},
+        {"a copied bubble", [](LayoutScreen& s) { GameObject::Instantiate(*s.Bubble(1), s.content, 4); }},
+        {"a bubble destroyed", [](LayoutScreen& s) { GameObject::Destroy(s.Bubble(2)); }},
+        {"a bubble hidden", [](LayoutScreen& s) { s.Bubble(6)->SetActive(false); }},
+        {"and shown again", [](LayoutScreen& s) { s.Bubble(6)->SetActive(true); }},
+        {"bubbles reordered", [](LayoutScreen& s) { s.Bubble(0)->SetSiblingIndex(5); }},
+        {"column spacing", [](LayoutScreen& s) { s.content->GetComponent<VerticalLayoutGroup>()->spacing = 20; }},
+        {"bubble padding", [](LayoutScreen& s) { s.Bubble(4)->GetComponent<VerticalLayoutGroup>()->padding.top = 30; }},
+        {"scrolled by position", [](LayoutScreen& s) { s.scroll->SetVerticalNormalizedPosition(0.4f); }},
+        {"dragged past the end", [](LayoutScreen& s) { s.content->transform.anchoredPosition.y += 5000; }},
+        {"dragged a little", [](LayoutScreen& s) { s.content->transform.anchoredPosition.y -= 30; }},
         {"a button wants more room",
-         [](Screen& s) { s.row->GetChild(0)->GetComponent<LayoutElement>()->preferredWidth = 150; }},
+         [](LayoutScreen& s) { s.row->GetChild(0)->GetComponent<LayoutElement>()->preferredWidth = 150; }},
         {"a button leaves the row",
-         [](Screen& s) { s.row->GetChild(2)->GetComponent<LayoutElement>()->ignoreLayout = true; }},
-        {"a layout element added", [](Screen& s) { s.Bubble(1)->AddComponent<LayoutElement>()->minHeight = 200; }},
-        {"the fitter switched off", [](Screen& s) { s.content->GetComponent<ContentSizeFitter>()->SetEnabled(false); }},
-        {"and on again", [](Screen& s) { s.content->GetComponent<ContentSizeFitter>()->SetEnabled(true); }},
+         [](LayoutScreen& s) { s.row->GetChild(2)->GetComponent<LayoutElement>()->ignoreLayout = true; }},
+        {"a layout element added",
+         [](LayoutScreen& s) { s.Bubble(1)->AddComponent<LayoutElement>()->minHeight = 200; }},
+        {"the fitter switched off",
+         [](LayoutScreen& s) { s.content->GetComponent<ContentSizeFitter>()->SetEnabled(false); }},
+        {"and on again", [](LayoutScreen& s) { s.content->GetComponent<ContentSizeFitter>()->SetEnabled(true); }},
         {"the phone scaled",
-         [](Screen& s) {
+         [](LayoutScreen& s) {
              s.phone->transform.localScale = {0.7f, 0.7f, 1};
          }},
         {"the phone slides",
-         [](Screen& s) {
+         [](LayoutScreen& s) {
              s.phone->transform.anchoredPosition = {0, -300};
          }},
         {"the phone resized",
-         [](Screen& s) {
+         [](LayoutScreen& s) {
              s.phone->transform.anchorMax = {0.95f, 0.8f};
          }},
         {"grid cells",
-         [](Screen& s) {
+         [](LayoutScreen& s) {
              s.grid->GetComponent<GridLayoutGroup>()->cellSize = {70, 30};
          }},
-        {"a grid cell added", [](Screen& s) { s.grid->AddChild("Cell7")->AddComponent<Image>(); }},
-        {"aspect ratio", [](Screen& s) { s.picture->GetComponent<AspectRatioFitter>()->aspectRatio = 1.6f; }},
+        {"a grid cell added", [](LayoutScreen& s) { s.grid->AddChild("Cell7")->AddComponent<Image>(); }},
+        {"aspect ratio", [](LayoutScreen& s) { s.picture->GetComponent<AspectRatioFitter>()->aspectRatio = 1.6f; }},
         {"aspect mode",
-         [](Screen& s) {
+         [](LayoutScreen& s) {
              s.picture->GetComponent<AspectRatioFitter>()->aspectMode = AspectRatioFitter::AspectMode::EnvelopeParent;
          }},
-        {"the badge turns", [](Screen& s) { s.picture->GetChild(0)->transform.localRotation = 0; }},
+        {"the badge turns", [](LayoutScreen& s) { s.picture->GetChild(0)->transform.localRotation = 0; }},
         {"the screen turns",
-         [&screen](Screen&) {
+         [&screen](LayoutScreen&) {
              screen = {1280, 720};
          }},
         {"text and a move in one frame",
-         [](Screen& s) {
+         [](LayoutScreen& s) {
              s.BubbleText(7)->text = "short";
              s.phone->transform.anchoredPosition = {10, -200};
              s.hint->transform.anchoredPosition.y = 182;
          }},
     };
     layOut(screen);
-    ExpectSameTree(*inc.ui.root, *whole.ui.root, "first layout");
-    for (const Change& c : changes) {
+    ExpectSameLayout(*inc.ui.root, *whole.ui.root, "first layout");
+    for (const LayoutChange& c : changes) {
         c.apply(inc);
         c.apply(whole);
         layOut(screen);
-        ExpectSameTree(*inc.ui.root, *whole.ui.root, c.what);
+        ExpectSameLayout(*inc.ui.root, *whole.ui.root, c.what);
         layOut(screen);
-        ExpectSameTree(*inc.ui.root, *whole.ui.root, std::string(c.what) + ", next frame");
+        ExpectSameLayout(*inc.ui.root, *whole.ui.root, std::string(c.what) + ", next frame");
         EXPECT_EQ(inc.scroll->verticalNormalizedPosition(), whole.scroll->verticalNormalizedPosition()) << c.what;
         inc.ui.scene.FlushDestroyed();
         whole.ui.scene.FlushDestroyed();
@@ -213,7 +215,7 @@ TEST(IncrementalLayout, GivesWhatAWholeLayoutGives) {
 TEST(IncrementalLayout, DoesOnlyTheWorkAChangeNeeds) {
     FakeText fake;
     fake.Install();
-    Screen s;
+    LayoutScreen s;
     s.ui.Layout();
     const auto& stats = s.ui.canvas->lastLayoutStats();
     EXPECT_TRUE(stats.full);
