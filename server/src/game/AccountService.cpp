@@ -269,9 +269,7 @@ Reply AccountService::SignIn(const RequestInfo& req, const Credentials& c, bool 
 Reply AccountService::SignOut(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     AccountStore::RevokeToken(s, req.token);

@@ -38,9 +38,7 @@ int PromoteService::InstallReward() const
 Reply PromoteService::IncentiveGame(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     const bool claimed = RewardStore::IncentiveClaimed(s, player->avatar.id, GAME_ID);
@@ -56,9 +54,7 @@ Reply PromoteService::IncentiveGame(const RequestInfo& req)
 Reply PromoteService::ClaimIncentive(const RequestInfo& req, int gameId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (gameId != GAME_ID) {
@@ -109,9 +105,7 @@ Reply PromoteService::PromoteDetails(const RequestInfo& req)
 Reply PromoteService::PromoteVideo(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     s.Commit();

@@ -68,8 +68,21 @@ std::optional<Reply> ReplayStore::Find(db::Connection::Session& s, std::int64_t 
     return FromJson(q.Text(0));
 }
 
+std::string ReplayStore::Serialize(const Reply& reply)
+{
+    return ToJson(reply).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 bool ReplayStore::Save(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key,
     const Reply& reply, std::int64_t now)
+{
+    if (key.empty())
+        return true;
+    return SaveText(s, avatarId, scope, key, Serialize(reply), now);
+}
+
+bool ReplayStore::SaveText(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key,
+    const std::string& reply, std::int64_t now)
 {
     if (key.empty())
         return true;
@@ -78,7 +91,7 @@ bool ReplayStore::Save(db::Connection::Session& s, std::int64_t avatarId, const 
                   .Bind(1, avatarId)
                   .Bind(2, scope)
                   .Bind(3, key)
-                  .Bind(4, ToJson(reply).dump(-1, ' ', false, json::error_handler_t::replace))
+                  .Bind(4, reply)
                   .Bind(5, now)
                   .Run();
     s.Prepare("DELETE FROM request_replays WHERE avatar_id = ? AND created_at < ?")

@@ -55,9 +55,7 @@ json RewardService::OpenPayload(int energy, int reward, const Avatar& avatar)
 Reply RewardService::Calendar(const RequestInfo& req, std::int64_t avatarId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (player->avatar.id != avatarId) {
@@ -92,9 +90,7 @@ Reply RewardService::Calendar(const RequestInfo& req, std::int64_t avatarId)
 Reply RewardService::ClaimCalendar(const RequestInfo& req, std::int64_t avatarId, bool withVideo)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     Avatar& avatar = player->avatar;
@@ -135,9 +131,7 @@ Reply RewardService::ClaimCalendar(const RequestInfo& req, std::int64_t avatarId
 Reply RewardService::FreePaList(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     const int opened = RewardStore::FreePaOpened(s, player->avatar.id, RewardRules::DayOf(app_.Clock().Now()));
@@ -153,9 +147,7 @@ Reply RewardService::FreePaList(const RequestInfo& req)
 Reply RewardService::CollectFreePa(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     Avatar& avatar = player->avatar;
@@ -187,9 +179,7 @@ Reply RewardService::CollectFreePa(const RequestInfo& req)
 Reply RewardService::OpenCoinsChest(const RequestInfo& req, std::int64_t avatarId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     Avatar& avatar = player->avatar;

@@ -33,9 +33,7 @@ void UsernameService::Refuse(Reply& reply, const RequestInfo& req, const char* k
 Reply UsernameService::Get(const RequestInfo& req, std::int64_t avatarId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (player->avatar.id != avatarId) {
