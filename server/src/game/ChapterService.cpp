@@ -477,7 +477,12 @@ Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optio
     // document is made before the write transaction (on SQLite every writer
     // waits for it), from the state as read then. The transaction works the
     // answer out again and uses it only when it comes to the same document.
-    auto prepared = req.idempotencyKey.empty() ? std::nullopt : PrepareAnswer(req, value, typed, now);
+    return Answer(req, value, typed, now, req.idempotencyKey.empty() ? std::nullopt : PrepareAnswer(req, value, typed, now));
+}
+
+Reply ChapterService::Answer(
+    const RequestInfo& req, int value, const std::optional<std::string>& typed, std::int64_t now, std::optional<PreparedAnswer> prepared)
+{
     Reply reply;
     StepSource source;
     {

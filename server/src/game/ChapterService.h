@@ -24,6 +24,31 @@ public:
     Reply Restart(const RequestInfo& req, int chapterId);
     // `value` is the 1-based position of the chosen answer; `typed` the text of an input step.
     Reply Answer(const RequestInfo& req, int value, const std::optional<std::string>& typed);
+
+    // What a step document is drawn from, read inside the transaction; the
+    // document itself is rendered from it where writers need not wait.
+    struct StepSource {
+        const story::Chapter* chapter = nullptr;
+        int step = 0;
+        std::string playerName;
+        std::map<std::string, std::string> variables; // only when the step's texts use them
+        nlohmann::json next; // the following chapter's record, on the end step
+        std::string completedAt;
+        std::int64_t now = 0;
+        bool operator==(const StepSource&) const = default;
+    };
+    // The step document and stored reply of an answer, made before its write
+    // transaction; used when the transaction finds the same state.
+    struct PreparedAnswer {
+        Avatar avatar;
+        StepSource source;
+        nlohmann::json payload;
+        std::string replayText;
+    };
+    std::optional<PreparedAnswer> PrepareAnswer(const RequestInfo& req, int value, const std::optional<std::string>& typed, std::int64_t now) const;
+    // The answer itself, given what was prepared (which may be out of date, or none).
+    Reply Answer(const RequestInfo& req, int value, const std::optional<std::string>& typed, std::int64_t now,
+        std::optional<PreparedAnswer> prepared);
     Reply Assets(const RequestInfo& req);
     Reply Sms(const RequestInfo& req, int npcId);
     Reply ChapterReward(const RequestInfo& req);
@@ -37,18 +62,6 @@ public:
 private:
     nlohmann::json ChapterRecord(const story::Chapter& c, const std::map<int, Progress>& progress, const Avatar& avatar,
         const std::string& language, int ordering) const;
-    // What a step document is drawn from, read inside the transaction; the
-    // document itself is rendered from it where writers need not wait.
-    struct StepSource {
-        const story::Chapter* chapter = nullptr;
-        int step = 0;
-        std::string playerName;
-        std::map<std::string, std::string> variables; // only when the step's texts use them
-        nlohmann::json next; // the following chapter's record, on the end step
-        std::string completedAt;
-        std::int64_t now = 0;
-        bool operator==(const StepSource&) const = default;
-    };
     // `vars` are the player's variables as they stand now (read when null);
     // `progress` and `all` the chapter's progress and every chapter's (read when null).
     StepSource Source(db::Connection::Session& s, const Player& p, const RequestInfo& req, const story::Chapter& c, const Progress& progress,
@@ -73,15 +86,6 @@ private:
     bool PlanAnswer(db::Connection::Session& s, const Player& p, const RequestInfo& req, int value, const std::optional<std::string>& typed,
         std::int64_t now, bool log, AnswerPlan& plan, Reply& reply) const;
     void ApplyAnswer(db::Connection::Session& s, const AnswerPlan& plan, std::int64_t now) const;
-    // The step document and stored reply of an answer, made before its write
-    // transaction; used when the transaction finds the same state.
-    struct PreparedAnswer {
-        Avatar avatar;
-        StepSource source;
-        nlohmann::json payload;
-        std::string replayText;
-    };
-    std::optional<PreparedAnswer> PrepareAnswer(const RequestInfo& req, int value, const std::optional<std::string>& typed, std::int64_t now) const;
     // Puts `progress` on the step its stored name points to in the story as
     // compiled now, passing over a start that sets variables (into `vars`,
     // names into `changed`); logs a player whom an edit moved when `log`.
