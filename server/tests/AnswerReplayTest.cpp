@@ -93,7 +93,7 @@ TEST_F(AnswerReplayTest, ADocumentPreparedFromAnOutdatedStateIsNotUsed)
         info.idempotencyKey = std::string("prepared-") + c.name;
         auto prepared = chapters.PrepareAnswer(info, 1, typed, now);
         ASSERT_TRUE(prepared);
-        const json preparedPayload = prepared->payload;
+        const json preparedPayload = json::parse(prepared->payload);
         c.meanwhile();
 
         // What the state at commit gives, told by a player in the same state
@@ -101,16 +101,18 @@ TEST_F(AnswerReplayTest, ADocumentPreparedFromAnOutdatedStateIsNotUsed)
         auto avatarBefore = server.Call("GET", server.Base() + "items/all/dressing", token).body["session"]["avatar"];
         auto reply = chapters.Answer(info, 1, typed, now, std::move(prepared));
         ASSERT_EQ(reply.status, 200);
+        const json payload = json::parse(reply.payloadText);
         ASSERT_TRUE(reply.avatar);
         EXPECT_EQ(reply.avatar->coins, avatarBefore["coins"].get<int>());
         if (std::string(c.name) == "another-answer")
-            EXPECT_NE(reply.payload["plan"]["id"], preparedPayload["plan"]["id"]);
+            EXPECT_NE(payload["plan"]["id"], preparedPayload["plan"]["id"]);
         else
-            EXPECT_EQ(reply.payload, preparedPayload);
+            EXPECT_EQ(payload, preparedPayload);
 
         // The key replays exactly that reply.
         auto replay = Answer(info.idempotencyKey);
-        EXPECT_EQ(replay.body["payload"], reply.payload);
+        EXPECT_EQ(replay.body["payload"], payload);
+        EXPECT_EQ(replay.raw.find(reply.payloadText) != std::string::npos, true) << "the stored reply is the same text";
         EXPECT_EQ(replay.body["session"]["avatar"]["coins"], reply.avatar->coins);
     }
 }

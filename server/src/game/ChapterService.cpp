@@ -191,7 +191,7 @@ ChapterService::StepSource ChapterService::Source(db::Connection::Session& s, co
     return source;
 }
 
-json ChapterService::Render(const RequestInfo& req, const StepSource& source) const
+std::string ChapterService::Render(const RequestInfo& req, const StepSource& source) const
 {
     const story::Chapter& c = *source.chapter;
     story::RenderContext ctx;
@@ -201,7 +201,7 @@ json ChapterService::Render(const RequestInfo& req, const StepSource& source) co
     ctx.now = source.now;
     if (!source.variables.empty())
         ctx.variables = &source.variables;
-    return app_.Renderer().Payload(c, c.steps[static_cast<size_t>(source.step)], ctx, source.next, source.completedAt);
+    return app_.Renderer().PayloadText(c, c.steps[static_cast<size_t>(source.step)], ctx, source.next, source.completedAt);
 }
 
 Reply ChapterService::Start(const RequestInfo& req, int chapterId)
@@ -268,7 +268,7 @@ Reply ChapterService::Start(const RequestInfo& req, int chapterId)
         reply.avatar = avatar;
     }
     // Rendered after the commit: on SQLite every writer waits for the transaction.
-    reply.payload = Render(req, source);
+    reply.payloadText = Render(req, source);
     return reply;
 }
 
@@ -327,18 +327,18 @@ Reply ChapterService::Restart(const RequestInfo& req, int chapterId)
         reply.avatar = avatar;
         // The stored reply holds the document; without a key it is rendered after the commit.
         if (!req.idempotencyKey.empty()) {
-            reply.payload = Render(req, source);
+            reply.payloadText = Render(req, source);
             ReplayStore::Save(s, avatar.id, scope, req.idempotencyKey, reply, app_.Clock().Now());
         }
         if (!s.Commit()) {
             Refuse(reply, req, 500, "SERVER_ERROR");
-            reply.payload = nullptr;
+            reply.payloadText.clear();
             reply.avatar.reset();
             return reply;
         }
     }
-    if (reply.payload.is_null())
-        reply.payload = Render(req, source);
+    if (reply.payloadText.empty())
+        reply.payloadText = Render(req, source);
     return reply;
 }
 
@@ -464,9 +464,9 @@ std::optional<ChapterService::PreparedAnswer> ChapterService::PrepareAnswer(
     prepared.source = std::move(plan.source);
     Reply reply;
     reply.avatar = prepared.avatar;
-    reply.payload = Render(req, prepared.source);
+    reply.payloadText = Render(req, prepared.source);
     prepared.replayText = ReplayStore::Serialize(reply);
-    prepared.payload = std::move(reply.payload);
+    prepared.payload = std::move(reply.payloadText);
     return prepared;
 }
 
@@ -508,24 +508,24 @@ Reply ChapterService::Answer(
                 // matches the story's state.
                 std::string text;
                 if (prepared && prepared->avatar == plan.avatar && prepared->source == source) {
-                    reply.payload = std::move(prepared->payload);
+                    reply.payloadText = std::move(prepared->payload);
                     text = std::move(prepared->replayText);
                 } else {
-                    reply.payload = Render(req, source);
+                    reply.payloadText = Render(req, source);
                     text = ReplayStore::Serialize(reply);
                 }
                 ReplayStore::SaveText(s, plan.avatar.id, "answer", req.idempotencyKey, text, now);
             }
             if (!s.Commit()) {
                 Refuse(reply, req, 500, "SERVER_ERROR");
-                reply.payload = nullptr;
+                reply.payloadText.clear();
                 reply.avatar.reset();
                 return reply;
             }
         }
     }
-    if (reply.payload.is_null())
-        reply.payload = Render(req, source);
+    if (reply.payloadText.empty())
+        reply.payloadText = Render(req, source);
     return reply;
 }
 
@@ -746,7 +746,7 @@ Reply ChapterService::StartFrom(const RequestInfo& req, int chapterId, const std
         return reply;
     }
     reply.avatar = avatar;
-    reply.payload = Render(req, source);
+    reply.payloadText = Render(req, source);
     std::clog << "development start: avatar " << avatar.id << " at chapter " << chapterId << (label.empty() ? "" : " @" + label) << "\n";
     return reply;
 }

@@ -42,7 +42,7 @@ public:
     struct PreparedAnswer {
         Avatar avatar;
         StepSource source;
-        nlohmann::json payload;
+        std::string payload; // serialised
         std::string replayText;
     };
     std::optional<PreparedAnswer> PrepareAnswer(const RequestInfo& req, int value, const std::optional<std::string>& typed, std::int64_t now) const;
@@ -66,7 +66,7 @@ private:
     // `progress` and `all` the chapter's progress and every chapter's (read when null).
     StepSource Source(db::Connection::Session& s, const Player& p, const RequestInfo& req, const story::Chapter& c, const Progress& progress,
         const std::map<std::string, std::string>* vars, const std::map<int, Progress>* all, std::int64_t now) const;
-    nlohmann::json Render(const RequestInfo& req, const StepSource& source) const;
+    std::string Render(const RequestInfo& req, const StepSource& source) const;
 
     // One answer worked out from the player's state without writing anything.
     struct AnswerPlan {

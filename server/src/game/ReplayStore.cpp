@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/JsonText.h"
+
 namespace quillora::server::game {
 
 using nlohmann::json;
@@ -70,7 +72,9 @@ std::optional<Reply> ReplayStore::Find(db::Connection::Session& s, std::int64_t 
 
 std::string ReplayStore::Serialize(const Reply& reply)
 {
-    return ToJson(reply).dump(-1, ' ', false, json::error_handler_t::replace);
+    if (!reply.payloadText.empty())
+        return util::DumpWithMember(ToJson(reply), "payload", reply.payloadText);
+    return util::Dump(ToJson(reply));
 }
 
 bool ReplayStore::Save(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key,

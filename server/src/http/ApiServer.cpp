@@ -167,6 +167,10 @@ void ApiServer::Send(httplib::Response& res, game::Reply reply) const
     if (reply.avatar)
         RequestObserver::NoteAvatar(reply.avatar->id);
     res.status = reply.status;
+    if (!reply.code.empty() && !reply.payloadText.empty()) {
+        reply.payload = json::parse(reply.payloadText, nullptr, false);
+        reply.payloadText.clear();
+    }
     if (!reply.code.empty() && reply.payload.is_object())
         reply.payload["code"] = reply.code;
     res.set_content(Envelope::Render(std::move(reply), app_.Config().SessionAds()), JSON_TYPE);
