@@ -345,6 +345,7 @@ Reply ChapterService::Restart(const RequestInfo& req, int chapterId)
 bool ChapterService::PlanAnswer(db::Connection::Session& s, const Player& p, const RequestInfo& req, int value,
     const std::optional<std::string>& typed, std::int64_t now, bool log, AnswerPlan& plan, Reply& reply) const
 {
+    plan.before = p.avatar;
     plan.avatar = p.avatar;
     Avatar& avatar = plan.avatar;
     const story::Chapter* c = app_.Story().FindChapter(avatar.chapterId);
@@ -444,7 +445,9 @@ void ChapterService::ApplyAnswer(db::Connection::Session& s, const AnswerPlan& p
     if (plan.completes)
         ProgressStore::ClearPendingRewards(s, avatarId);
     ProgressStore::Save(s, avatarId, plan.progress);
-    AccountStore::SaveAvatar(s, plan.avatar);
+    // Most steps are free and stay in the chapter: the avatar's row is left as it is.
+    if (!(plan.avatar == plan.before))
+        AccountStore::SaveAvatar(s, plan.avatar);
 }
 
 std::optional<ChapterService::PreparedAnswer> ChapterService::PrepareAnswer(

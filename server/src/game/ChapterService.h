@@ -71,6 +71,7 @@ private:
     // One answer worked out from the player's state without writing anything.
     struct AnswerPlan {
         const story::Chapter* chapter = nullptr;
+        Avatar before; // as the transaction found it
         Avatar avatar; // after paying
         Progress progress; // on the step reached
         std::map<std::string, std::string> vars;
