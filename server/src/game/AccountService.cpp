@@ -162,8 +162,7 @@ Reply AccountService::SignUp(const RequestInfo& req, const Credentials& c)
     if (!Allow(reply, req, {{&signUpByAddress_, req.clientAddress}}))
         return reply;
     {
-        auto s = app_.Database().Lock();
-        auto player = SessionGuard::Authenticate(app_, s, req, reply);
+        auto [s, player] = SessionGuard::Read(app_, req, reply);
         if (!player)
             return reply;
         if (!player->user.guest) {
@@ -180,10 +179,8 @@ Reply AccountService::SignUp(const RequestInfo& req, const Credentials& c)
         Refuse(reply, req, "SERVER_ERROR", 500);
         return reply;
     }
-    auto s = app_.Database().Lock();
-    s.Begin();
     // Checked again: another request may have changed things while we hashed.
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (!player->user.guest || AccountStore::UserByEmail(s, email)) {

@@ -78,8 +78,7 @@ Reply DressUpService::Shop(const RequestInfo& req)
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Read(app_, req, reply);
     if (!player)
         return reply;
     std::set<int> owned = OwnedIds(s, player->avatar.id);
@@ -97,8 +96,7 @@ Reply DressUpService::Categories(const RequestInfo& req)
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    if (!SessionGuard::Authenticate(app_, s, req, reply))
+    if (!SessionGuard::Read(app_, req, reply).player)
         return reply;
     json bodies = json::array(), clothes = json::array();
     for (const auto& c : catalogue_.Categories())
@@ -112,8 +110,7 @@ Reply DressUpService::Owned(const RequestInfo& req)
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Read(app_, req, reply);
     if (!player)
         return reply;
     json dressing = json::array();
@@ -129,8 +126,7 @@ Reply DressUpService::Current(const RequestInfo& req)
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Read(app_, req, reply);
     if (!player)
         return reply;
     std::vector<int> bodies, clothes;
@@ -149,9 +145,7 @@ Reply DressUpService::Buy(const RequestInfo& req, int itemId, bool rewardVideo)
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     Avatar avatar = player->avatar;
@@ -202,9 +196,7 @@ Reply DressUpService::Save(const RequestInfo& req, const std::vector<int>& bodie
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (bodies.size() + dressup.size() > MAX_OUTFIT_ITEMS) {

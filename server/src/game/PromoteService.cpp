@@ -87,10 +87,9 @@ Reply PromoteService::PromoteDetails(const RequestInfo& req)
     Reply reply;
     if (!req.token.empty()) {
         // A signed-in caller also gets its session block; a stale token is not an error here.
-        auto s = app_.Database().Lock();
-        s.Begin();
         Reply probe;
-        if (auto player = SessionGuard::Authenticate(app_, s, req, probe))
+        auto [s, player] = SessionGuard::Begin(app_, req, probe);
+        if (player)
             reply.avatar = player->avatar;
         s.Commit();
     }

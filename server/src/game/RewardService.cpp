@@ -216,9 +216,7 @@ Reply RewardService::CheckVideoGrant(const RequestInfo& req, const std::string& 
         Refuse(reply, req, 400, "BAD_REQUEST");
         return reply;
     }
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     const std::int64_t now = app_.Clock().Now();

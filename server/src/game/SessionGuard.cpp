@@ -32,6 +32,13 @@ SessionGuard::Guarded SessionGuard::Begin(app::ServerApp& app, const RequestInfo
     return g;
 }
 
+SessionGuard::Guarded SessionGuard::Read(app::ServerApp& app, const RequestInfo& req, Reply& reply)
+{
+    Guarded g {app.Database().Lock(), std::nullopt};
+    g.player = Authenticate(app, g.s, req, reply);
+    return g;
+}
+
 std::optional<Player> SessionGuard::Authenticate(app::ServerApp& app, db::Connection::Session& s, const RequestInfo& req, Reply& reply)
 {
     bool refilled = false;

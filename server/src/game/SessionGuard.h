@@ -29,6 +29,8 @@ public:
     //   auto [s, player] = SessionGuard::Begin(app_, req, reply);
     //   if (!player) return reply;
     static Guarded Begin(app::ServerApp& app, const RequestInfo& req, Reply& reply);
+    // The same for calls that only read: no transaction (a refill is saved on its own).
+    static Guarded Read(app::ServerApp& app, const RequestInfo& req, Reply& reply);
     static std::optional<Player> Authenticate(app::ServerApp& app, db::Connection::Session& s, const RequestInfo& req, Reply& reply);
     // The player as Authenticate would find them, refill included, without
     // writing anything: for work prepared before the write transaction.

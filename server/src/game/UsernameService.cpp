@@ -53,9 +53,7 @@ Reply UsernameService::Change(const RequestInfo& req, std::int64_t avatarId, con
         Refuse(reply, req, "USERNAME_INVALID");
         return reply;
     }
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (player->avatar.id != avatarId) {
