@@ -22,6 +22,22 @@ void DressUpService::Refuse(Reply& reply, const RequestInfo& req, int status, co
     reply.errors.push_back(app_.Messages().Get(key, req.language));
 }
 
+bool DressUpService::Charge(Reply& reply, const RequestInfo& req, Avatar& avatar, DressUpCatalogue::Currency currency, int price) const
+{
+    const bool coins = currency == DressUpCatalogue::Currency::Coins;
+    bool paid = false;
+    if (coins) {
+        paid = avatar.coins >= price;
+        if (paid)
+            avatar.coins -= price;
+    } else {
+        paid = EnergyRules::Pay(avatar, price);
+    }
+    if (!paid)
+        Refuse(reply, req, 400, coins ? "NOT_ENOUGH_COINS" : "NOT_ENOUGH_ENERGY");
+    return paid;
+}
+
 bool DressUpService::Unavailable(Reply& reply, const RequestInfo& req) const
 {
     if (catalogue_.Loaded())
@@ -167,16 +183,8 @@ Reply DressUpService::Buy(const RequestInfo& req, int itemId, bool rewardVideo)
         }
         price = catalogue_.DiscountedPrice(price);
     }
-    if (item->currency == DressUpCatalogue::Currency::Coins) {
-        if (avatar.coins < price) {
-            Refuse(reply, req, 400, "NOT_ENOUGH_COINS");
-            return reply;
-        }
-        avatar.coins -= price;
-    } else if (!EnergyRules::Pay(avatar, price)) {
-        Refuse(reply, req, 400, "NOT_ENOUGH_ENERGY");
+    if (!Charge(reply, req, avatar, item->currency, price))
         return reply;
-    }
     if (!DressUpStore::AddOwned(s, avatar.id, item->id, price, DressUpCatalogue::CurrencyName(item->currency), now)) {
         Refuse(reply, req, 409, "ITEM_ALREADY_OWNED");
         return reply;
