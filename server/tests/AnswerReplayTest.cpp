@@ -3,7 +3,7 @@
 #include "TestServer.h"
 #include "game/ChapterService.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::answer_replay_test {
 namespace {
 
 using nlohmann::json;
@@ -118,4 +118,4 @@ TEST_F(AnswerReplayTest, ADocumentPreparedFromAnOutdatedStateIsNotUsed)
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::answer_replay_test

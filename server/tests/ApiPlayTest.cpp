@@ -3,7 +3,7 @@
 #include "ModelCheck.h"
 #include "TestServer.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::api_play_test {
 namespace {
 
 using nlohmann::json;
@@ -314,12 +314,6 @@ TEST_F(ApiPlayTest, SmsHistoryKeepsTheConversationAndFrenchTextsAreServed)
     EXPECT_EQ(unknown.status, 400);
 }
 
-} // namespace
-} // namespace quillora::server::testing
-
-namespace quillora::server::testing {
-namespace {
-
 // Step documents without the player's variables are kept once made: the kept
 // text must be what rendering the step gives, for every reader, language and
 // address, with the time of each request.
@@ -353,4 +347,4 @@ TEST_F(ApiPlayTest, KeptStepDocumentsAreTheRenderedOnes)
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::api_play_test

@@ -11,7 +11,7 @@
 #include "PgTestDatabase.h"
 #include "db/Connection.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::postgres_processes_test {
 namespace {
 
 using nlohmann::json;
@@ -142,4 +142,4 @@ TEST(PostgresProcessesTest, TwoProcessesAnsweringForOnePlayerNeverAdvanceAStepTw
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::postgres_processes_test

@@ -7,6 +7,7 @@
 #include "game/AccountStore.h"
 #include "game/PasswordPolicy.h"
 #include "game/SessionGuard.h"
+#include "game/UsernameRules.h"
 #include "security/Tokens.h"
 #include "util/CaseFold.h"
 
@@ -17,16 +18,6 @@ using nlohmann::json;
 namespace {
 using util::Trim;
 constexpr size_t MAX_PASSWORD = 128;
-constexpr size_t MAX_USERNAME = 30;
-
-bool PrintableName(const std::string& s)
-{
-    for (unsigned char c : s)
-        if (c < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '{' || c == '}')
-            return false;
-    return true;
-}
-
 std::string IsoDate(std::int64_t t)
 {
     std::time_t tt = static_cast<std::time_t>(t);

@@ -172,8 +172,9 @@ Reply ChapterService::Groups(const RequestInfo& req)
     return reply;
 }
 
-ChapterService::StepSource ChapterService::Source(db::Connection::Session& s, const Player& p, const RequestInfo& req, const story::Chapter& c,
-    const Progress& progress, const std::map<std::string, std::string>* vars, const std::map<int, Progress>* all, std::int64_t now) const
+ChapterService::StepSource ChapterService::Source(db::Connection::Session& s, const Player& p, const RequestInfo& req,
+    const story::Chapter& c, const Progress& progress, const std::map<std::string, std::string>* vars, const std::map<int, Progress>* all,
+    std::int64_t now) const
 {
     const auto& step = c.steps[static_cast<size_t>(progress.step)];
     StepSource source;

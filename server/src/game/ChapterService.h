@@ -45,7 +45,8 @@ public:
         std::string payload; // serialised
         std::string replayText;
     };
-    std::optional<PreparedAnswer> PrepareAnswer(const RequestInfo& req, int value, const std::optional<std::string>& typed, std::int64_t now) const;
+    std::optional<PreparedAnswer> PrepareAnswer(
+        const RequestInfo& req, int value, const std::optional<std::string>& typed, std::int64_t now) const;
     // The answer itself, given what was prepared (which may be out of date, or none).
     Reply Answer(const RequestInfo& req, int value, const std::optional<std::string>& typed, std::int64_t now,
         std::optional<PreparedAnswer> prepared);
@@ -63,9 +64,10 @@ private:
     nlohmann::json ChapterRecord(const story::Chapter& c, const std::map<int, Progress>& progress, const Avatar& avatar,
         const std::string& language, int ordering) const;
     // `vars` are the player's variables as they stand now (read when null);
-    // `progress` and `all` the chapter's progress and every chapter's (read when null).
-    StepSource Source(db::Connection::Session& s, const Player& p, const RequestInfo& req, const story::Chapter& c, const Progress& progress,
-        const std::map<std::string, std::string>* vars, const std::map<int, Progress>* all, std::int64_t now) const;
+    // `all` is every chapter's progress (read when null).
+    StepSource Source(db::Connection::Session& s, const Player& p, const RequestInfo& req, const story::Chapter& c,
+        const Progress& progress, const std::map<std::string, std::string>* vars, const std::map<int, Progress>* all,
+        std::int64_t now) const;
     std::string Render(const RequestInfo& req, const StepSource& source) const;
 
     // One answer worked out from the player's state without writing anything.

@@ -6,6 +6,7 @@
 #include "game/EnergyRules.h"
 #include "game/ReplayStore.h"
 #include "game/SessionGuard.h"
+#include "game/UsernameRules.h"
 
 namespace quillora::server::game {
 
@@ -13,15 +14,6 @@ using nlohmann::json;
 
 namespace {
 using util::Trim;
-constexpr size_t MAX_USERNAME = 30;
-
-bool PrintableName(const std::string& s)
-{
-    for (unsigned char c : s)
-        if (c < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '{' || c == '}')
-            return false;
-    return true;
-}
 } // namespace
 
 void UsernameService::Refuse(Reply& reply, const RequestInfo& req, const char* key, int status) const

@@ -11,6 +11,7 @@
 #include "game/SocialSignIn.h"
 #include "game/UsernameService.h"
 #include "http/Envelope.h"
+#include "http/RouteBase.h"
 
 namespace quillora::server::http {
 
@@ -18,21 +19,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* JSON_TYPE = "application/json; charset=utf-8";
-constexpr const char* BASE = R"(/([A-Za-z]{2}(?:-[A-Za-z]{2})?)/game/([A-Za-z0-9_.-]{1,64})/)";
 constexpr const char* UPLOAD_PATH = R"(assets/(\d{1,9})/shared)";
-
-std::string Route(const char* path)
-{
-    return std::string(BASE) + path;
-}
-
-std::string StringMember(const json& obj, const char* key)
-{
-    if (obj.is_object() && obj.contains(key) && obj[key].is_string())
-        return obj[key].get<std::string>();
-    return {};
-}
 
 std::int64_t ParseId(const std::string& s)
 {

@@ -12,6 +12,7 @@
 #include "http/OpsRoutes.h"
 #include "http/RequestObserver.h"
 #include "http/RewardRoutes.h"
+#include "http/RouteBase.h"
 #include "http/SupportRoutes.h"
 #include "util/Languages.h"
 
@@ -20,15 +21,6 @@ namespace quillora::server::http {
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* JSON_TYPE = "application/json; charset=utf-8";
-// Language, domain, then the endpoint's own path.
-constexpr const char* BASE = R"(/([A-Za-z]{2}(?:-[A-Za-z]{2})?)/game/([A-Za-z0-9_.-]{1,64})/)";
-
-std::string Route(const char* path)
-{
-    return std::string(BASE) + path;
-}
 
 bool ValidHost(const std::string& host)
 {
@@ -50,21 +42,9 @@ std::optional<int> ParseInt(const std::string& s)
     return v;
 }
 
-bool EndsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 bool IsReportPath(const std::string& path)
 {
-    return EndsWith(path, "/analytics/error/report");
-}
-
-std::string StringMember(const json& obj, const char* key)
-{
-    if (obj.is_object() && obj.contains(key) && obj[key].is_string())
-        return obj[key].get<std::string>();
-    return {};
+    return path.ends_with("/analytics/error/report");
 }
 
 } // namespace
@@ -86,7 +66,7 @@ ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
     front.bodyLimit = &ApiServer::BodyLimit;
     // Sign-in and sign-up wait on password hashing: they get their own threads.
     front.slowLane = [](const httplib::Request& req) {
-        return (req.method == "PUT" || req.method == "POST") && EndsWith(req.path, "/auth/basic");
+        return (req.method == "PUT" || req.method == "POST") && req.path.ends_with("/auth/basic");
     };
     front_ = std::make_unique<EventServer>(router_, std::move(front));
 }

@@ -12,15 +12,13 @@
 #include "game/DressUpCatalogue.h"
 #include "game/DressUpService.h"
 #include "http/Envelope.h"
+#include "http/RouteBase.h"
 
 namespace quillora::server::http {
 
 using nlohmann::json;
 
 namespace {
-
-constexpr const char* JSON_TYPE = "application/json; charset=utf-8";
-constexpr const char* BASE = R"(/([A-Za-z]{2}(?:-[A-Za-z]{2})?)/game/([A-Za-z0-9_.-]{1,64})/)";
 
 std::optional<long long> ParseNumber(const std::string& s)
 {

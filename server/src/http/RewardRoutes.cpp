@@ -5,18 +5,11 @@
 
 #include "game/PromoteService.h"
 #include "game/RewardService.h"
+#include "http/RouteBase.h"
 
 namespace quillora::server::http {
 
 namespace {
-
-// Language, domain, then the endpoint's own path (the same shape as every game address).
-constexpr const char* BASE = R"(/([A-Za-z]{2}(?:-[A-Za-z]{2})?)/game/([A-Za-z0-9_.-]{1,64})/)";
-
-std::string Route(const char* path)
-{
-    return std::string(BASE) + path;
-}
 
 std::int64_t Id(const httplib::Request& req)
 {

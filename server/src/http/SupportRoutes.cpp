@@ -5,20 +5,9 @@
 
 #include "game/SupportService.h"
 #include "http/Envelope.h"
+#include "http/RouteBase.h"
 
 namespace quillora::server::http {
-
-namespace {
-
-constexpr const char* JSON_TYPE = "application/json; charset=utf-8";
-constexpr const char* BASE = R"(/([A-Za-z]{2}(?:-[A-Za-z]{2})?)/game/([A-Za-z0-9_.-]{1,64})/)";
-
-std::string Route(const char* path)
-{
-    return std::string(BASE) + path;
-}
-
-} // namespace
 
 bool RegisterSupportRoutes(Router& server, app::ServerApp& app, SupportRouteHooks hooks, std::string& error)
 {
