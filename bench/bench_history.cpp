@@ -36,7 +36,7 @@ struct HistoryRig {
         options.configJSON = "{}";
         options.pushPlaceholder = false;
         canvas = Quillora::AppShell::Build(engine.scene(), options).canvas;
-        history.Open(1);
+        history.Open(1, 1);
         for (int i = 0; i < 2000; ++i) {
             if (i % 10 == 9) history.AddChoice("Answer number " + std::to_string(i));
             else
@@ -69,6 +69,24 @@ void BM_HistoryOpen2000(benchmark::State& state) {
     state.SetLabel("aim: 16 ms");
 }
 BENCHMARK(BM_HistoryOpen2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A jump across the whole list on each frame: rows that were never measured come into view.
+void BM_HistoryJumpFrame(benchmark::State& state) {
+    HistoryRig rig;
+    HistoryPanel* panel = HistoryPanel::Create(rig.canvas);
+    panel->Open(rig.history);
+    rig.engine.StepFrame(1.0 / 60);
+    float y = 0.f;
+    for (auto _ : state) {
+        y = y >= 0.9f ? 0.f : y + 0.137f;
+        panel->scroll()->SetVerticalNormalizedPosition(y);
+        rig.engine.StepFrame(1.0 / 60);
+        rig.Draw();
+    }
+    state.counters["rows"] = static_cast<double>(panel->BuiltRows());
+    state.SetLabel("aim: 16 ms");
+}
+BENCHMARK(BM_HistoryJumpFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One frame of a steady scroll through the open panel.
 void BM_HistoryScrollFrame(benchmark::State& state) {

@@ -16,8 +16,6 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-const std::string Q = "?api=unity&version=1&api_platform=android";
-
 class AccountApiTest : public ::testing::Test {
 protected:
     std::string SignUp(const std::string& guest, const std::string& email, const std::string& password = "tide-lantern-42")

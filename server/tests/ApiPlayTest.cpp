@@ -8,8 +8,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string Q = "?api=unity&version=1.0&api_platform=android";
-
 const json* Speaker(const json& doc)
 {
     for (const auto& e : doc["payload"]["plan"]["elements"])

@@ -9,7 +9,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string Q = "?api=unity&version=1.0&api_platform=android";
 const char* KEY = "test-callback-key";
 
 // A new guest (50 coins, 6 daily and 2 premium energy) against the demo catalogue.

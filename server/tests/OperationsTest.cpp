@@ -19,7 +19,6 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 const std::string ANSWER = "chapters/current/answer?value=1";
-const std::string TYPED = R"({"inputs": {"1": "Pebble"}})";
 
 // Every call with the typed text, which steps other than inputs ignore.
 TestServer::Result Answer(TestServer& server, const std::string& token)

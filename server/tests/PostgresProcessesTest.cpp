@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "PgTestDatabase.h"
+#include "TestServer.h"
 #include "db/Connection.h"
 
 namespace quillora::server::testing::postgres_processes_test {
@@ -59,7 +60,6 @@ private:
 };
 
 const std::string BASE = "/en-US/game/quillora/";
-const std::string TYPED = R"({"inputs": {"1": "Pebble"}})";
 
 // Two servers on one PostgreSQL database answer for the same player at the
 // same time: every answer is applied once, whichever process takes it.

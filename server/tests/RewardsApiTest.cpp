@@ -10,7 +10,6 @@ namespace {
 using game::RewardRules;
 using nlohmann::json;
 
-const std::string Q = "?api=unity&version=1.0&api_platform=android";
 const std::int64_t DAY0 = 20000LL * 86400; // midnight UTC
 const char* KEY = "rewards-callback-key";
 

@@ -8,8 +8,6 @@ namespace {
 
 using nlohmann::json;
 
-const std::string Q = "?api=unity&version=1&api_platform=android";
-
 class SupportApiTest : public ::testing::Test {
 protected:
     json Contact(const std::string& token, const std::string& email, const std::string& message, int contact = 1, int report = 0,

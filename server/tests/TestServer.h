@@ -66,4 +66,9 @@ private:
     int port_ = -1;
 };
 
+// The query every game address carries.
+inline const std::string Q = "?api=unity&version=1.0&api_platform=android";
+// A typed answer to the demo's first input step.
+inline const std::string TYPED = R"({"inputs": {"1": "Pebble"}})";
+
 } // namespace quillora::server::testing

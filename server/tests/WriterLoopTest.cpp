@@ -13,7 +13,6 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-const std::string Q = "?api=unity&version=1.0&api_platform=android";
 const std::string CH1 = "story/chapters/s1-01-keepers-letter.qs";
 
 // Every text a step shows, joined: narrative, speech, answers.

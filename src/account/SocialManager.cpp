@@ -7,7 +7,7 @@
 namespace Quillora::Social {
 
 namespace {
-Platform::GamesServicesSdk& Sdk() { return Platform::GamesServicesSdk::Instance(); }
+Platform::GamesServicesSdk& GamesSdk() { return Platform::GamesServicesSdk::Instance(); }
 }  // namespace
 
 SocialManager& SocialManager::Instance() {
@@ -16,36 +16,36 @@ SocialManager& SocialManager::Instance() {
 }
 
 void SocialManager::AuthenticateUser() {
-    Sdk().Activate(Config::IS_DEV_MODE());
-    if (!Sdk().IsSignedIn()) StartSignIn();
+    GamesSdk().Activate(Config::IS_DEV_MODE());
+    if (!GamesSdk().IsSignedIn()) StartSignIn();
 }
 
 void SocialManager::StartSignIn() {
-    Sdk().SignIn([](bool ok) {
+    GamesSdk().SignIn([](bool ok) {
         Platform::LogInfo(std::string("Game Center/Google Play Services: ") + (ok ? "True" : "False"));
-        if (ok) Sdk().SetPopupsOnTop(true);
+        if (ok) GamesSdk().SetPopupsOnTop(true);
         if (!OnAuthenticate.Empty()) OnAuthenticate.Raise(ok);
     });
 }
 
-bool SocialManager::IsUserAuthenticated() const { return Sdk().IsSignedIn(); }
-std::string SocialManager::GetUserID() const { return Sdk().PlayerId(); }
-std::string SocialManager::GetUsername() const { return Sdk().PlayerName(); }
+bool SocialManager::IsUserAuthenticated() const { return GamesSdk().IsSignedIn(); }
+std::string SocialManager::GetUserID() const { return GamesSdk().PlayerId(); }
+std::string SocialManager::GetUsername() const { return GamesSdk().PlayerName(); }
 
 void SocialManager::ShowLeaderboard(const std::string& id) {
     if (!IsUserAuthenticated()) return StartSignIn();
     if (id.empty()) return Platform::LogInfo("Leaderboard ID isn't specified for android.");
-    Sdk().ShowLeaderboard(id);
+    GamesSdk().ShowLeaderboard(id);
 }
 
 void SocialManager::ShowAchievements() {
-    if (IsUserAuthenticated()) Sdk().ShowAchievements();
+    if (IsUserAuthenticated()) GamesSdk().ShowAchievements();
     else StartSignIn();
 }
 
 void SocialManager::SubmitScore(const std::string&, const std::string& androidId, std::int64_t score) {
     if (!IsUserAuthenticated()) return;
-    Sdk().ReportScore(androidId, score, [score](bool ok) {
+    GamesSdk().ReportScore(androidId, score, [score](bool ok) {
         Platform::LogInfo("score " + std::to_string(score) + " reported " + (ok ? "successfully" : "unsuccessfully"));
         if (!OnSubmitScore.Empty()) OnSubmitScore.Raise(ok, score);
     });
@@ -53,7 +53,7 @@ void SocialManager::SubmitScore(const std::string&, const std::string& androidId
 
 void SocialManager::SubmitAchievement(const std::string&, const std::string& androidId, double progress) {
     if (!IsUserAuthenticated()) return;
-    Sdk().ReportProgress(androidId, progress, [androidId, progress](bool ok) {
+    GamesSdk().ReportProgress(androidId, progress, [androidId, progress](bool ok) {
         Platform::LogInfo("Achievement " + androidId + " recorded " + (ok ? "successfully" : "unsuccessfully"));
         if (!OnSubmitAchievement.Empty()) OnSubmitAchievement.Raise(ok, progress);
     });

@@ -25,6 +25,10 @@ public:
     void EnableDisableObject(bool value, bool shouldUIBlock);
     void EnableSplashBackground(bool value);
     bool IsLoading() const { return isLoading; }
+    // Shows or hides the shared panel, input left open, when the panel exists.
+    static void ShowIfPresent(bool value) {
+        if (auto* panel = instance.Get()) panel->EnableDisableObject(value, false);
+    }
 
     void Awake() override;
     void OnDestroy() override;

@@ -18,7 +18,7 @@ namespace Quillora::Localization {
 
 namespace {
 
-Platform::Handle<LocalizationManager>& instanceHandle() {
+Platform::Handle<LocalizationManager>& localizationInstance() {
     static Platform::Handle<LocalizationManager> h;
     return h;
 }
@@ -31,10 +31,10 @@ LocalizationManager::DictionarySource& downloadedSource() {
 }  // namespace
 
 LocalizationManager& LocalizationManager::Instance() {
-    return Helpers::FindOrCreateManager(instanceHandle(), OBJECT_NAME);
+    return Helpers::FindOrCreateManager(localizationInstance(), OBJECT_NAME);
 }
 
-bool LocalizationManager::Exists() { return static_cast<bool>(instanceHandle()); }
+bool LocalizationManager::Exists() { return static_cast<bool>(localizationInstance()); }
 
 void LocalizationManager::SetDownloadedDictionarySource(DictionarySource source) {
     downloadedSource() = std::move(source);
@@ -44,7 +44,7 @@ LocalizationManager::LocalizationManager(const LocalizationManager& other)
     : Platform::ComponentT<LocalizationManager>(), localTextDictionary(other.localTextDictionary) {}
 
 void LocalizationManager::Awake() {
-    if (!instanceHandle()) instanceHandle() = this;
+    if (!localizationInstance()) localizationInstance() = this;
     // Dropping the dictionary tells every label on screen, which reads the new language's
     // packed texts at once; start-up then downloads the language file and chooses again.
     languageSubscription_ = ActionEvents::OnLanguageChanged.Subscribe([this] { DropDictionary(); });

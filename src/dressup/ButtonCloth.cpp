@@ -1,5 +1,7 @@
 #include "dressup/ButtonCloth.h"
 
+#include "platform/core/Strings.h"
+
 #include "app/GameManager.h"
 #include "app/UiFind.h"
 #include "cache/AssetCache.h"
@@ -8,14 +10,6 @@
 #include "platform/ui/Text.h"
 
 namespace Assets::Scripts::DressUp {
-
-namespace {
-std::string FileNameOf(const std::string& url) {
-    std::string path = url.substr(0, url.find('?'));
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-}  // namespace
 
 Platform::Image* ButtonCloth::thumb() const { return Quillora::UI::FindPart<Platform::Image>(gameObject(), "Thumb"); }
 Platform::Text* ButtonCloth::priceText() const {
@@ -61,7 +55,7 @@ void ButtonCloth::DownloadImage() {
         [self, url](bool ok) {
             if (self) self->OnDownloaded(url, ok);
         },
-        false, "icon_" + FileNameOf(url));
+        false, "icon_" + Platform::Strings::FileNameOfUrl(url));
 }
 
 void ButtonCloth::OnDownloaded(const std::string& url, bool success) {

@@ -1,5 +1,7 @@
 #include "dressup/DressUpAvatarView.h"
 
+#include "platform/core/Strings.h"
+
 #include "cache/AssetCache.h"
 #include "dressup/DressUpScreen.h"
 #include "platform/tween/Ease.h"
@@ -8,14 +10,6 @@
 #include "platform/ui/Image.h"
 
 namespace Assets::Scripts::DressUp {
-
-namespace {
-std::string FileNameOf(const std::string& url) {
-    std::string path = url.substr(0, url.find('?'));
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-}  // namespace
 
 void DressUpAvatarView::Bind(DressUpScreen* screen, Platform::GameObject* root) {
     screen_ = screen;
@@ -81,7 +75,7 @@ void DressUpAvatarView::LoadLayer(Platform::Image* layer, int itemId) {
             target->sprite = c ? c->LoadSprite(url) : nullptr;
             target->SetEnabled(target->sprite != nullptr);
         },
-        false, "image_" + FileNameOf(url));
+        false, "image_" + Platform::Strings::FileNameOfUrl(url));
 }
 
 void DressUpAvatarView::ZoomOut() {

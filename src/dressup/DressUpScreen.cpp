@@ -39,21 +39,18 @@ namespace {
 constexpr float FADE_SECONDS = 0.2f;
 constexpr const char* FADE_INVOKE = "FadeItemPanel";
 
-void ShowLoading(bool on) {
-    if (auto* loading = Quillora::UI::LoadingPanel::instance.Get()) loading->EnableDisableObject(on, false);
-}
-
 // Sends one shop request; the answer reaches `onOk` only when it belongs to this visit, the
 // session goes on and the server reported no error (errors are shown under `header`, and OK
-// returns to the home screen).
+// returns to the home screen). A purchase is idempotent: all its attempts carry one key.
 template <class T>
 void Call(DressUpScreen* screen, int visit, std::string uri, std::string method, std::string body, std::string header,
-          std::function<void(DressUpScreen&, const T&)> onOk, bool staleIsFine = false) {
+          std::function<void(DressUpScreen&, const T&)> onOk, bool staleIsFine = false, bool idempotent = false) {
     auto* gm = GameManager::Instance.Get();
     if (!gm) return;
     auto request = std::make_shared<Api::CSRequestHelper>(std::move(uri), std::move(method));
     request->Headers = gm->gameData->buildAuthDict();
     request->BodyString = std::move(body);
+    if (idempotent) request->MakeIdempotent();
     Platform::Handle<DressUpScreen> self(screen);
     Api::ClientServerManager::SendServerCall<T>(
         request, std::function<void(const T&)>([self, visit, header, onOk, staleIsFine](const T& root) {
@@ -182,7 +179,7 @@ void DressUpScreen::ResetData() {
 
 void DressUpScreen::SendPreliminaryRequests() {
     const int visit = visit_;
-    ShowLoading(true);
+    Quillora::UI::LoadingPanel::ShowIfPresent(true);
     Call<DressUpItemsAllShop::RootObject>(this, visit, Api::RestApi::getAPI_DressUp_ItemsAllShop(), "GET", "",
                                           "getAPI_DressUp_ItemsAllShop", [](DressUpScreen& s, const auto& root) {
                                               s.outfit.itemsAllShop = root;
@@ -197,7 +194,7 @@ void DressUpScreen::SendPreliminaryRequests() {
     Call<DressUpItemsAlreadyBought::RootObject>(this, visit, Api::RestApi::getAPI_DressUp_ItemsAlreadyBuy(), "GET", "",
                                                 "getAPI_DressUp_ItemsAlreadyBuy",
                                                 [](DressUpScreen& s, const auto& root) {
-                                                    ShowLoading(false);
+                                                    Quillora::UI::LoadingPanel::ShowIfPresent(false);
                                                     for (const auto& d : root.payload.dressing)
                                                         s.outfit.itemsOwned.push_back(d.id);
                                                     s.CountDownload();
@@ -207,7 +204,7 @@ void DressUpScreen::SendPreliminaryRequests() {
 void DressUpScreen::LoadCategoriesImages() {
     auto* cache = Quillora::Helpers::AssetCache::Instance.Get();
     if (!cache) return;
-    ShowLoading(true);
+    Quillora::UI::LoadingPanel::ShowIfPresent(true);
     std::map<std::string, Quillora::Helpers::Asset> files;
     std::set<std::string> urls;
     auto add = [&](const std::vector<DressUpOutfit::Category>& list, const std::string& prefix) {
@@ -257,13 +254,13 @@ void DressUpScreen::OnPreliminaryLoadsDone() {
     outfit.PruneCategories();
     LoadCurrentAvatar();
     RefreshCategoriesView();
-    ShowLoading(false);
+    Quillora::UI::LoadingPanel::ShowIfPresent(false);
 }
 
 void DressUpScreen::LoadCurrentAvatar() {
     Call<DressUpCurrentAvatar::RootObject>(this, visit_, Api::RestApi::getAPI_DressUp_GetItemAvatar(), "GET", "",
                                            "getAPI_DressUp_GetItemAvatar", [](DressUpScreen& s, const auto& root) {
-                                               ShowLoading(false);
+                                               Quillora::UI::LoadingPanel::ShowIfPresent(false);
                                                s.outfit.currentBodies.clear();
                                                s.outfit.currentClothes.clear();
                                                for (const auto& b : root.payload.bodies)
@@ -424,18 +421,20 @@ void DressUpScreen::OnRewardedVideoClosed() {
 }
 
 void DressUpScreen::BuyItem(int item_id, bool isBody, bool isVideoWatched) {
-    ShowLoading(true);
+    Quillora::UI::LoadingPanel::ShowIfPresent(true);
     buying_.insert(item_id);
     Call<DressUpBuyingItems::RootObject>(
         this, visit_, Api::RestApi::getAPI_DressUp_BuyingItems(item_id, isVideoWatched), "POST", "",
-        "getAPI_DressUp_BuyingItems", [item_id, isBody](DressUpScreen& s, const auto& root) {
+        "getAPI_DressUp_BuyingItems",
+        [item_id, isBody](DressUpScreen& s, const auto& root) {
             s.buying_.erase(item_id);
-            ShowLoading(false);
+            Quillora::UI::LoadingPanel::ShowIfPresent(false);
             CopySession(root);
             s.RefreshBalances();
             s.outfit.itemsOwned.push_back(item_id);
             s.AddOrRemoveItemToAvatar(item_id, isBody, 0);
-        });
+        },
+        /*staleIsFine=*/false, /*idempotent=*/true);
 }
 
 void DressUpScreen::OnOutfitItemClick(int item_id) {
@@ -447,12 +446,12 @@ void DressUpScreen::OnOutfitItemClick(int item_id) {
 
 void DressUpScreen::SaveCurrentDressup() {
     if (!isDataLoaded) return;
-    ShowLoading(true);
+    Quillora::UI::LoadingPanel::ShowIfPresent(true);
     DressUpAddItemAvatar::QueryParams body{outfit.currentBodies, outfit.currentClothes};
     Call<DressUpAddItemAvatar::RootObject>(this, visit_, Api::RestApi::getAPI_DressUp_SaveDressup(), "PUT",
                                            body.ToJson(), "getAPI_DressUp_AddItemAvatar",
                                            [](DressUpScreen& s, const auto& root) {
-                                               ShowLoading(false);
+                                               Quillora::UI::LoadingPanel::ShowIfPresent(false);
                                                s.outfit.currentBodies = root.payload.bodies;
                                                s.outfit.currentClothes = root.payload.dressup;
                                                s.outfit.CleanDuplicates();

@@ -1,5 +1,7 @@
 #include "dressup/GamePlayDressUp.h"
 
+#include "platform/core/Strings.h"
+
 #include <set>
 
 #include "app/Config.h"
@@ -16,20 +18,6 @@
 #include "platform/world/SpriteRenderer.h"
 
 namespace Assets::Scripts::DressUp {
-
-namespace {
-
-void ShowLoading(bool on) {
-    if (auto* loading = Quillora::UI::LoadingPanel::instance.Get()) loading->EnableDisableObject(on, false);
-}
-
-std::string FileNameOf(const std::string& url) {
-    std::string path = url.substr(0, url.find('?'));
-    auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
 
 bool GamePlayDressUp::HasDressUpAvatarEnabled() { return Quillora::Config::GetConfigBool(CONFIG_ENABLED); }
 bool GamePlayDressUp::HasFullScreenAvatar() { return Quillora::Config::GetConfigBool(CONFIG_FULL_SCREEN); }
@@ -80,7 +68,7 @@ Platform::GameObject* GamePlayDressUp::Spawn(const char* name, Platform::GameObj
 void GamePlayDressUp::LoadCurrentDressing() {
     auto* gm = Quillora::GameManager::Instance.Get();
     if (!gm) return;
-    ShowLoading(true);
+    Quillora::UI::LoadingPanel::ShowIfPresent(true);
     avatarLoaded = false;
     auto request =
         std::make_shared<Quillora::Api::CSRequestHelper>(Quillora::Api::RestApi::getAPI_DressUp_GetItemAvatar(), "GET");
@@ -88,7 +76,7 @@ void GamePlayDressUp::LoadCurrentDressing() {
     Platform::Handle<GamePlayDressUp> self(this);
     Quillora::Api::ClientServerManager::SendServerCall(
         request, Quillora::Api::ClientServerManager::TextCallback([self, request](const std::string& text) {
-            ShowLoading(false);
+            Quillora::UI::LoadingPanel::ShowIfPresent(false);
             DressUpCurrentAvatar::RootObject root;
             if (!Quillora::Api::ClientServerManager::ParseResponse(text, root)) return;
             auto* gm = Quillora::GameManager::Instance.Get();
@@ -109,7 +97,7 @@ void GamePlayDressUp::LoadCurrentDressing() {
 void GamePlayDressUp::LoadDressUpImages() {
     auto* cache = Quillora::Helpers::AssetCache::Instance.Get();
     if (!cache) return;
-    ShowLoading(true);
+    Quillora::UI::LoadingPanel::ShowIfPresent(true);
     std::map<std::string, Quillora::Helpers::Asset> batch;
     auto add = [&](const std::vector<Dressing>& list) {
         for (const auto& item : list) {
@@ -118,7 +106,7 @@ void GamePlayDressUp::LoadDressUpImages() {
             Quillora::Helpers::Asset a;
             a.srcUrl = url;
             a.isExpirable = false;
-            a.forceLocalFileName = "image_" + FileNameOf(url);
+            a.forceLocalFileName = "image_" + Platform::Strings::FileNameOfUrl(url);
             batch[url] = a;
         }
     };
@@ -126,7 +114,7 @@ void GamePlayDressUp::LoadDressUpImages() {
     add(dressUpCurrent.payload.dressup);
     Platform::Handle<GamePlayDressUp> self(this);
     cache->EnqueueResAndWait(batch, [self](bool ok) {
-        ShowLoading(false);
+        Quillora::UI::LoadingPanel::ShowIfPresent(false);
         if (!self) return;
         if (ok) {
             self->BuildAvatarObjects();

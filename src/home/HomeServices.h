@@ -48,4 +48,9 @@ public:
     virtual CustomScreen* DestinationScreen(HomeDestination destination) = 0;
 };
 
+// The current services' screen for `destination`.
+inline CustomScreen* Destination(HomeDestination destination) {
+    return HomeServices::Current().DestinationScreen(destination);
+}
+
 }  // namespace Quillora::Home

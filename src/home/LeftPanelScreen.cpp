@@ -23,8 +23,6 @@ namespace {
 constexpr const char* ENTRY_NAMES[LeftPanelScreen::MARKER_COUNT] = {"Home",   "Chapters", "Gift",   "Dressup",
                                                                     "Memory", "Settings", "Support"};
 
-CustomScreen* Destination(HomeDestination d) { return HomeServices::Current().DestinationScreen(d); }
-
 }  // namespace
 
 void LeftPanelScreen::Awake() {

@@ -24,8 +24,6 @@ constexpr const char* TAB_NAMES[TapBarMenu::TAB_SLOTS] = {"Home",    "Chapters",
                                                           "DressUp", "Memories", "Settings", "QuestionMark"};
 const Platform::Color TAB_GREY{0.51f, 0.51f, 0.51f, 1.f};
 
-CustomScreen* Destination(HomeDestination d) { return HomeServices::Current().DestinationScreen(d); }
-
 }  // namespace
 
 void TapBarMenu::Awake() {

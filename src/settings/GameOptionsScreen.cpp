@@ -13,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "settings/SettingsServices.h"
 #include "settings/SwitchLook.h"
+#include "stage/ReducedMotion.h"
 #include "story/GamePlayScreen.h"
 #include "story/ReaderSettings.h"
 
@@ -27,9 +28,22 @@ void GameOptionsScreen::Awake() {
     backgroundEffectToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/Effects/Toggle");
     autoAdvanceToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/AutoAdvance/Toggle");
     skipToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/Skip/Toggle");
+    readAloudToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/ReadAloud/Toggle");
+    captionsToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/Captions/Toggle");
+    reducedMotionToggle = UI::FindPart<Platform::Toggle>(root, "Panel/Items/ReducedMotion/Toggle");
+    textSizeValue = UI::FindPart<Platform::Text>(root, "Panel/Items/TextSize/Button/Value");
+    Platform::Handle<GameOptionsScreen> self(this);
+    UI::BindClick(root, "Panel/Items/TextSize/Button", [self] {
+        if (self) self->TextSizeClickEvent();
+    });
+    for (auto* toggle : {readAloudToggle.Get(), captionsToggle.Get(), reducedMotionToggle.Get()})
+        if (toggle)
+            toggle->onValueChanged.AddListener([self](bool) {
+                if (self) self->ComfortSwitchClickEvent();
+            });
     autoAdvanceSpeedValue = UI::FindPart<Platform::Text>(root, "Panel/Items/AutoAdvanceSpeed/Button/Value");
     textSpeedValue = UI::FindPart<Platform::Text>(root, "Panel/Items/TextSpeed/Button/Value");
-    Platform::Handle<GameOptionsScreen> self(this);
+
     UI::BindClick(root, "Panel/Items/AutoAdvanceSpeed/Button", [self] {
         if (self) self->AutoAdvanceSpeedClickEvent();
     });
@@ -129,6 +143,16 @@ void GameOptionsScreen::ShowReaderSettings() {
     if (autoAdvanceSpeedValue)
         autoAdvanceSpeedValue->text = Localize(ReaderSettings::SpeedLabelKey(ReaderSettings::AutoAdvanceSpeedStep()));
     if (textSpeedValue) textSpeedValue->text = Localize(ReaderSettings::SpeedLabelKey(ReaderSettings::TextSpeedStep()));
+    if (textSizeValue) textSizeValue->text = Localize(ReaderSettings::SizeLabelKey(ReaderSettings::TextSizeStep()));
+    const std::pair<Platform::Toggle*, bool> switches[] = {
+        {readAloudToggle.Get(), ReaderSettings::ReadAloud()},
+        {captionsToggle.Get(), ReaderSettings::Captions()},
+        {reducedMotionToggle.Get(), GamePlay::ReducedMotion::Enabled()}};
+    for (const auto& [toggle, on] : switches)
+        if (toggle) {
+            toggle->SetIsOnWithoutNotify(on);
+            ShowSwitchState(toggle);
+        }
 }
 
 void GameOptionsScreen::EnableAutoAdvanceClickEvent() {
@@ -179,6 +203,24 @@ void GameOptionsScreen::Update(float) {
     if (!Platform::Input::backKeyPressed()) return;
     if (auto* popup = UI::PopupScreen::Instance.Get(); popup && popup->PopupState()) return;
     CloseTheScreenClickEvent();
+}
+
+void GameOptionsScreen::TextSizeClickEvent() {
+    ButtonSound::Play();
+    using GamePlay::ReaderSettings;
+    ReaderSettings::SetTextSizeStep((ReaderSettings::TextSizeStep() + 1) % ReaderSettings::TEXT_SIZES);
+    if (auto* play = GamePlay::GamePlayScreen::Instance.Get()) play->ApplyReaderSettings();
+    ShowReaderSettings();
+}
+
+void GameOptionsScreen::ComfortSwitchClickEvent() {
+    ButtonSound::Play();
+    using GamePlay::ReaderSettings;
+    if (readAloudToggle) ReaderSettings::SetReadAloud(readAloudToggle->isOn());
+    if (captionsToggle) ReaderSettings::SetCaptions(captionsToggle->isOn());
+    if (reducedMotionToggle) GamePlay::ReducedMotion::SetEnabled(reducedMotionToggle->isOn());
+    if (auto* play = GamePlay::GamePlayScreen::Instance.Get()) play->ApplyReaderSettings();
+    ShowReaderSettings();
 }
 
 }  // namespace Quillora::Settings

@@ -8,12 +8,14 @@
 namespace Quillora::Settings {
 
 // The options panel of a chapter in play: music, sound effects, the reader's comforts
-// (auto-advance and its speed, skipping read lines, the text speed), and leaving the chapter.
+// (auto-advance and its speed, skipping read lines, the text speed and size, reading aloud,
+// sound captions, reduced motion), and leaving the chapter.
 // It slides down over the gameplay screen from 500 units above.
 //
 // Layout (assets/layouts/GameOptionsScreen.json): Backdrop, Panel/{BtnClose,
 // Items/{Music/Toggle, Effects/Toggle, AutoAdvance/Toggle, AutoAdvanceSpeed/Button/Value,
-// Skip/Toggle, TextSpeed/Button/Value, BtnExit}}.
+// Skip/Toggle, TextSpeed/Button/Value, TextSize/Button/Value, ReadAloud/Toggle, Captions/Toggle,
+// ReducedMotion/Toggle, BtnExit}}.
 class GameOptionsScreen : public Platform::ComponentT<GameOptionsScreen> {
 public:
     static inline Platform::Handle<GameOptionsScreen> instance;
@@ -24,6 +26,10 @@ public:
     Platform::Handle<Platform::Toggle> skipToggle;
     Platform::Handle<Platform::Text> autoAdvanceSpeedValue;
     Platform::Handle<Platform::Text> textSpeedValue;
+    Platform::Handle<Platform::Text> textSizeValue;
+    Platform::Handle<Platform::Toggle> readAloudToggle;
+    Platform::Handle<Platform::Toggle> captionsToggle;
+    Platform::Handle<Platform::Toggle> reducedMotionToggle;
     SlidingPanel panel;  // hiddenPosition (0, 500)
 
     void EnableDisableObject(bool b);
@@ -38,6 +44,9 @@ public:
     void AutoAdvanceSpeedClickEvent();
     void SkipClickEvent();
     void TextSpeedClickEvent();
+    void TextSizeClickEvent();
+    // The switches of reading aloud, captions and reduced motion, stored and applied at once.
+    void ComfortSwitchClickEvent();
     bool IsOpen() const;
 
     void Awake() override;

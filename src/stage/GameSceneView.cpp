@@ -1,5 +1,7 @@
 #include "stage/GameSceneView.h"
 
+#include "stage/ReducedMotion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -448,6 +450,11 @@ void GameSceneView::BringToFront(int n, bool front) {
 
 void GameSceneView::ZoomIn(int n) {
     if (n < 0 || n >= MAX_CHARACTERS) return;
+    if (ReducedMotion::Enabled()) {
+        BringToFront(n, true);
+        ApplyZoomImmediately(n);
+        return;
+    }
     BringToFront(n, true);
     if (!currState.isAnim[n]) {
         ZoomCopy(imgCharacter[n].Get(), n, false, ANIM_TIME_ZOOM_IN);
@@ -559,6 +566,8 @@ void GameSceneView::ClearBackgroundParallax() {
 }
 
 void GameSceneView::EnableBackgroundParallax() {
+    // The player asked for a still stage: the background rests where a cleared parallax puts it.
+    if (ReducedMotion::Enabled()) return;
     if (currState.parallaxType == 1) {
         StartSwayLeg();
     } else if (currState.parallaxType == 2) {

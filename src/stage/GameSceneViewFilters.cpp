@@ -32,8 +32,6 @@ constexpr float TIME_DRUNK_CANCEL = 0.5f;
 constexpr float TRAUMA_INTERVAL = 0.5f;
 constexpr float DRUNK_INTERVAL = 0.33f;
 
-Scheduler& S() { return Scheduler::Instance(); }
-
 Platform::TweenHandle TweenColor(SpriteRenderer* r, Color to, float duration) {
     return Tweens::Rgba(
         r, [r] { return r->color; }, [r](Color c) { r->color = c; }, to, duration);
@@ -48,14 +46,14 @@ float GameSceneView::Anim_CloseSceneFilters() {
         wait = TIME_BLUR_OUT;
     }
     if (prevState.filterTrauma && !currState.filterTrauma) {
-        S().CancelInvoke(this, "TraumaEffect");
-        S().Invoke(this, "CancelTraumaEffect", TIME_TRAUMA_CANCEL, [this] { CancelTraumaEffect(); });
+        Scheduler::Instance().CancelInvoke(this, "TraumaEffect");
+        Scheduler::Instance().Invoke(this, "CancelTraumaEffect", TIME_TRAUMA_CANCEL, [this] { CancelTraumaEffect(); });
         wait = std::max(wait, TIME_TRAUMA_CANCEL);
     }
     if (prevState.filterDrunk && !currState.filterDrunk) {
-        S().CancelInvoke(this, "DrunkEffect");
-        S().CancelInvoke(this, "InitDrunkEffect");
-        S().Invoke(this, "CancelDrunkEffect", TIME_DRUNK_CANCEL, [this] { CancelDrunkEffect(); });
+        Scheduler::Instance().CancelInvoke(this, "DrunkEffect");
+        Scheduler::Instance().CancelInvoke(this, "InitDrunkEffect");
+        Scheduler::Instance().Invoke(this, "CancelDrunkEffect", TIME_DRUNK_CANCEL, [this] { CancelDrunkEffect(); });
         BlurOut();
         wait = std::max({wait, TIME_DRUNK_CANCEL, TIME_BLUR_OUT});
     }
@@ -88,11 +86,12 @@ void GameSceneView::Anim_StartSceneFilters() {
     if (prevState.filterTrauma != currState.filterTrauma) {
         SetEffect(cameraBlurOptimized, currState.filterTrauma);
         if (currState.filterTrauma)
-            S().InvokeRepeating(this, "TraumaEffect", TRAUMA_INTERVAL, TRAUMA_INTERVAL, [this] { TraumaEffect(); });
+            Scheduler::Instance().InvokeRepeating(this, "TraumaEffect", TRAUMA_INTERVAL, TRAUMA_INTERVAL,
+                                                  [this] { TraumaEffect(); });
     }
     if (!prevState.filterDrunk && currState.filterDrunk) {
         BlurIn();
-        S().Invoke(this, "InitDrunkEffect", 1.f, [this] { InitDrunkEffect(); });
+        Scheduler::Instance().Invoke(this, "InitDrunkEffect", 1.f, [this] { InitDrunkEffect(); });
     }
 }
 
@@ -100,7 +99,7 @@ float GameSceneView::BlurIn() {
     const float duration = currState.isSceneFadeInEffect ? TIME_BLUR_IN_NEW_BACKGROUND : TIME_BLUR_IN;
     SpriteRenderer* r = sprBackgroundBlurred;
     Platform::TweenManager::Instance().Kill(r);
-    S().CancelInvoke(this, "HideBlurredBack");
+    Scheduler::Instance().CancelInvoke(this, "HideBlurredBack");
     r->color = Color::White().WithAlpha(0);
     TweenColor(r, Color::White(), duration).SetEase(Platform::Ease::Linear);
     imgBackgroundBlurred->SetActive(true);
@@ -111,7 +110,7 @@ float GameSceneView::BlurOut() {
     SpriteRenderer* r = sprBackgroundBlurred;
     Platform::TweenManager::Instance().Kill(r);
     TweenColor(r, Color::White().WithAlpha(0), TIME_BLUR_OUT).SetEase(Platform::Ease::Linear);
-    S().Invoke(this, "HideBlurredBack", TIME_BLUR_OUT, [this] { HideBlurredBack(); });
+    Scheduler::Instance().Invoke(this, "HideBlurredBack", TIME_BLUR_OUT, [this] { HideBlurredBack(); });
     return TIME_BLUR_OUT;
 }
 
@@ -139,7 +138,8 @@ void GameSceneView::CancelTraumaEffect() {
 
 void GameSceneView::InitDrunkEffect() {
     for (int i = 0; i < MAX_CHARACTERS; ++i) drunkCharacterLocation[i] = imgCharacter[i]->transform.localPosition;
-    S().InvokeRepeating(this, "DrunkEffect", DRUNK_INTERVAL, DRUNK_INTERVAL, [this] { DrunkEffect(); });
+    Scheduler::Instance().InvokeRepeating(this, "DrunkEffect", DRUNK_INTERVAL, DRUNK_INTERVAL,
+                                          [this] { DrunkEffect(); });
 }
 
 void GameSceneView::DrunkEffect() {

@@ -36,13 +36,27 @@ ChapterHistory::ChapterHistory(std::filesystem::path folder) : folder_(std::move
 
 std::filesystem::path ChapterHistory::DefaultFolder() { return Platform::Paths::DataDir() / "history"; }
 
-std::filesystem::path ChapterHistory::FileFor(const std::filesystem::path& folder, int chapterId) {
+std::filesystem::path ChapterHistory::SharedFileFor(const std::filesystem::path& folder, int chapterId) {
     return folder / ("chapter-" + std::to_string(chapterId) + ".jsonl");
 }
 
-void ChapterHistory::Open(int chapterId) {
+std::filesystem::path ChapterHistory::FileFor(const std::filesystem::path& folder, int playerId, int chapterId) {
+    return folder / ("player-" + std::to_string(playerId)) / ("chapter-" + std::to_string(chapterId) + ".jsonl");
+}
+
+void ChapterHistory::Open(int playerId, int chapterId) {
+    playerId_ = playerId;
     chapterId_ = chapterId;
     entries_.clear();
+    // A file from before histories were per player is moved once into this player's folder, so
+    // nothing read so far is lost and no other player inherits it later.
+    std::error_code ec;
+    const auto shared = SharedFileFor(folder_, chapterId);
+    if (std::filesystem::exists(shared, ec) && !std::filesystem::exists(File(), ec)) {
+        std::filesystem::create_directories(File().parent_path(), ec);
+        std::filesystem::rename(shared, File(), ec);
+        if (ec) Platform::LogWarning("the chapter's earlier history could not be moved: " + ec.message());
+    }
     std::ifstream in(File());
     std::string line;
     while (std::getline(in, line)) {
@@ -74,7 +88,7 @@ void ChapterHistory::Add(HistoryEntry entry) {
     resumed_ = false;
     if (entry.text.empty()) return;
     entries_.push_back(entry);
-    if (chapterId_ < 0 || !Platform::Paths::EnsureDir(folder_)) return;
+    if (chapterId_ < 0 || !Platform::Paths::EnsureDir(File().parent_path())) return;
     nlohmann::json j = {{"kind", KindName(entry.kind)}, {"speaker", entry.speaker}, {"text", entry.text}};
     std::ofstream out(File(), std::ios::app);
     out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -89,9 +103,10 @@ void ChapterHistory::Forget() {
     std::filesystem::remove(File(), ec);
 }
 
-void ChapterHistory::Remove(int chapterId) {
+void ChapterHistory::Remove(int playerId, int chapterId) {
     std::error_code ec;
-    std::filesystem::remove(FileFor(DefaultFolder(), chapterId), ec);
+    std::filesystem::remove(FileFor(DefaultFolder(), playerId, chapterId), ec);
+    std::filesystem::remove(SharedFileFor(DefaultFolder(), chapterId), ec);
 }
 
 }  // namespace Quillora::GamePlay

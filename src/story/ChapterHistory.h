@@ -17,19 +17,21 @@ struct HistoryEntry {
     bool operator==(const HistoryEntry&) const = default;
 };
 
-// The lines of the chapter in play so far, kept in the data folder (one file per chapter,
-// one JSON object a line, appended as the chapter goes) so that a resumed chapter still shows
-// what came before. The file is removed when the chapter ends or is restarted. A torn last
-// line (a crash while appending) is skipped when read back.
+// The lines of the chapter in play so far, kept in the data folder (one file per player and
+// chapter, one JSON object a line, appended as the chapter goes) so that a resumed chapter still
+// shows what came before. The file is removed when the chapter ends or is restarted. A torn last
+// line (a crash while appending) is skipped when read back. Earlier versions kept one file per
+// chapter for whoever played; such a file is taken over by the first player who opens it.
 class ChapterHistory {
 public:
     // Default folder: <data folder>/history.
     ChapterHistory();
     explicit ChapterHistory(std::filesystem::path folder);
 
-    // Makes `chapterId` current and reads what was kept of it.
-    void Open(int chapterId);
+    // Makes the player's `chapterId` current and reads what was kept of it.
+    void Open(int playerId, int chapterId);
     int ChapterId() const { return chapterId_; }
+    int PlayerId() const { return playerId_; }
 
     // A line as it appears. The first line after Open that repeats the last kept entry is the
     // resumed step shown again, and is not kept twice.
@@ -39,18 +41,22 @@ public:
 
     // Forgets the current chapter's lines, in memory and on disk.
     void Forget();
-    // Removes what is kept of `chapterId` under the default folder (a restart from the chapter list).
-    static void Remove(int chapterId);
+    // Removes what is kept of the player's `chapterId` under the default folder (a restart from
+    // the chapter list).
+    static void Remove(int playerId, int chapterId);
 
     const std::vector<HistoryEntry>& Entries() const { return entries_; }
-    std::filesystem::path File() const { return FileFor(folder_, chapterId_); }
-    static std::filesystem::path FileFor(const std::filesystem::path& folder, int chapterId);
+    std::filesystem::path File() const { return FileFor(folder_, playerId_, chapterId_); }
+    static std::filesystem::path FileFor(const std::filesystem::path& folder, int playerId, int chapterId);
+    // Where one file per chapter was kept before histories were per player.
+    static std::filesystem::path SharedFileFor(const std::filesystem::path& folder, int chapterId);
     static std::filesystem::path DefaultFolder();
 
 private:
     void Add(HistoryEntry entry);
 
     std::filesystem::path folder_;
+    int playerId_ = 0;
     int chapterId_ = -1;
     bool resumed_ = false;
     std::vector<HistoryEntry> entries_;

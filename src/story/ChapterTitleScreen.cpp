@@ -21,19 +21,11 @@
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
 #include "story/BaseGameWrapper.h"
+#include "story/Placement.h"
 
 namespace Quillora::GamePlay {
 
 namespace {
-
-Platform::Vector3 AnchoredOf(const Platform::GameObject* go) {
-    return {go->transform.anchoredPosition.x, go->transform.anchoredPosition.y, go->transform.localPosition.z};
-}
-
-void PlaceAt(Platform::GameObject* go, Platform::Vector3 p) {
-    go->transform.anchoredPosition = {p.x, p.y};
-    go->transform.localPosition.z = p.z;
-}
 
 Platform::Text* TextAt(Platform::GameObject* root, const char* path) {
     auto* go = root->Find(path);

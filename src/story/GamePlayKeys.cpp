@@ -8,6 +8,7 @@
 #include "story/GamePlayPhoneCall.h"
 #include "story/GamePlayPhoneSMS.h"
 #include "story/GamePlayScreen.h"
+#include "story/ReaderSettings.h"
 
 namespace Quillora::GamePlay {
 
@@ -40,6 +41,11 @@ bool GamePlayKeys::ScreenTakesKeys() const {
 void GamePlayKeys::Update(float /*deltaTime*/) {
     using Platform::Input;
     using Platform::KeyCode;
+    if (Input::GetKeyDown(KeyCode::V) && !Platform::EventSystem::current().focused() && ScreenTakesKeys()) {
+        ReaderSettings::SetReadAloud(!ReaderSettings::ReadAloud());
+        screen->ApplyReaderSettings();
+        return;
+    }
     const bool enter = Input::GetKeyDown(KeyCode::Return);
     const bool next = enter || Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::RightArrow);
     if (!next || Platform::EventSystem::current().focused() || !ScreenTakesKeys()) return;

@@ -4,21 +4,9 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutLoader.h"
+#include "story/Placement.h"
 
 namespace Quillora::GamePlay {
-
-namespace {
-
-Platform::Vector3 AnchoredOf(const Platform::GameObject* go) {
-    return {go->transform.anchoredPosition.x, go->transform.anchoredPosition.y, go->transform.localPosition.z};
-}
-
-void PlaceAt(Platform::GameObject* go, Platform::Vector3 p) {
-    go->transform.anchoredPosition = {p.x, p.y};
-    go->transform.localPosition.z = p.z;
-}
-
-}  // namespace
 
 GamePlayPhoneCall* GamePlayPhoneCall::Create(Platform::GameObject* parent, int siblingIndex) {
     auto built = Platform::LayoutLoader::Load(LAYOUT_NAME);

@@ -18,6 +18,8 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "story/BaseGameWrapper.h"
+#include "stage/ReducedMotion.h"
+#include "platform/ui/CanvasGroup.h"
 #include "story/SMSView.h"
 
 namespace Quillora::GamePlay {
@@ -110,6 +112,13 @@ void GamePlayPhoneSMS::SlideIn() {
     move_.Kill(false);
     Platform::GameObject* go = gameObject();
     go->SetActive(true);
+    if (GamePlay::ReducedMotion::Enabled()) {
+        // No slide: the phone fades in where it rests.
+        go->transform.anchoredPosition.y = baseLoc.y;
+        go->transform.localScale = baseScale;
+        FadeWithoutMotion(go, 1.f);
+        return;
+    }
     move_ = Platform::Sequence::Create();
     move_.Append(Platform::Tweens::AnchorPosY(go, baseLoc.y, SLIDE_SECONDS))
         .Insert(SCALE_START, Platform::Tweens::Scale(go, baseScale, SCALE_SECONDS))
@@ -121,6 +130,10 @@ void GamePlayPhoneSMS::HidePhoneOutAnim() {
     hidden = true;
     move_.Kill(false);
     Platform::GameObject* go = gameObject();
+    if (GamePlay::ReducedMotion::Enabled()) {
+        FadeWithoutMotion(go, 0.f);
+        return;
+    }
     move_ = Platform::Sequence::Create();
     move_.Append(Platform::Tweens::AnchorPosY(go, hiddenLoc.y, SLIDE_SECONDS))
         .Join(Platform::Tweens::Scale(go, hiddenScale, SLIDE_SECONDS))
@@ -218,6 +231,40 @@ Platform::GameObject* GamePlayPhoneSMS::AddBubble(const Platform::Handle<Platfor
         view->SetHeaderTextColor(senderColor.r, senderColor.g, senderColor.b, senderColor.a);
     }
     return bubble;
+}
+
+void GamePlayPhoneSMS::FadeWithoutMotion(Platform::GameObject* go, float to) {
+    auto* group = go->GetComponent<Platform::CanvasGroup>();
+    if (!group) group = go->AddComponent<Platform::CanvasGroup>();
+    if (to > 0.f) group->alpha = 0.f;
+    const float hiddenY = hiddenLoc.y;
+    move_ = Platform::Sequence::Create();
+    move_.Append(Platform::Tweens::Float(
+                     group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to, FADE_SECONDS))
+        .SetTarget(go);
+    if (to <= 0.f)
+        move_.OnComplete([go, group, hiddenY] {
+            // Out of sight as a slid-out phone would be, and whole again for the next time.
+            go->transform.anchoredPosition.y = hiddenY;
+            group->alpha = 1.f;
+        });
+}
+
+void GamePlayPhoneSMS::SetTextScale(float factor) {
+    if (factor <= 0 || factor == textScale_) return;
+    const float ratio = factor / textScale_;
+    textScale_ = factor;
+    const auto scale = [ratio](Platform::GameObject* root) {
+        if (!root) return;
+        if (auto* view = root->GetComponent<SMSView>())
+            for (const auto& t : {view->text, view->headerText})
+                if (t) t->fontSize *= ratio;
+    };
+    scale(incomingSMSView.Get());
+    scale(outcomingSMSView.Get());
+    if (Platform::GameObject* list = container.Get())
+        for (size_t i = 0; i < list->childCount(); ++i) scale(list->GetChild(i));
+    if (container) ScheduleScrollAndRebuild();
 }
 
 void GamePlayPhoneSMS::ScheduleScrollAndRebuild() {

@@ -35,6 +35,8 @@ class GamePlayPhoneSMS : public Platform::ComponentT<GamePlayPhoneSMS> {
 public:
     static constexpr const char* LAYOUT_NAME = "GamePlayPhoneSMS";
     static constexpr float SLIDE_SECONDS = 1.0f;
+    // With reduced motion the phone fades in and out in place instead of sliding.
+    static constexpr float FADE_SECONDS = 0.4f;
     static constexpr float SCALE_START = 0.7f;
     static constexpr float SCALE_SECONDS = 0.5f;
     static constexpr float TAP_HINT_DELAY = 1.0f;
@@ -89,7 +91,13 @@ public:
     void OnDestroy() override;
     void RemapReferences(const Platform::ReferenceRemap& remap) override;
 
+    // The reader's text size: the messages shown and those to come scale by `factor` (1 = the
+    // layout's size).
+    void SetTextScale(float factor);
+
 private:
+    float textScale_ = 1.f;
+    void FadeWithoutMotion(Platform::GameObject* go, float to);
     bool Bind();
     void SlideIn();
     void LoadHistory(int npc_id);

@@ -35,6 +35,7 @@
 #include "story/GamePlayPhoneCall.h"
 #include "story/GamePlayPhoneSMS.h"
 #include "story/HistoryPanel.h"
+#include "story/HistorySwipe.h"
 #include "story/ReaderSettings.h"
 #include "story/StoryComponents.h"
 #include "story/TextTypewriterEffect.h"
@@ -75,6 +76,7 @@ GamePlayScreen* GamePlayScreen::Create(Platform::GameObject* canvas, BaseGameWra
     }
     auto* screen = go->AddComponent<GamePlayScreen>();
     go->AddComponent<GamePlayKeys>()->screen = screen;
+    go->AddComponent<HistorySwipe>()->screen = screen;
     screen->wrapper = wrapper;
     screen->sceneView = sceneView;
     screen->weather = weather;
@@ -125,6 +127,7 @@ void GamePlayScreen::Awake() {
     Instance = this;
     Platform::Handle<GamePlayScreen> self(this);
     autoAdvance.Attach(this, [self] { return !self || self->ProceedAutomatically(); });
+    readAloud.Attach(gameObject());
     skipMode.Attach(this, [self] { return !self || self->ProceedAutomatically(); });
     std::string error;
     if (!Bind(error)) Platform::LogError("GamePlayScreen layout: " + error);
@@ -147,12 +150,13 @@ void GamePlayScreen::OnScreenInit(const std::vector<std::string>& parameters) {
     Services().ClearAvatarObjects();
 
     currentChapterId = parameters.empty() ? currentChapterId : std::atoi(parameters[0].c_str());
-    history.Open(currentChapterId);
-    ApplyReaderSettings();
     {
         GameManager* root = GameManager::Instance.Get();
-        readLines.Open(root && root->gameData ? root->getGameData().GetUserId() : 0, currentChapterId);
+        const int player = root && root->gameData ? root->getGameData().GetUserId() : 0;
+        history.Open(player, currentChapterId);
+        readLines.Open(player, currentChapterId);
     }
+    ApplyReaderSettings();
     pendingAnswer_ = HistoryEntry();
     if (historyPanel) historyPanel->Close();
     startTick = Platform::Time::time();
@@ -467,6 +471,7 @@ bool GamePlayScreen::RecordLine() {
     else return true;
     if (currState.text.empty()) return true;
     history.AddLine(speaker, currState.text);
+    readAloud.OnLine(speaker, currState.text);
     const bool readBefore = readLines.Contains(speaker, currState.text);
     readLines.Mark(speaker, currState.text);
     return readBefore;
@@ -485,6 +490,20 @@ void GamePlayScreen::ApplyReaderSettings() {
     const float interval = ReaderSettings::CharacterInterval(ReaderSettings::TextSpeedStep());
     for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts})
         if (auto* tw = b->typewriter.Get()) tw->SetCharacterInterval(interval);
+    ApplyTextSize(ReaderSettings::TextSizeFactor(ReaderSettings::TextSizeStep()));
+    readAloud.SetEnabled(ReaderSettings::ReadAloud());
+}
+
+void GamePlayScreen::ApplyTextSize(float factor) {
+    if (textBaseSizes_.empty())
+        for (BubbleParts* b : {&parts.narrative, &parts.npc, &parts.me, &parts.thoughts})
+            for (const auto& t : {b->sizer, b->text, b->namePlateText})
+                if (t) textBaseSizes_.emplace_back(t, t->fontSize);
+    // The sizer and the typed text grow together, so the bubble reflows to its new size at once.
+    for (auto& [text, base] : textBaseSizes_)
+        if (text) text->fontSize = base * factor;
+    textScale_ = factor;
+    if (GamePlayPhoneSMS* sms = smsPhone.Get()) sms->SetTextScale(factor);
 }
 
 void GamePlayScreen::SetSkipping(bool on) {
@@ -523,6 +542,7 @@ void GamePlayScreen::ShowExtraEvents() {
     if (currState.events_hasImage && !currState.events_imageUrl.empty()) LoadEventImage(stepSerial_);
     if (currState.events_hasVibrate) Audio::AudioManager::Vibrate(currState.events_vibrationPlan);
     if (currState.events_hasSound && !currState.events_soundUrl.empty()) {
+        ShowSoundCaption();
         const std::string key = Helpers::Utils::UrlAsKey(currState.events_soundUrl);
         Platform::Handle<GamePlayScreen> self(this);
         Services().FetchAsset(key, currState.events_soundUrl, [self, key](bool ok) {
@@ -586,6 +606,44 @@ void GamePlayScreen::HideEventImage() {
     Platform::Scheduler::Instance().CancelInvoke(this, INVOKE_EVENT_FRAME);
     if (parts.eventImageFrame) Platform::TweenManager::Instance().Kill(parts.eventImageFrame.Get());
     SetActive(parts.eventImageHolder, false);
+}
+
+std::string GamePlayScreen::SoundCaption(const std::string& url) {
+    // The cue's own name: the file's, without folders, query or extension ("thunder_roll.mp3"
+    // reads "[thunder roll]").
+    std::string name = url.substr(0, url.find_first_of("?#"));
+    if (const auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (const auto dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name = name.substr(0, dot);
+    for (char& c : name)
+        if (c == '_' || c == '-') c = ' ';
+    return name.empty() ? std::string() : "[" + name + "]";
+}
+
+void GamePlayScreen::ShowSoundCaption() {
+    if (!ReaderSettings::Captions()) return;
+    const std::string caption = SoundCaption(currState.events_soundUrl);
+    if (caption.empty()) return;
+    if (!soundCaption_) {
+        Platform::GameObject* go = gameObject()->AddChild("SoundCaption");
+        go->transform.SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+        go->transform.pivot = {0.5f, 1.f};
+        go->transform.anchoredPosition = {0, SOUND_CAPTION_Y};
+        go->transform.sizeDelta = {600, 56};
+        auto* text = go->AddComponent<Platform::Text>();
+        text->fontSize = 30;
+        text->fontStyle = Platform::FontStyle::Italic;
+        text->alignment = Platform::TextAlign::MiddleCenter;
+        text->richText = false;
+        text->raycastTarget = false;
+        text->color = Platform::Color::RGBA8(0xF4, 0xED, 0xE1);
+        soundCaption_ = text;
+    }
+    soundCaption_->text = caption;
+    soundCaption_->gameObject()->SetActive(true);
+    Platform::Handle<Platform::Text> shown = soundCaption_;
+    Platform::Scheduler::Instance().Invoke(this, INVOKE_HIDE_CAPTION, SOUND_CAPTION_SECONDS, [shown] {
+        if (shown) shown->gameObject()->SetActive(false);
+    });
 }
 
 // --- helpers --------------------------------------------------------------------------
@@ -707,6 +765,7 @@ void GamePlayScreen::RemapReferences(const Platform::ReferenceRemap& remap) {
     remap.Fix(callPhone);
     remap.Fix(endOfChapter);
     remap.Fix(historyPanel);
+    remap.Fix(soundCaption_);
 }
 
 }  // namespace Quillora::GamePlay

@@ -14,6 +14,7 @@
 #include "story/ChapterHistory.h"
 #include "story/GamePlayScreenParts.h"
 #include "story/GamePlayServices.h"
+#include "story/ReadAloud.h"
 #include "story/ReadLines.h"
 #include "story/SkipMode.h"
 
@@ -78,6 +79,10 @@ public:
     static constexpr const char* INVOKE_TOP_PANEL_HIDE = "OnTopScreenClicked";
     static constexpr const char* INVOKE_PUT_ANSWER = "_PutChapterAnswer";
     static constexpr const char* INVOKE_EVENT_FRAME = "EventImageFrameAnim";
+    static constexpr const char* INVOKE_HIDE_CAPTION = "HideSoundCaption";
+    // A sound's caption shows this long, below the top bar.
+    static constexpr float SOUND_CAPTION_SECONDS = 2.5f;
+    static constexpr float SOUND_CAPTION_Y = -150.f;
 
     static inline Platform::Handle<GamePlayScreen> Instance;
     static inline bool isOpenChildObject = false;
@@ -119,6 +124,8 @@ public:
     // Hurries through the lines read in an earlier play (remembered per player and chapter).
     SkipMode skipMode;
     ReadLines readLines;
+    // Speaks each line as it appears (off until the player turns it on).
+    ReadAloud readAloud;
 
     // --- screen stack ---
     void OnScreenInit(const std::vector<std::string>& parameters) override;
@@ -152,13 +159,18 @@ public:
     void OnTopScreenClicked();
     void UpdateOpenChildObject();
     void BackEvent();
-    // The history button and Page Up: the chapter's lines so far, over the play.
+    // The history button, Page Up and a downward swipe: the chapter's lines so far, over the play.
     void HistoryClickEvent();
     bool HistoryOpen() const;
-    // The reader's settings from preferences, at once: auto-advance and the typewriters' rate.
+    // The reader's settings from preferences, at once: auto-advance, the typewriters' rate, the
+    // text size, reading aloud and captions.
     void ApplyReaderSettings();
     // The options' skip switch: hurry from this step on if its line was read before.
     void SetSkipping(bool on);
+    // The caption of a sound cue, from its file's name ("[thunder]"); empty without a name.
+    static std::string SoundCaption(const std::string& url);
+    // The caption shown for the step's sound, when captions are on.
+    Platform::Handle<Platform::Text> SoundCaptionText() const { return soundCaption_; }
     // The typed text to send: the field's text trimmed, else the placeholder's, trimmed.
     std::string InputText() const;
 
@@ -178,6 +190,8 @@ private:
     void SendDelayedChapterAnswer();
     void _PutChapterAnswer();
     void ShowText(BubbleParts& bubble, const std::string& value);
+    void ApplyTextSize(float factor);
+    void ShowSoundCaption();
     // The step's line into the history and the lines read, as it appears; whether it had been
     // read before (a step without a line has nothing left to read).
     bool RecordLine();
@@ -214,6 +228,10 @@ private:
     int stepSerial_ = 0;
     int eventImageRetries_ = EVENT_IMAGE_RETRIES;
     int shownEnergy_ = -1;
+    // The bubbles' texts at the normal size, so that any size step scales from the layout's.
+    std::vector<std::pair<Platform::Handle<Platform::Text>, float>> textBaseSizes_;
+    float textScale_ = 1.f;
+    Platform::Handle<Platform::Text> soundCaption_;
     // The answer sent, kept in the history once the next step shows it was taken.
     HistoryEntry pendingAnswer_;
     bool lineReadBefore_ = false;

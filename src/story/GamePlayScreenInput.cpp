@@ -149,6 +149,8 @@ std::string GamePlayScreen::InputText() const {
 
 void GamePlayScreen::SendDelayedChapterAnswer() {
     nextEnabled = false;
+    // The voice stops when the player goes on.
+    readAloud.Stop();
     if (wrapper) wrapper->EnableLoadingPanel(true);
     const double elapsed = Platform::Time::time() - startTick;
     const double wait = GameDataWrapper::RESTAPI_MINIMUM_DELAY - elapsed;
@@ -364,6 +366,7 @@ void GamePlayScreen::OnScreenClose() {
                                      &topPanelMove_, &bottomButtonMove_})
         t->Kill(false);
     HideTapHint();
+    readAloud.Stop();
     if (sceneView) sceneView->CustomDone();
     CustomScreen::OnScreenClose();
 }

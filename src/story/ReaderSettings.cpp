@@ -38,4 +38,20 @@ const char* ReaderSettings::SpeedLabelKey(int step) {
     return keys[std::clamp(step, 0, TEXT_SPEEDS - 1)];
 }
 
+int ReaderSettings::TextSizeStep() { return std::clamp(Prefs().GetInt(KEY_TEXT_SIZE, NORMAL), 0, TEXT_SIZES - 1); }
+void ReaderSettings::SetTextSizeStep(int step) { Prefs().SetInt(KEY_TEXT_SIZE, std::clamp(step, 0, TEXT_SIZES - 1)); }
+float ReaderSettings::TextSizeFactor(int step) {
+    static constexpr float factors[TEXT_SIZES] = {0.85f, 1.f, 1.2f, 1.4f};
+    return factors[std::clamp(step, 0, TEXT_SIZES - 1)];
+}
+const char* ReaderSettings::SizeLabelKey(int step) {
+    static constexpr const char* keys[TEXT_SIZES] = {"SIZE_SMALL", "SIZE_NORMAL", "SIZE_LARGE", "SIZE_LARGEST"};
+    return keys[std::clamp(step, 0, TEXT_SIZES - 1)];
+}
+
+bool ReaderSettings::ReadAloud() { return Prefs().GetInt(KEY_READ_ALOUD, 0) != 0; }
+void ReaderSettings::SetReadAloud(bool on) { Prefs().SetInt(KEY_READ_ALOUD, on ? 1 : 0); }
+bool ReaderSettings::Captions() { return Prefs().GetInt(KEY_CAPTIONS, 0) != 0; }
+void ReaderSettings::SetCaptions(bool on) { Prefs().SetInt(KEY_CAPTIONS, on ? 1 : 0); }
+
 }  // namespace Quillora::GamePlay

@@ -7,22 +7,24 @@
 namespace Quillora {
 
 namespace {
-Platform::Handle<AnalyticsManager>& instanceHandle() {
+Platform::Handle<AnalyticsManager>& analyticsInstance() {
     static Platform::Handle<AnalyticsManager> h;
     return h;
 }
 }  // namespace
 
-AnalyticsManager& AnalyticsManager::Instance() { return Helpers::FindOrCreateManager(instanceHandle(), OBJECT_NAME); }
+AnalyticsManager& AnalyticsManager::Instance() {
+    return Helpers::FindOrCreateManager(analyticsInstance(), OBJECT_NAME);
+}
 
-bool AnalyticsManager::Exists() { return static_cast<bool>(instanceHandle()); }
+bool AnalyticsManager::Exists() { return static_cast<bool>(analyticsInstance()); }
 
 void AnalyticsManager::Awake() {
-    if (!instanceHandle()) instanceHandle() = this;
+    if (!analyticsInstance()) analyticsInstance() = this;
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (instanceHandle() == this) instanceHandle().Reset();
+    if (analyticsInstance() == this) analyticsInstance().Reset();
 }
 
 void AnalyticsManager::Init() { Platform::GameAnalyticsSdk::Instance().Initialize(); }

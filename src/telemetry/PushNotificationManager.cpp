@@ -9,7 +9,7 @@
 namespace Quillora {
 
 namespace {
-Platform::Handle<PushNotificationManager>& instanceHandle() {
+Platform::Handle<PushNotificationManager>& pushInstance() {
     static Platform::Handle<PushNotificationManager> h;
     return h;
 }
@@ -20,21 +20,21 @@ std::shared_ptr<PushRoutes>& routes() {
 }  // namespace
 
 PushNotificationManager& PushNotificationManager::Instance() {
-    return Helpers::FindOrCreateManager(instanceHandle(), OBJECT_NAME);
+    return Helpers::FindOrCreateManager(pushInstance(), OBJECT_NAME);
 }
 
-bool PushNotificationManager::Exists() { return static_cast<bool>(instanceHandle()); }
+bool PushNotificationManager::Exists() { return static_cast<bool>(pushInstance()); }
 
 void PushNotificationManager::SetRoutes(std::shared_ptr<PushRoutes> r) { routes() = std::move(r); }
 
 void PushNotificationManager::Awake() {
-    if (!instanceHandle()) instanceHandle() = this;
+    if (!pushInstance()) pushInstance() = this;
 }
 
 void PushNotificationManager::OnDestroy() {
-    if (instanceHandle() == this) {
+    if (pushInstance() == this) {
         PushTags::SetSink(nullptr);
-        instanceHandle().Reset();
+        pushInstance().Reset();
     }
 }
 

@@ -40,6 +40,10 @@ protected:
             if (r.path.ends_with(suffix)) {
                 ScriptedGameServer::Reply reply;
                 reply.body = body;
+                if (auto it = drops.find(suffix); it != drops.end() && it->second > 0) {
+                    --it->second;
+                    reply.drop = true;
+                }
                 return reply;
             }
         return StartupTest::Answer(r);
@@ -91,7 +95,15 @@ protected:
     }
 
     std::map<std::string, std::string> answers;
+    // Answers of these paths that are lost on the way, counted down (the server did act).
+    std::map<std::string, int> drops;
     Quillora::Account::AccountScreens screens;
 };
+
+// Where the forms' fields live, below the screen's name.
+inline const std::string LOGIN = "LoginScreen/Scroll/Viewport/Content/";
+inline const std::string ATTACH = "AlreadyHaveQuilloraAccount/Scroll/Viewport/Content/";
+inline const std::string SIGNUP = "SignupQuilloraAccount/Scroll/Viewport/Content/";
+inline const std::string RECOVER = "RecoverPasswordScreen/Scroll/Viewport/Content/";
 
 }  // namespace QuilloraTest

@@ -53,9 +53,6 @@ protected:
     std::string address;
 };
 
-const std::string SIGNUP = "SignupQuilloraAccount/Scroll/Viewport/Content/";
-const std::string LOGIN = "LoginScreen/Scroll/Viewport/Content/";
-
 TEST_F(AccountServerE2E, AGuestMakesAnAccountSignsOutAndFindsItsAvatarAgain) {
     OpenOnRealServer();
     ASSERT_TRUE(WaitForTop("TitleScreen", 20));

@@ -4,11 +4,6 @@
 namespace QuilloraTest {
 namespace {
 
-const std::string LOGIN = "LoginScreen/Scroll/Viewport/Content/";
-const std::string ATTACH = "AlreadyHaveQuilloraAccount/Scroll/Viewport/Content/";
-const std::string SIGNUP = "SignupQuilloraAccount/Scroll/Viewport/Content/";
-const std::string RECOVER = "RecoverPasswordScreen/Scroll/Viewport/Content/";
-
 TEST_F(AccountTest, SignInFormIsCheckedBeforeAnythingIsSentAndTheAddressGoesAsTyped) {
     Open();
     Push(screens.login);

@@ -13,6 +13,7 @@
 using nlohmann::json;
 namespace fs = std::filesystem;
 using e2e::Ask;
+using e2e::Click;
 
 namespace {
 
@@ -88,12 +89,6 @@ fs::path ContentWithDressing(const fs::path& dir) {
     in.close();
     std::ofstream(out / "config.json", std::ios::trunc) << config.dump(2);
     return out;
-}
-
-bool Click(ChildProcess& p, const std::string& path, double settle = 1.0) {
-    json a = Ask(p, {{"cmd", "click"}, {"path", path}});
-    Ask(p, {{"cmd", "advance"}, {"seconds", settle}});
-    return a.value("ok", false);
 }
 
 }  // namespace

@@ -57,4 +57,11 @@ inline bool CentreOf(ChildProcess& p, const std::string& path, float& x, float& 
     return true;
 }
 
+// Clicks the object at `path` and lets the game run `settle` seconds of its clock.
+inline bool Click(ChildProcess& p, const std::string& path, double settle = 1.0) {
+    nlohmann::json a = Ask(p, {{"cmd", "click"}, {"path", path}});
+    Ask(p, {{"cmd", "advance"}, {"seconds", settle}});
+    return a.value("ok", false);
+}
+
 }  // namespace e2e

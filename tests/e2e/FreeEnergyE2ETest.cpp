@@ -13,6 +13,7 @@
 using nlohmann::json;
 namespace fs = std::filesystem;
 using e2e::Ask;
+using e2e::Click;
 
 namespace {
 
@@ -20,11 +21,6 @@ const std::string KEY = "free-energy-e2e-key";
 const std::string SCREEN = "/UICanvas/FreeApScreen";
 const std::string CALENDAR = SCREEN + "/Scroll/Viewport/Content/Calendar";
 
-bool Click(ChildProcess& p, const std::string& path, double settle = 1.0) {
-    json a = Ask(p, {{"cmd", "click"}, {"path", path}});
-    Ask(p, {{"cmd", "advance"}, {"seconds", settle}});
-    return a.value("ok", false);
-}
 bool Wait(ChildProcess& p, const std::string& path, double timeout = 15) {
     json a = Ask(p, {{"cmd", "wait"}, {"path", path}, {"visible", true}, {"timeout", timeout}});
     if (!a.value("ok", false)) ADD_FAILURE() << path << ": " << a.dump();

@@ -14,8 +14,6 @@ using Quillora::GamePlay::GameSceneView;
 using Quillora::GamePlay::GameSceneViewState;
 
 namespace {
-const Ch kAva{"ava", 1, "char-ava"};
-const Ch kJun{"jun", 2, "char-jun"};
 
 GameObject* FindFadeCopy(GameObject* parent) {
     for (const auto& c : parent->children())

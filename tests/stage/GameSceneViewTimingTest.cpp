@@ -15,9 +15,6 @@ using Quillora::GamePlay::ScreenTransition;
 
 namespace {
 
-const Ch kAva{"ava", 1, "char-ava"};
-const Ch kJun{"jun", 2, "char-jun"};
-
 // When each visible part of a scene change happened, seconds after Anim_ApplyNewSceneView.
 struct Observed {
     float result = 0;

@@ -10,7 +10,6 @@ using namespace StageTest;
 using Quillora::GamePlay::GameSceneView;
 
 namespace {
-const Ch kAva{"ava", 1, "char-ava"};
 
 StepSpec Park(std::vector<std::string> filters) { return {"place-park", {kAva}, "", false, "", std::move(filters)}; }
 

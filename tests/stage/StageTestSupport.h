@@ -28,6 +28,10 @@ struct Ch {
     bool anim = false;
 };
 
+// The two characters most stage tests put on the scene.
+inline const Ch kAva{"ava", 1, "char-ava"};
+inline const Ch kJun{"jun", 2, "char-jun"};
+
 struct StepSpec {
     std::string bg;
     std::vector<Ch> chars;

@@ -3,7 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "GamePlayTestSupport.h"
+#include "app/BackStackManager.h"
+#include "app/LanguageTables.h"
+#include "platform/audio/SpeechSynth.h"
 #include "platform/storage/Preferences.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "stage/ReducedMotion.h"
+#include "story/GamePlayPhoneSMS.h"
 #include "story/TextTypewriterEffect.h"
 
 namespace QuilloraTest {
@@ -11,6 +19,10 @@ namespace {
 
 using Quillora::GamePlay::ReaderSettings;
 namespace S = Steps;
+
+std::string GamePlayScreenCaption(const std::string& url) {
+    return Quillora::GamePlay::GamePlayScreen::SoundCaption(url);
+}
 
 class ReaderSettingsTest : public GamePlayTest {
 protected:
@@ -64,6 +76,150 @@ TEST_F(ReaderSettingsTest, TheStoredAutoAdvanceSwitchAndSpeedReachTheScreenAndAT
     TapPlayArea();
     EXPECT_FALSE(screen->autoAdvance.Enabled());
     EXPECT_EQ(prefs.GetInt(ReaderSettings::KEY_AUTO_ADVANCE, -1), 0) << "off until switched on again";
+}
+
+// Every bubble kind at every text size, on a tall phone, a common phone and a landscape
+// screen: the bubble reflows to the size and stays whole on the screen.
+TEST_F(ReaderSettingsTest, EveryTextSizeKeepsEveryBubbleInsideTheScreen) {
+    const std::string longLine =
+        "The fog rolled in over the harbour as the last ferry left, and nobody on the quay said a word "
+        "until the lights of the boat were gone behind the point.";
+    const S::State steps[] = {S::Narrative(longLine), S::Npc("Mara", longLine), S::Me("Ava", longLine),
+                              S::Me("Ava", longLine, true)};
+    const Platform::Vector2 screens[] = {{720, 1280}, {1080, 2400}, {1280, 720}};
+    auto* canvas = shell.canvas->GetComponent<Platform::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    for (int size = 0; size < ReaderSettings::TEXT_SIZES; ++size) {
+        ReaderSettings::SetTextSizeStep(size);
+        for (const auto& screenSize : screens)
+            for (const auto& step : steps) {
+                SCOPED_TRACE("size " + std::to_string(size) + " at " + std::to_string(int(screenSize.x)) + "x" +
+                             std::to_string(int(screenSize.y)));
+                Open(step);
+                Advance(3.0);
+                // Layout, a frame for the fitters to see the new width, layout again.
+                canvas->Layout(screenSize);
+                Frame();
+                canvas->Layout(screenSize);
+                const auto& b = step.sceneHasNarrative ? screen->parts.narrative
+                                : step.sceneHasNPC     ? screen->parts.npc
+                                : step.sceneHasMe      ? screen->parts.me
+                                                       : screen->parts.thoughts;
+                ASSERT_TRUE(b.panel && b.panel->activeInHierarchy());
+                EXPECT_FLOAT_EQ(b.text->fontSize, b.sizer->fontSize);
+                const Platform::Rect r = b.panel->Find("Bubble")->transform.screenRect;
+                EXPECT_GT(r.height, 0.f);
+                EXPECT_GE(r.x, 0.f);
+                EXPECT_GE(r.y, 0.f);
+                EXPECT_LE(r.x + r.width, screenSize.x + 0.5f);
+                EXPECT_LE(r.y + r.height, screenSize.y + 0.5f);
+                const Platform::Rect t = b.text->transform().screenRect;
+                EXPECT_LE(t.x + t.width, r.x + r.width + 0.5f) << "the text stays in its bubble";
+            }
+    }
+    // A larger size makes a larger font at once, from the layout's own size.
+    ReaderSettings::SetTextSizeStep(ReaderSettings::NORMAL);
+    screen->ApplyReaderSettings();
+    const float normal = screen->parts.narrative.text->fontSize;
+    ReaderSettings::SetTextSizeStep(3);
+    screen->ApplyReaderSettings();
+    EXPECT_FLOAT_EQ(screen->parts.narrative.text->fontSize, normal * ReaderSettings::TextSizeFactor(3));
+    EXPECT_EQ(Platform::Preferences::Instance().GetInt(ReaderSettings::KEY_TEXT_SIZE, -1), 3);
+}
+
+// Real synthesis into a buffer: English and French lines both give speech in their own voice.
+TEST(ReadAloudSpeech, EspeakSpeaksEnglishAndFrenchIntoABuffer) {
+    const struct {
+        const char* text;
+        const char* language;
+        const char* voice;
+    } cases[] = {{"Mara: Which door?", "en-US", "en"}, {"Mara : Quelle porte ?", "fr-FR", "fr"}};
+    for (const auto& c : cases) {
+        auto pcm = Platform::SpeechSynth::SynthesizeWithEspeak(c.text, c.language);
+        ASSERT_TRUE(pcm) << pcm.error();
+        EXPECT_EQ(pcm->voice, c.voice);
+        EXPECT_GT(pcm->sampleRate, 0);
+        // Half a second at least, and not all silence.
+        EXPECT_GT(pcm->samples.size(), static_cast<size_t>(pcm->sampleRate / 2)) << c.language;
+        int loudest = 0;
+        for (int16_t v : pcm->samples) loudest = std::max(loudest, std::abs(int(v)));
+        EXPECT_GT(loudest, 1000) << c.language;
+        EXPECT_EQ(pcm->ToWav().size(), 44 + pcm->samples.size() * 2);
+    }
+    EXPECT_EQ(Platform::SpeechSynth::VoiceFor("pt-BR"), "pt-br");
+    EXPECT_EQ(Platform::SpeechSynth::VoiceFor("ja-JP"), "ja");
+}
+
+TEST_F(ReaderSettingsTest, ReadAloudSaysEachLineWithItsSpeakerInTheGamesLanguageAndStopsOnATap) {
+    auto recorder = std::make_unique<Platform::RecordingSpeechSynth>();
+    auto* said = recorder.get();
+    Platform::SpeechSynth::Install(std::move(recorder));
+    EXPECT_FALSE(ReaderSettings::ReadAloud()) << "off by default";
+    S::Narrative("Silence.").CopyTo(wrapper.initial);
+    Quillora::BackStackManager::Instance().PushScene(screen, true, {"12", "Chapter 1", "The Letter"});
+    Advance(3.0);
+    EXPECT_TRUE(said->said.empty());
+
+    // V turns it on; the next lines are said as they appear.
+    Frame(1.0 / 60.0, false, Platform::KeyCode::V);
+    EXPECT_TRUE(ReaderSettings::ReadAloud());
+    Quillora::Localization::LanguageTables::SetLocaleCode("fr-FR");
+    TapPlayArea();
+    Advance(1.0);
+    wrapper.Reply(S::Npc("Mara", "Quelle porte ?"));
+    Advance(3.0);
+    ASSERT_EQ(said->said.size(), 1u);
+    EXPECT_EQ(said->said[0], (Platform::SpeechSynth::Said{"Mara: Quelle porte ?", "fr-FR", "fr"}));
+    EXPECT_TRUE(said->Speaking());
+    TapPlayArea();
+    EXPECT_FALSE(said->Speaking()) << "going on stops the voice";
+    Advance(1.0);
+    wrapper.Reply(S::Narrative("La pluie."));
+    Advance(3.0);
+    EXPECT_EQ(said->said.back(), (Platform::SpeechSynth::Said{"La pluie.", "fr-FR", "fr"}));
+    Frame(1.0 / 60.0, false, Platform::KeyCode::V);
+    EXPECT_FALSE(ReaderSettings::ReadAloud());
+    EXPECT_FALSE(said->Speaking()) << "turning it off silences it";
+    Quillora::Localization::LanguageTables::SetLocaleCode("en-US");
+    Platform::SpeechSynth::Install(nullptr);
+}
+
+TEST_F(ReaderSettingsTest, ASoundCueShowsItsCaptionBrieflyWhenCaptionsAreOn) {
+    EXPECT_EQ(GamePlayScreenCaption("https://cdn.example/sounds/thunder_roll.mp3?v=2"), "[thunder roll]");
+    EXPECT_EQ(GamePlayScreenCaption("door-knock.ogg"), "[door knock]");
+    EXPECT_EQ(GamePlayScreenCaption(""), "");
+    S::State thunder = S::Narrative("The sky broke.");
+    thunder.events_hasSound = true;
+    thunder.events_soundUrl = "https://cdn.example/sounds/thunder.mp3";
+    Open(thunder);
+    Advance(0.5);
+    EXPECT_FALSE(screen->SoundCaptionText()) << "off by default";
+    ReaderSettings::SetCaptions(true);
+    Open(thunder);
+    Advance(0.5);
+    ASSERT_TRUE(screen->SoundCaptionText());
+    EXPECT_EQ(screen->SoundCaptionText()->text, "[thunder]");
+    EXPECT_TRUE(screen->SoundCaptionText()->gameObject()->activeInHierarchy());
+    Advance(Quillora::GamePlay::GamePlayScreen::SOUND_CAPTION_SECONDS);
+    EXPECT_FALSE(screen->SoundCaptionText()->gameObject()->activeInHierarchy()) << "it shows briefly";
+}
+
+TEST_F(ReaderSettingsTest, ReducedMotionFadesThePhoneInPlaceInsteadOfSlidingIt) {
+    auto* sms = Quillora::GamePlay::GamePlayPhoneSMS::Create(shell.canvas, -1, &wrapper);
+    ASSERT_NE(sms, nullptr);
+    screen->SetParts(sms, nullptr, nullptr);
+    Quillora::GamePlay::ReducedMotion::SetEnabled(true);
+    sms->CustomInit();
+    sms->ShowPhoneInAnim(0);
+    const float restY = sms->baseLoc.y;
+    auto* group = sms->gameObject()->GetComponent<Platform::CanvasGroup>();
+    ASSERT_NE(group, nullptr) << "it fades";
+    // From the first frame on it is where it rests: only its opacity changes.
+    for (int f = 0; f < 30; ++f) {
+        Frame();
+        EXPECT_FLOAT_EQ(sms->gameObject()->transform.anchoredPosition.y, restY);
+    }
+    EXPECT_FLOAT_EQ(group->alpha, 1.f);
 }
 
 }  // namespace

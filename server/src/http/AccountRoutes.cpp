@@ -1,4 +1,5 @@
 #include "http/AccountRoutes.h"
+#include "http/GameRoute.h"
 
 #include <charconv>
 #include <regex>
@@ -11,7 +12,6 @@
 #include "game/SocialSignIn.h"
 #include "game/UsernameService.h"
 #include "http/Envelope.h"
-#include "http/RouteBase.h"
 
 namespace quillora::server::http {
 

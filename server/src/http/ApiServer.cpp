@@ -1,4 +1,5 @@
 #include "http/ApiServer.h"
+#include "http/GameRoute.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,7 +13,6 @@
 #include "http/OpsRoutes.h"
 #include "http/RequestObserver.h"
 #include "http/RewardRoutes.h"
-#include "http/RouteBase.h"
 #include "http/SupportRoutes.h"
 #include "util/Languages.h"
 

@@ -1,4 +1,5 @@
 #include "http/DressUpRoutes.h"
+#include "http/GameRoute.h"
 
 #include "game/RewardService.h"
 
@@ -12,7 +13,6 @@
 #include "game/DressUpCatalogue.h"
 #include "game/DressUpService.h"
 #include "http/Envelope.h"
-#include "http/RouteBase.h"
 
 namespace quillora::server::http {
 

@@ -1,11 +1,11 @@
 #include "http/RewardRoutes.h"
+#include "http/GameRoute.h"
 
 #include <charconv>
 #include <memory>
 
 #include "game/PromoteService.h"
 #include "game/RewardService.h"
-#include "http/RouteBase.h"
 
 namespace quillora::server::http {
 

@@ -1,11 +1,11 @@
 #include "http/SupportRoutes.h"
+#include "http/GameRoute.h"
 
 #include <charconv>
 #include <iostream>
 
 #include "game/SupportService.h"
 #include "http/Envelope.h"
-#include "http/RouteBase.h"
 
 namespace quillora::server::http {
 

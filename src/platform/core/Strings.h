@@ -40,4 +40,11 @@ inline bool Contains(std::string_view haystack, std::string_view needle) {
     return haystack.find(needle) != std::string_view::npos;
 }
 
+// The last path segment of a URL, without its query: "https://h/a/b.png?v=2" gives "b.png".
+inline std::string FileNameOfUrl(std::string_view url) {
+    std::string_view path = url.substr(0, url.find('?'));
+    auto slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 }  // namespace Platform::Strings

@@ -33,6 +33,8 @@ KeyCode DesktopKey(SDL_Keycode sym) {
             return KeyCode::Delete;
         case SDLK_PAGEUP:
             return KeyCode::PageUp;
+        case SDLK_v:
+            return KeyCode::V;
         default:
             return KeyCode::None;
     }

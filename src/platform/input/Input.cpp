@@ -7,7 +7,7 @@
 namespace Platform {
 
 namespace {
-constexpr size_t kKeys = static_cast<size_t>(KeyCode::PageUp) + 1;
+constexpr size_t kKeys = static_cast<size_t>(KeyCode::V) + 1;
 
 struct State {
     std::array<bool, kKeys> held{}, down{}, up{};

@@ -20,7 +20,8 @@ enum class KeyCode {
     UpArrow,
     DownArrow,
     Shift,
-    PageUp
+    PageUp,
+    V  // reading aloud on or off during play
 };
 
 // Device gyroscope. Desktops have none: the rate stays zero, but the game may still switch

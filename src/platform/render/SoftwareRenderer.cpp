@@ -10,7 +10,7 @@ namespace Platform {
 
 namespace {
 
-bool HasEffects(const DrawLayer& layer) {
+bool HasAnyEffect(const DrawLayer& layer) {
     return std::any_of(layer.effects.begin(), layer.effects.end(), [](const ImageEffect& e) { return e.amount > 0.f; });
 }
 
@@ -66,7 +66,7 @@ void SoftwareRenderer::RedrawRegion(const DrawList& list, RectInt region,
     const PixelRows::Tint plain;
     for (size_t li = 0; li < list.layers.size(); ++li) {
         const DrawLayer& layer = list.layers[li];
-        if (HasEffects(layer)) {
+        if (HasAnyEffect(layer)) {
             const Bitmap& buf = effectLayers_[li];
             for (int y = region.y; y < region.y + region.height; ++y)
                 PixelRows::BlendRow(frame_.Row(y) + region.x * 4, buf.Row(y) + region.x * 4, region.width, plain);
@@ -89,7 +89,7 @@ void SoftwareRenderer::Render(const DrawList& list) {
     for (size_t li = 0; li < list.layers.size(); ++li) {
         const DrawLayer& layer = list.layers[li];
         Bitmap& buf = effectLayers_[li];
-        if (!HasEffects(layer)) {
+        if (!HasAnyEffect(layer)) {
             buf = Bitmap();
             continue;
         }
@@ -103,7 +103,7 @@ void SoftwareRenderer::Render(const DrawList& list) {
 
     std::vector<std::vector<RectInt>> bounds(list.layers.size());
     for (size_t li = 0; li < list.layers.size(); ++li) {
-        if (HasEffects(list.layers[li])) continue;
+        if (HasAnyEffect(list.layers[li])) continue;
         bounds[li].reserve(list.layers[li].cmds.size());
         for (const auto& cmd : list.layers[li].cmds) bounds[li].push_back(QuadRasterizer::Bounds(cmd));
     }

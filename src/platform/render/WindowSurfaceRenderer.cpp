@@ -8,7 +8,7 @@ namespace Platform {
 
 namespace {
 
-void SetError(std::string* error, const std::string& m) {
+void SetSurfaceError(std::string* error, const std::string& m) {
     if (error) *error = m;
 }
 
@@ -20,7 +20,7 @@ std::unique_ptr<WindowSurfaceRenderer> WindowSurfaceRenderer::Create(const std::
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (!options.videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            SetError(error, std::string("cannot start SDL video: ") + SDL_GetError());
+            SetSurfaceError(error, std::string("cannot start SDL video: ") + SDL_GetError());
             return nullptr;
         }
         r->ownsVideo_ = true;
@@ -30,11 +30,11 @@ std::unique_ptr<WindowSurfaceRenderer> WindowSurfaceRenderer::Create(const std::
     Uint32 flags = SDL_WINDOW_RESIZABLE | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!r->window_) {
-        SetError(error, std::string("cannot open a window: ") + SDL_GetError());
+        SetSurfaceError(error, std::string("cannot open a window: ") + SDL_GetError());
         return nullptr;
     }
     if (!r->FollowWindowSize() && !r->surface_) {
-        SetError(error, std::string("the window has no surface: ") + SDL_GetError());
+        SetSurfaceError(error, std::string("the window has no surface: ") + SDL_GetError());
         return nullptr;
     }
     return r;

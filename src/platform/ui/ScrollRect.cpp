@@ -6,8 +6,8 @@
 namespace Platform {
 
 namespace {
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float AxisOf(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 }  // namespace
 
 GameObject* ScrollRect::viewportObject() const { return viewport ? viewport.Get() : gameObject(); }
@@ -16,9 +16,9 @@ void ScrollRect::JoinLayout(LayoutNode& node) { node.scroll = this; }
 
 float ScrollRect::ContentMin(int axis, Vector2 vp, Vector2 cs) const {
     const RectTransform& t = content->transform;
-    float a0 = At(vp, axis) * At(t.anchorMin, axis), a1 = At(vp, axis) * At(t.anchorMax, axis);
-    float pivotPos = a0 + (a1 - a0) * At(t.pivot, axis) + At(t.anchoredPosition, axis);
-    return pivotPos - At(cs, axis) * At(t.pivot, axis);
+    float a0 = AxisOf(vp, axis) * AxisOf(t.anchorMin, axis), a1 = AxisOf(vp, axis) * AxisOf(t.anchorMax, axis);
+    float pivotPos = a0 + (a1 - a0) * AxisOf(t.pivot, axis) + AxisOf(t.anchoredPosition, axis);
+    return pivotPos - AxisOf(cs, axis) * AxisOf(t.pivot, axis);
 }
 
 void ScrollRect::ApplyLayout(Vector2 vp, Vector2 cs, Vector2 ppu) {
@@ -39,25 +39,25 @@ void ScrollRect::ApplyLayout(Vector2 vp, Vector2 cs, Vector2 ppu) {
         }
         if (movementType != MovementType::Clamped) continue;
         float min = ContentMin(axis, vp, cs);
-        float extra = At(vp, axis) - At(cs, axis);
+        float extra = AxisOf(vp, axis) - AxisOf(cs, axis);
         float target;
         if (extra >= 0) {
             // Smaller than the viewport: the content's pivot decides where it rests (top for a
             // pivot at the top, as chat lists expect).
-            target = extra * At(content->transform.pivot, axis);
+            target = extra * AxisOf(content->transform.pivot, axis);
         } else {
             target = std::clamp(min, extra, 0.f);
         }
         if (std::fabs(target - min) > 1e-4f) {
-            At(content->transform.anchoredPosition, axis) += target - min;
-            At(velocity, axis) = 0;
+            AxisOf(content->transform.anchoredPosition, axis) += target - min;
+            AxisOf(velocity, axis) = 0;
         }
     }
 }
 
 float ScrollRect::NormalizedPosition(int axis) const {
     if (!hasSizes_ || !content) return 0;
-    float hidden = At(contentSize_, axis) - At(viewportSize_, axis);
+    float hidden = AxisOf(contentSize_, axis) - AxisOf(viewportSize_, axis);
     if (hidden <= 1e-4f) return 0;
     return -ContentMin(axis, viewportSize_, contentSize_) / hidden;
 }
@@ -66,10 +66,10 @@ void ScrollRect::SetNormalizedPosition(float v, int axis) {
     // Applied now from the last layout and again at the next one, when sizes may have changed.
     pending_[axis] = v;
     if (!hasSizes_ || !content) return;
-    float hidden = At(contentSize_, axis) - At(viewportSize_, axis);
+    float hidden = AxisOf(contentSize_, axis) - AxisOf(viewportSize_, axis);
     if (hidden <= 0) return;
     float min = ContentMin(axis, viewportSize_, contentSize_);
-    At(content->transform.anchoredPosition, axis) += -v * hidden - min;
+    AxisOf(content->transform.anchoredPosition, axis) += -v * hidden - min;
     velocity = {};
 }
 

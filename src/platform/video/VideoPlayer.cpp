@@ -29,8 +29,10 @@ void VideoPlayer::Prepare() {
 }
 
 void VideoPlayer::Play() {
-    if (!worker_) Prepare();
+    // Set before preparing: Prepare polls at once, and a file that fails that fast must leave
+    // the player stopped rather than playing nothing.
     playing_ = true;
+    if (!worker_) Prepare();
 }
 
 void VideoPlayer::Stop() {

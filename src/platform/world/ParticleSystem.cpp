@@ -13,14 +13,14 @@ namespace Platform {
 
 namespace {
 constexpr float kGravity = 9.81f;
-constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;
+constexpr float kParticleDegToRad = std::numbers::pi_v<float> / 180.f;
 constexpr float kPrewarmStep = 1.f / 30.f;
 // Durations below this would make a looping cycle spin without advancing.
 constexpr float kMinDuration = 1e-3f;
 
 Vector2 Direction(float degrees) {
     // 0 degrees is +y; positive angles turn counter-clockwise.
-    const float r = degrees * kDegToRad;
+    const float r = degrees * kParticleDegToRad;
     return {-std::sin(r), std::cos(r)};
 }
 }  // namespace
@@ -209,7 +209,7 @@ void ParticleSystem::AppendDrawCmds(const WorldView& view, std::vector<DrawCmd>&
         float rotation = p.rotation;
         if (alignToVelocity) {
             const Vector2 v = p.velocity + velocity;
-            if (v.x != 0 || v.y != 0) rotation = std::atan2(v.y, v.x) / kDegToRad - 90.f;
+            if (v.x != 0 || v.y != 0) rotation = std::atan2(v.y, v.x) / kParticleDegToRad - 90.f;
         }
         const Vector2 corners[4] = {{-hw, hh}, {hw, hh}, {hw, -hh}, {-hw, -hh}};
         AppendQuad(view, Matrix2D::TRS(p.position, rotation, {1, 1}), texture, uv, corners,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DrawQuad.h"
+
 #include "platform/gfx/ImageOps.h"
 
 namespace Platform {
@@ -24,18 +26,6 @@ std::unique_ptr<SdlRenderer> MakeHeadless(int w, int h) {
         if (auto r = SdlRenderer::Create("test", w, h, o, &error)) return r;
     }
     return nullptr;
-}
-
-DrawCmd Quad(TexturePtr tex, float x, float y, float w, float h, Color tint) {
-    DrawCmd c;
-    c.texture = std::move(tex);
-    c.textureVersion = c.texture ? c.texture->version() : 0;
-    c.quad[0] = {x, y};
-    c.quad[1] = {x + w, y};
-    c.quad[2] = {x + w, y + h};
-    c.quad[3] = {x, y + h};
-    c.color = tint;
-    return c;
 }
 
 void ExpectPixel(const Bitmap& img, int x, int y, std::array<int, 3> rgb) {

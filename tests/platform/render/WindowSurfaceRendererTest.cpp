@@ -2,22 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "DrawQuad.h"
+
 #include <cmath>
 
 namespace Platform {
 namespace {
-
-DrawCmd Quad(TexturePtr tex, float x, float y, float w, float h, Color tint = Color::White()) {
-    DrawCmd c;
-    c.texture = std::move(tex);
-    c.textureVersion = c.texture ? c.texture->version() : 0;
-    c.quad[0] = {x, y};
-    c.quad[1] = {x + w, y};
-    c.quad[2] = {x + w, y + h};
-    c.quad[3] = {x, y + h};
-    c.color = tint;
-    return c;
-}
 
 TexturePtr Gradient(int w, int h) {
     Bitmap img(w, h);

@@ -1,7 +1,9 @@
 #include "platform/storage/Paths.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include "FileMode.h"
 
 #include <cstdlib>
 #include <optional>
@@ -26,11 +28,6 @@ private:
     std::optional<std::string> old_;
 };
 
-mode_t ModeOf(const std::filesystem::path& p) {
-    struct stat st {};
-    stat(p.c_str(), &st);
-    return st.st_mode & 0777;
-}
 }  // namespace
 
 TEST(Paths, XdgFoldersHomeFallbackAndOverride) {

@@ -1,10 +1,12 @@
 #include "platform/storage/Preferences.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "FileMode.h"
 
 #include <fstream>
 #include <functional>
@@ -15,14 +17,6 @@
 #include "platform/storage/TempDir.h"
 
 using namespace Platform;
-
-namespace {
-mode_t ModeOf(const std::filesystem::path& p) {
-    struct stat st {};
-    stat(p.c_str(), &st);
-    return st.st_mode & 0777;
-}
-}  // namespace
 
 TEST(Preferences, ValuesSurviveAReloadWithTheirTypes) {
     TempDir dir;

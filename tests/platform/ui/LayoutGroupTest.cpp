@@ -24,7 +24,7 @@ Rect Local(const GameObject* g) {
     return {r.x - p.x, r.y - p.y, r.width, r.height};
 }
 
-void ExpectRect(const Rect& r, Rect want) {
+void ExpectGroupRect(const Rect& r, Rect want) {
     EXPECT_NEAR(r.x, want.x, 0.01);
     EXPECT_NEAR(r.y, want.y, 0.01);
     EXPECT_NEAR(r.width, want.width, 0.01);
@@ -105,7 +105,7 @@ TEST(HorizontalLayoutGroupTest, PaddingSpacingAlignmentAndExpansion) {
             if (i == 1) e->flexibleWidth = c.middleFlexible;
         }
         ui.Layout();
-        for (int i = 0; i < 3; ++i) ExpectRect(Local(kids[i]), c.expected[i]);
+        for (int i = 0; i < 3; ++i) ExpectGroupRect(Local(kids[i]), c.expected[i]);
     }
 }
 
@@ -122,9 +122,9 @@ TEST(HorizontalLayoutGroupTest, IgnoredAndInactiveChildrenTakeNoSlot) {
     badge->AddComponent<LayoutElement>()->ignoreLayout = true;
     GameObject* b = ui.Box(row, "B", {50, 30});
     ui.Layout();
-    ExpectRect(Local(a), {0, 0, 50, 30});
-    ExpectRect(Local(b), {50, 0, 50, 30});
-    ExpectRect(Local(badge), {190, 40, 20, 20});  // stays where its own rect puts it
+    ExpectGroupRect(Local(a), {0, 0, 50, 30});
+    ExpectGroupRect(Local(b), {50, 0, 50, 30});
+    ExpectGroupRect(Local(badge), {190, 40, 20, 20});  // stays where its own rect puts it
 }
 
 // A chat-like column: wrapped texts stacked, the column as tall as its content.
@@ -157,8 +157,8 @@ TEST(VerticalLayoutGroupTest, ContentSizeFitterTakesWrappedTextHeights) {
         BuildColumn(ui, column, first, second);
         ui.Layout({720 * screenScale, 1280 * screenScale});
         EXPECT_NEAR(column->transform.sizeDelta.y, 10 + 20 + 5 + 60 + 10, 0.01);
-        ExpectRect(Local(first), {10 * screenScale, 10 * screenScale, 280 * screenScale, 20 * screenScale});
-        ExpectRect(Local(second), {10 * screenScale, 35 * screenScale, 280 * screenScale, 60 * screenScale});
+        ExpectGroupRect(Local(first), {10 * screenScale, 10 * screenScale, 280 * screenScale, 20 * screenScale});
+        ExpectGroupRect(Local(second), {10 * screenScale, 35 * screenScale, 280 * screenScale, 60 * screenScale});
         EXPECT_NEAR(second->GetComponent<Text>()->preferredHeight(), 60, 0.01);
     }
 }
@@ -210,7 +210,7 @@ TEST(GridLayoutGroupTest, FixedColumnsFillRowsAndFitTheirHeight) {
     EXPECT_NEAR(grid->transform.sizeDelta.y, 110, 0.01);
     const Rect expected[5] = {
         {0, 0, 100, 50}, {110, 0, 100, 50}, {220, 0, 100, 50}, {0, 60, 100, 50}, {110, 60, 100, 50}};
-    for (int i = 0; i < 5; ++i) ExpectRect(Local(cells[i]), expected[i]);
+    for (int i = 0; i < 5; ++i) ExpectGroupRect(Local(cells[i]), expected[i]);
 
     // Flexible: as many columns as fit; centred as a block.
     g->constraint = GridLayoutGroup::Constraint::Flexible;
@@ -218,9 +218,9 @@ TEST(GridLayoutGroupTest, FixedColumnsFillRowsAndFitTheirHeight) {
     grid->transform.sizeDelta.x = 250;
     ui.Layout();
     EXPECT_NEAR(grid->transform.sizeDelta.y, 170, 0.01);  // two per row, three rows
-    ExpectRect(Local(cells[0]), {20, 0, 100, 50});
-    ExpectRect(Local(cells[3]), {130, 60, 100, 50});
-    ExpectRect(Local(cells[4]), {20, 120, 100, 50});
+    ExpectGroupRect(Local(cells[0]), {20, 0, 100, 50});
+    ExpectGroupRect(Local(cells[3]), {130, 60, 100, 50});
+    ExpectGroupRect(Local(cells[4]), {20, 120, 100, 50});
 }
 
 struct AspectCase {
@@ -252,7 +252,7 @@ TEST(AspectRatioFitterTest, EachMode) {
         f->aspectMode = c.mode;
         f->aspectRatio = c.ratio;
         ui.Layout();
-        ExpectRect(Local(pic), c.expected);
+        ExpectGroupRect(Local(pic), c.expected);
     }
 }
 
