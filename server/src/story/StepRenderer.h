@@ -50,7 +50,7 @@ private:
     const Story& story_;
     const content::AssetLibrary& assets_;
     // Serialised documents up to their time stamp's value, by step, language, address and name.
-    static constexpr size_t MAX_CACHED_DOCUMENTS = 8192;
+    static constexpr size_t MAX_CACHED_DOCUMENTS = 4096; // a few kilobytes each
     mutable std::shared_mutex cacheMutex_;
     mutable std::unordered_map<std::string, std::string> cache_;
 };
