@@ -10,7 +10,7 @@
 #include "TestServer.h"
 #include "game/AccountDeletion.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::account_api_test {
 namespace {
 
 using nlohmann::json;
@@ -405,4 +405,4 @@ TEST_F(AccountApiTest, SharedPictureIsReencodedAndServedUnderARandomAddress)
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::account_api_test

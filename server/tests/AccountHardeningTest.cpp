@@ -6,7 +6,7 @@
 #include "game/AccountStore.h"
 #include "game/ReportStore.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::account_hardening_test {
 namespace {
 
 using nlohmann::json;
@@ -132,4 +132,4 @@ TEST_F(AccountHardeningTest, ErrorReportsAreLimitedPerClientAndCappedByBytes)
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::account_hardening_test

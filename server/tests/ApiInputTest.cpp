@@ -4,7 +4,7 @@
 #include "TestServer.h"
 #include "game/ReportStore.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::api_input_test {
 namespace {
 
 using nlohmann::json;
@@ -179,4 +179,4 @@ TEST_F(ApiInputTest, ErrorReportsAreStoredAndSizeLimited)
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::api_input_test

@@ -3,7 +3,7 @@
 #include "ModelCheck.h"
 #include "TestServer.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::api_play_test {
 namespace {
 
 using nlohmann::json;
@@ -312,5 +312,37 @@ TEST_F(ApiPlayTest, SmsHistoryKeepsTheConversationAndFrenchTextsAreServed)
     EXPECT_EQ(unknown.status, 400);
 }
 
+// Step documents without the player's variables are kept once made: the kept
+// text must be what rendering the step gives, for every reader, language and
+// address, with the time of each request.
+TEST_F(ApiPlayTest, KeptStepDocumentsAreTheRenderedOnes)
+{
+    const auto& story = server.App().Story();
+    const auto& renderer = server.App().Renderer();
+    const std::map<std::string, std::string> vars {{"cat", "Pebble"}};
+    size_t kept = 0;
+    for (const auto& chapter : story.chapters) {
+        for (const auto& step : chapter.steps) {
+            kept += !step.usesVariables && step.kind != story::StepKind::End;
+            for (const char* language : {"en-US", "fr-FR"})
+                for (const char* name : {"", "Ada"})
+                    for (const char* base : {"http://127.0.0.1:1", "https://stories.example.org"})
+                        for (std::int64_t now : {1000, 2000}) {
+                            story::RenderContext ctx;
+                            ctx.language = language;
+                            ctx.playerName = name;
+                            ctx.baseUrl = base;
+                            ctx.now = now;
+                            ctx.variables = &vars;
+                            const json next {{"id", 2}};
+                            const auto expected = renderer.Payload(chapter, step, ctx, next, "2026-01-01 10:00");
+                            ASSERT_EQ(json::parse(renderer.PayloadText(chapter, step, ctx, next, "2026-01-01 10:00")), expected)
+                                << chapter.id << "/" << step.index << " " << language << " '" << name << "' " << base << " " << now;
+                        }
+        }
+    }
+    EXPECT_GT(kept, 10u) << "most steps are kept";
+}
+
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::api_play_test

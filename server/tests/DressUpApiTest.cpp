@@ -4,7 +4,7 @@
 #include "TestServer.h"
 #include "http/DressUpRoutes.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::dress_up_api_test {
 namespace {
 
 using nlohmann::json;
@@ -209,4 +209,4 @@ TEST_F(DressUpApiTest, EveryShopAddressNeedsASession)
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::dress_up_api_test

@@ -7,7 +7,7 @@
 #include "RawClient.h"
 #include "TestServer.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::hostile_client_test {
 namespace {
 
 const std::string ANSWER_HEAD = "PUT /en-US/game/quillora/chapters/current/answer?value=1 HTTP/1.1\r\nHost: t\r\n";
@@ -196,4 +196,4 @@ TEST(HostileClientTest, ABusyPortIsRefusedWithAClearMessage)
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::hostile_client_test

@@ -3,7 +3,7 @@
 #include "TestServer.h"
 #include "game/ReplayStore.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::idempotent_spend_test {
 namespace {
 
 using nlohmann::json;
@@ -96,4 +96,4 @@ TEST_F(IdempotentSpendTest, KeysAreKeptByTheHundredAndForgottenAfterTheirRetenti
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::idempotent_spend_test

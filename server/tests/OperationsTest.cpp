@@ -12,7 +12,7 @@
 #include "db/Backup.h"
 #include "db/Connection.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::operations_test {
 namespace {
 
 using nlohmann::json;
@@ -229,11 +229,16 @@ TEST(OperationsBackupTest, OnlineCopyHoldsEveryAcknowledgedAnswer)
         httplib::Client c("127.0.0.1", server.Port());
         for (int i = 0; i < 25; ++i) {
             auto r = c.Put((server.Base() + ANSWER).c_str(), {{"Authorization", "Bearer " + token}}, TYPED, "application/json");
-            if (!r || r->status != 200 || r->body.find("\"state\":\"completed\"") != std::string::npos)
+            if (!r || r->status != 200)
                 break;
-            std::lock_guard<std::mutex> lock(mutex);
-            steps.push_back(stepNow());
-            ++acked;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                steps.push_back(stepNow());
+                ++acked;
+            }
+            // The answer that ends the chapter is acknowledged too; a slow copy may hold it.
+            if (r->body.find("\"state\":\"completed\"") != std::string::npos)
+                break;
         }
         finished = true;
     });
@@ -271,4 +276,4 @@ TEST(OperationsBackupTest, OnlineCopyHoldsEveryAcknowledgedAnswer)
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::operations_test

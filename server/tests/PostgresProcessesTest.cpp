@@ -12,7 +12,7 @@
 #include "TestServer.h"
 #include "db/Connection.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::postgres_processes_test {
 namespace {
 
 using nlohmann::json;
@@ -142,4 +142,4 @@ TEST(PostgresProcessesTest, TwoProcessesAnsweringForOnePlayerNeverAdvanceAStepTw
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::postgres_processes_test

@@ -4,7 +4,7 @@
 #include "game/RewardRules.h"
 #include "http/DressUpRoutes.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::rewards_api_test {
 namespace {
 
 using game::RewardRules;
@@ -262,4 +262,4 @@ TEST_F(RewardsApiTest, PromotionRecordsAndTheVideoAreServed)
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::rewards_api_test

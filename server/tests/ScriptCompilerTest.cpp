@@ -2,7 +2,7 @@
 
 #include "story/StoryLoader.h"
 
-namespace quillora::server::story {
+namespace quillora::server::story::script_compiler_test {
 namespace {
 
 const char* DECLARATIONS = R"(story: Test
@@ -145,4 +145,4 @@ TEST(ScriptCompilerTest, DeclarationErrorsAndTheFirstChapterBudget)
 }
 
 } // namespace
-} // namespace quillora::server::story
+} // namespace quillora::server::story::script_compiler_test

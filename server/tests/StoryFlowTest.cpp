@@ -4,7 +4,7 @@
 #include "story/StoryLoader.h"
 #include "story/StoryState.h"
 
-namespace quillora::server::story {
+namespace quillora::server::story::story_flow_test {
 namespace {
 
 const char* DECLARATIONS = R"(story: Test
@@ -314,4 +314,4 @@ TEST(StoryFlowTest, StepNamesSurviveEditsAroundAPlayer)
 }
 
 } // namespace
-} // namespace quillora::server::story
+} // namespace quillora::server::story::story_flow_test

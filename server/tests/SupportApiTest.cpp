@@ -3,7 +3,7 @@
 #include "TestServer.h"
 #include "game/ContactStore.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::support_api_test {
 namespace {
 
 using nlohmann::json;
@@ -142,4 +142,4 @@ TEST_F(SupportApiTest, UserNameOfOnesOwnAvatarAndTheCacheCall)
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::support_api_test

@@ -7,7 +7,7 @@
 #include "TestServer.h"
 #include "story/StoryWatcher.h"
 
-namespace quillora::server::testing {
+namespace quillora::server::testing::writer_loop_test {
 namespace {
 
 using nlohmann::json;
@@ -233,4 +233,4 @@ TEST_F(WriterLoopTest, TheWritersRouteStartsAnywhereWithGivenStateAndIsOffByDefa
 }
 
 } // namespace
-} // namespace quillora::server::testing
+} // namespace quillora::server::testing::writer_loop_test

@@ -6,7 +6,7 @@
 
 #include "story/StoryLoader.h"
 
-namespace quillora::server::story {
+namespace quillora::server::story::writing_guide_test {
 namespace {
 
 struct Block {
@@ -86,4 +86,4 @@ TEST(WritingGuideTest, EveryExampleCompilesAndEveryErrorShownIsTheOneReported)
 }
 
 } // namespace
-} // namespace quillora::server::story
+} // namespace quillora::server::story::writing_guide_test

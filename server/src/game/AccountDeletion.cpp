@@ -8,9 +8,7 @@ namespace quillora::server::game {
 Reply AccountDeletion::Delete(const RequestInfo& req, bool allGames)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     const std::int64_t avatarId = player->avatar.id;

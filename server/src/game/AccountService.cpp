@@ -7,6 +7,7 @@
 #include "game/AccountStore.h"
 #include "game/PasswordPolicy.h"
 #include "game/SessionGuard.h"
+#include "game/UsernameRules.h"
 #include "security/Tokens.h"
 #include "util/CaseFold.h"
 
@@ -17,16 +18,6 @@ using nlohmann::json;
 namespace {
 using util::Trim;
 constexpr size_t MAX_PASSWORD = 128;
-constexpr size_t MAX_USERNAME = 30;
-
-bool PrintableName(const std::string& s)
-{
-    for (unsigned char c : s)
-        if (c < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '{' || c == '}')
-            return false;
-    return true;
-}
-
 std::string IsoDate(std::int64_t t)
 {
     std::time_t tt = static_cast<std::time_t>(t);
@@ -162,8 +153,7 @@ Reply AccountService::SignUp(const RequestInfo& req, const Credentials& c)
     if (!Allow(reply, req, {{&signUpByAddress_, req.clientAddress}}))
         return reply;
     {
-        auto s = app_.Database().Lock();
-        auto player = SessionGuard::Authenticate(app_, s, req, reply);
+        auto [s, player] = SessionGuard::Read(app_, req, reply);
         if (!player)
             return reply;
         if (!player->user.guest) {
@@ -180,10 +170,8 @@ Reply AccountService::SignUp(const RequestInfo& req, const Credentials& c)
         Refuse(reply, req, "SERVER_ERROR", 500);
         return reply;
     }
-    auto s = app_.Database().Lock();
-    s.Begin();
     // Checked again: another request may have changed things while we hashed.
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (!player->user.guest || AccountStore::UserByEmail(s, email)) {
@@ -269,9 +257,7 @@ Reply AccountService::SignIn(const RequestInfo& req, const Credentials& c, bool 
 Reply AccountService::SignOut(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     AccountStore::RevokeToken(s, req.token);

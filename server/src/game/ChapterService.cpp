@@ -42,20 +42,18 @@ void ChapterService::SaveVariables(
         ProgressStore::SetVariable(s, avatarId, name, vars.at(name));
 }
 
-void ChapterService::Locate(db::Connection::Session& s, std::int64_t avatarId, const story::Chapter& c, Progress& progress) const
+void ChapterService::Locate(std::int64_t avatarId, const story::Chapter& c, Progress& progress, std::map<std::string, std::string>& vars,
+    std::set<std::string>& changed, bool log) const
 {
     auto found = story::StepNames::Find(c, progress.stepName, progress.trail, progress.step);
     int step = found.step;
     if (!c.Visible(step)) {
         // Back at a start that changes variables or branches: pass over it as a new player would.
-        auto vars = ProgressStore::Variables(s, avatarId);
-        std::set<std::string> changed;
         step = story::StoryState::Arrive(c, step, vars, changed);
         if (step < 0)
             step = 0;
-        SaveVariables(s, avatarId, vars, changed);
     }
-    if (found.moved)
+    if (found.moved && log)
         std::clog << "story changed: avatar " << avatarId << " in chapter " << c.id << " was at '"
                   << (progress.stepName.empty() ? "step " + std::to_string(progress.step) : progress.stepName)
                   << "' which is gone; resumes at '" << c.steps[static_cast<size_t>(step)].name << "'"
@@ -142,9 +140,7 @@ json ChapterService::ChapterRecord(
 Reply ChapterService::Groups(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     auto progress = ProgressStore::All(s, player->avatar.id);
@@ -176,201 +172,213 @@ Reply ChapterService::Groups(const RequestInfo& req)
     return reply;
 }
 
-json ChapterService::StepPayload(
-    db::Connection::Session& s, const Player& p, const RequestInfo& req, const story::Chapter& c, const Progress& progress) const
+ChapterService::StepSource ChapterService::Source(db::Connection::Session& s, const Player& p, const RequestInfo& req,
+    const story::Chapter& c, const Progress& progress, const std::map<std::string, std::string>* vars, const std::map<int, Progress>* all,
+    std::int64_t now) const
 {
     const auto& step = c.steps[static_cast<size_t>(progress.step)];
-    std::map<std::string, std::string> vars;
+    StepSource source;
+    source.chapter = &c;
+    source.step = progress.step;
+    source.playerName = p.user.username;
+    source.now = now;
+    if (step.usesVariables)
+        source.variables = vars ? *vars : ProgressStore::Variables(s, p.avatar.id);
+    if (step.kind == StepKind::End) {
+        if (const auto* n = app_.Story().NextChapter(c.id))
+            source.next = ChapterRecord(*n, all ? *all : ProgressStore::All(s, p.avatar.id), p.avatar, req.language, 0);
+        source.completedAt = ChapterTimestamp(progress.completedAt ? progress.completedAt : now);
+    }
+    return source;
+}
+
+std::string ChapterService::Render(const RequestInfo& req, const StepSource& source) const
+{
+    const story::Chapter& c = *source.chapter;
     story::RenderContext ctx;
     ctx.language = req.language;
     ctx.baseUrl = req.baseUrl;
-    ctx.playerName = p.user.username;
-    ctx.now = app_.Clock().Now();
-    if (step.usesVariables) {
-        vars = ProgressStore::Variables(s, p.avatar.id);
-        ctx.variables = &vars;
-    }
-    json next = nullptr;
-    std::string completedAt;
-    if (step.kind == StepKind::End) {
-        if (const auto* n = app_.Story().NextChapter(c.id))
-            next = ChapterRecord(*n, ProgressStore::All(s, p.avatar.id), p.avatar, req.language, 0);
-        completedAt = ChapterTimestamp(progress.completedAt ? progress.completedAt : ctx.now);
-    }
-    return app_.Renderer().Payload(c, step, ctx, next, completedAt);
+    ctx.playerName = source.playerName;
+    ctx.now = source.now;
+    if (!source.variables.empty())
+        ctx.variables = &source.variables;
+    return app_.Renderer().PayloadText(c, c.steps[static_cast<size_t>(source.step)], ctx, source.next, source.completedAt);
 }
 
 Reply ChapterService::Start(const RequestInfo& req, int chapterId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
-    if (!player)
-        return reply;
-    const auto& story = app_.Story();
-    const story::Chapter* c = story.FindChapter(chapterId);
-    if (!c) {
-        Refuse(reply, req, 400, "CHAPTER_NOT_FOUND");
-        return reply;
-    }
-    auto progress = ProgressStore::Get(s, player->avatar.id, chapterId);
-    // A chapter already under way was unlocked when it began (or by the development route).
-    const auto* parent = story.PreviousChapter(chapterId);
-    if (parent && !(progress && !progress->completed)) {
-        auto pp = ProgressStore::Get(s, player->avatar.id, parent->id);
-        if (!pp || !pp->everCompleted) {
-            Refuse(reply, req, 400, "CHAPTER_LOCKED");
+    StepSource source;
+    {
+        auto [s, player] = SessionGuard::Begin(app_, req, reply);
+        if (!player)
+            return reply;
+        const auto& story = app_.Story();
+        const story::Chapter* c = story.FindChapter(chapterId);
+        if (!c) {
+            Refuse(reply, req, 400, "CHAPTER_NOT_FOUND");
             return reply;
         }
-    }
-    Avatar& avatar = player->avatar;
-    if (progress && progress->completed) {
-        Refuse(reply, req, 400, "CHAPTER_ALREADY_COMPLETED");
-        return reply;
-    }
-    if (!progress) {
+        auto progress = ProgressStore::Get(s, player->avatar.id, chapterId);
+        // A chapter already under way was unlocked when it began (or by the development route).
+        const auto* parent = story.PreviousChapter(chapterId);
+        if (parent && !(progress && !progress->completed)) {
+            auto pp = ProgressStore::Get(s, player->avatar.id, parent->id);
+            if (!pp || !pp->everCompleted) {
+                Refuse(reply, req, 400, "CHAPTER_LOCKED");
+                return reply;
+            }
+        }
+        Avatar& avatar = player->avatar;
+        if (progress && progress->completed) {
+            Refuse(reply, req, 400, "CHAPTER_ALREADY_COMPLETED");
+            return reply;
+        }
         auto vars = ProgressStore::Variables(s, avatar.id);
-        ProgressStore::KeepChapterStart(s, avatar.id, chapterId, c->writes, vars);
         std::set<std::string> changed;
-        int first = story::StoryState::Arrive(*c, 0, vars, changed);
-        if (first < 0) {
+        if (!progress) {
+            ProgressStore::KeepChapterStart(s, avatar.id, chapterId, c->writes, vars);
+            int first = story::StoryState::Arrive(*c, 0, vars, changed);
+            if (first < 0) {
+                Refuse(reply, req, 500, "SERVER_ERROR");
+                return reply;
+            }
+            const auto& firstStep = c->steps[static_cast<size_t>(first)];
+            if (!EnergyRules::Pay(avatar, c->price + firstStep.cost)) {
+                NotEnoughEnergy(reply, req);
+                return reply;
+            }
+            progress = Progress {};
+            progress->chapterId = chapterId;
+            progress->startedAt = app_.Clock().Now();
+            MoveTo(*c, *progress, first);
+            if (!firstStep.image.empty())
+                ProgressStore::UnlockPicture(s, avatar.id, firstStep.image, chapterId, app_.Clock().Now());
+        } else {
+            Locate(avatar.id, *c, *progress, vars, changed, true);
+        }
+        SaveVariables(s, avatar.id, vars, changed);
+        avatar.chapterId = chapterId;
+        ProgressStore::Save(s, avatar.id, *progress);
+        AccountStore::SaveAvatar(s, avatar);
+        source = Source(s, *player, req, *c, *progress, &vars, nullptr, app_.Clock().Now());
+        if (!s.Commit()) {
             Refuse(reply, req, 500, "SERVER_ERROR");
             return reply;
         }
-        const auto& firstStep = c->steps[static_cast<size_t>(first)];
-        if (!EnergyRules::Pay(avatar, c->price + firstStep.cost)) {
-            NotEnoughEnergy(reply, req);
-            return reply;
-        }
-        SaveVariables(s, avatar.id, vars, changed);
-        progress = Progress {};
-        progress->chapterId = chapterId;
-        progress->startedAt = app_.Clock().Now();
-        MoveTo(*c, *progress, first);
-        if (!firstStep.image.empty())
-            ProgressStore::UnlockPicture(s, avatar.id, firstStep.image, chapterId, app_.Clock().Now());
-    } else {
-        Locate(s, avatar.id, *c, *progress);
+        reply.avatar = avatar;
     }
-    avatar.chapterId = chapterId;
-    ProgressStore::Save(s, avatar.id, *progress);
-    AccountStore::SaveAvatar(s, avatar);
-    reply.payload = StepPayload(s, *player, req, *c, *progress);
-    if (!s.Commit()) {
-        Refuse(reply, req, 500, "SERVER_ERROR");
-        reply.payload = nullptr;
-        return reply;
-    }
-    reply.avatar = avatar;
+    // Rendered after the commit: on SQLite every writer waits for the transaction.
+    reply.payloadText = Render(req, source);
     return reply;
 }
 
 Reply ChapterService::Restart(const RequestInfo& req, int chapterId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
-    if (!player)
-        return reply;
-    // A retried restart whose reply was lost is answered again, not charged again.
-    const std::string scope = "restart:" + std::to_string(chapterId);
-    if (auto replay = ReplayStore::Find(s, player->avatar.id, scope, req.idempotencyKey)) {
-        s.Commit();
-        return *replay;
+    StepSource source;
+    {
+        auto [s, player] = SessionGuard::Begin(app_, req, reply);
+        if (!player)
+            return reply;
+        // A retried restart whose reply was lost is answered again, not charged again.
+        const std::string scope = "restart:" + std::to_string(chapterId);
+        if (auto replay = ReplayStore::Find(s, player->avatar.id, scope, req.idempotencyKey)) {
+            s.Commit();
+            return *replay;
+        }
+        const story::Chapter* c = app_.Story().FindChapter(chapterId);
+        if (!c) {
+            Refuse(reply, req, 400, "CHAPTER_NOT_FOUND");
+            return reply;
+        }
+        auto progress = ProgressStore::Get(s, player->avatar.id, chapterId);
+        if (!progress || !progress->everCompleted) {
+            Refuse(reply, req, 400, "CHAPTER_NOT_COMPLETED");
+            return reply;
+        }
+        Avatar& avatar = player->avatar;
+        // A replay begins from the chapter's own start: the variables it changes
+        // go back to what they were when the player first began it.
+        ProgressStore::RestoreChapterStart(s, avatar.id, chapterId);
+        auto vars = ProgressStore::Variables(s, avatar.id);
+        std::set<std::string> changed;
+        int first = story::StoryState::Arrive(*c, 0, vars, changed);
+        if (first < 0) {
+            Refuse(reply, req, 500, "SERVER_ERROR");
+            return reply;
+        }
+        if (!EnergyRules::Pay(avatar, c->restartPrice + c->steps[static_cast<size_t>(first)].cost)) {
+            NotEnoughEnergy(reply, req);
+            return reply;
+        }
+        SaveVariables(s, avatar.id, vars, changed);
+        progress->stepName.clear();
+        progress->trail.clear();
+        MoveTo(*c, *progress, first);
+        progress->completed = false;
+        progress->rewardPending = false;
+        progress->startedAt = app_.Clock().Now();
+        progress->completedAt = 0;
+        avatar.chapterId = chapterId;
+        ProgressStore::ClearSms(s, avatar.id, chapterId);
+        ProgressStore::Save(s, avatar.id, *progress);
+        AccountStore::SaveAvatar(s, avatar);
+        source = Source(s, *player, req, *c, *progress, &vars, nullptr, app_.Clock().Now());
+        reply.avatar = avatar;
+        // The stored reply holds the document; without a key it is rendered after the commit.
+        if (!req.idempotencyKey.empty()) {
+            reply.payloadText = Render(req, source);
+            ReplayStore::Save(s, avatar.id, scope, req.idempotencyKey, reply, app_.Clock().Now());
+        }
+        if (!s.Commit()) {
+            Refuse(reply, req, 500, "SERVER_ERROR");
+            reply.payloadText.clear();
+            reply.avatar.reset();
+            return reply;
+        }
     }
-    const story::Chapter* c = app_.Story().FindChapter(chapterId);
-    if (!c) {
-        Refuse(reply, req, 400, "CHAPTER_NOT_FOUND");
-        return reply;
-    }
-    auto progress = ProgressStore::Get(s, player->avatar.id, chapterId);
-    if (!progress || !progress->everCompleted) {
-        Refuse(reply, req, 400, "CHAPTER_NOT_COMPLETED");
-        return reply;
-    }
-    Avatar& avatar = player->avatar;
-    // A replay begins from the chapter's own start: the variables it changes
-    // go back to what they were when the player first began it.
-    ProgressStore::RestoreChapterStart(s, avatar.id, chapterId);
-    auto vars = ProgressStore::Variables(s, avatar.id);
-    std::set<std::string> changed;
-    int first = story::StoryState::Arrive(*c, 0, vars, changed);
-    if (first < 0) {
-        Refuse(reply, req, 500, "SERVER_ERROR");
-        return reply;
-    }
-    if (!EnergyRules::Pay(avatar, c->restartPrice + c->steps[static_cast<size_t>(first)].cost)) {
-        NotEnoughEnergy(reply, req);
-        return reply;
-    }
-    SaveVariables(s, avatar.id, vars, changed);
-    progress->stepName.clear();
-    progress->trail.clear();
-    MoveTo(*c, *progress, first);
-    progress->completed = false;
-    progress->rewardPending = false;
-    progress->startedAt = app_.Clock().Now();
-    progress->completedAt = 0;
-    avatar.chapterId = chapterId;
-    ProgressStore::ClearSms(s, avatar.id, chapterId);
-    ProgressStore::Save(s, avatar.id, *progress);
-    AccountStore::SaveAvatar(s, avatar);
-    reply.payload = StepPayload(s, *player, req, *c, *progress);
-    reply.avatar = avatar;
-    ReplayStore::Save(s, avatar.id, scope, req.idempotencyKey, reply, app_.Clock().Now());
-    if (!s.Commit()) {
-        Refuse(reply, req, 500, "SERVER_ERROR");
-        reply.payload = nullptr;
-        reply.avatar.reset();
-        return reply;
-    }
+    if (reply.payloadText.empty())
+        reply.payloadText = Render(req, source);
     return reply;
 }
 
-Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optional<std::string>& typed)
+bool ChapterService::PlanAnswer(db::Connection::Session& s, const Player& p, const RequestInfo& req, int value,
+    const std::optional<std::string>& typed, std::int64_t now, bool log, AnswerPlan& plan, Reply& reply) const
 {
-    Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
-    if (!player)
-        return reply;
-    Avatar& avatar = player->avatar;
-    // A resend of an answer whose reply the client never heard: same reply, story not advanced.
-    if (auto replay = ReplayStore::Find(s, avatar.id, "answer", req.idempotencyKey)) {
-        s.Commit();
-        return *replay;
-    }
+    plan.before = p.avatar;
+    plan.avatar = p.avatar;
+    Avatar& avatar = plan.avatar;
     const story::Chapter* c = app_.Story().FindChapter(avatar.chapterId);
     auto progress = c ? ProgressStore::Get(s, avatar.id, c->id) : std::nullopt;
     if (!c || !progress) {
         Refuse(reply, req, 400, "NO_CHAPTER_IN_PROGRESS");
-        return reply;
+        return false;
     }
-    Locate(s, avatar.id, *c, *progress);
-    const story::Step& step = c->steps[static_cast<size_t>(progress->step)];
-    if (progress->completed || step.kind == StepKind::End) {
+    plan.chapter = c;
+    plan.progress = std::move(*progress);
+    plan.vars = ProgressStore::Variables(s, avatar.id);
+    auto& vars = plan.vars;
+    auto& changed = plan.changed;
+    Locate(avatar.id, *c, plan.progress, vars, changed, log);
+    const story::Step& step = c->steps[static_cast<size_t>(plan.progress.step)];
+    if (plan.progress.completed || step.kind == StepKind::End) {
         // Answering the last step again only repeats the end of the chapter.
-        ProgressStore::Save(s, avatar.id, *progress);
-        reply.payload = StepPayload(s, *player, req, *c, *progress);
-        s.Commit();
-        return reply;
+        plan.repeatEnd = true;
+        plan.source = Source(s, p, req, *c, plan.progress, &vars, nullptr, now);
+        return true;
     }
 
     int target = step.next;
     int price = 0;
     int option = -1;
     std::string cleaned;
-    auto vars = ProgressStore::Variables(s, avatar.id);
-    std::set<std::string> changed;
     if (step.kind == StepKind::Choice) {
         // `value` counts the options offered, which leave out those whose condition fails.
         auto offered = story::StoryState::OfferedOptions(step, vars);
         if (value < 1 || static_cast<size_t>(value) > offered.size()) {
             Refuse(reply, req, 400, "INVALID_ANSWER");
-            return reply;
+            return false;
         }
         option = offered[static_cast<size_t>(value - 1)];
         target = step.options[static_cast<size_t>(option)].target;
@@ -378,70 +386,157 @@ Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optio
     } else if (step.kind == StepKind::Input) {
         if (!typed) {
             Refuse(reply, req, 400, "INPUT_REQUIRED");
-            return reply;
+            return false;
         }
         if (!ValidTypedText(*typed, cleaned)) {
             Refuse(reply, req, 400, "INPUT_INVALID");
-            return reply;
+            return false;
         }
-    }
-    if (step.kind == StepKind::Input) {
         vars[step.inputVariable] = cleaned;
         changed.insert(step.inputVariable);
     }
     target = story::StoryState::Arrive(*c, target, vars, changed);
     if (target < 0) {
         Refuse(reply, req, 500, "SERVER_ERROR");
-        return reply;
+        return false;
     }
     const story::Step& nextStep = c->steps[static_cast<size_t>(target)];
     if (!EnergyRules::Pay(avatar, price + nextStep.cost)) {
         NotEnoughEnergy(reply, req);
-        return reply;
+        return false;
     }
-    const std::int64_t now = app_.Clock().Now();
-    SaveVariables(s, avatar.id, vars, changed);
     if (step.mode == story::PhoneMode::Sms &&
         (step.kind == StepKind::Npc || step.kind == StepKind::Me || step.kind == StepKind::Choice || step.kind == StepKind::Input)) {
-        int npc = app_.Story().characters.at(step.modeCharacter).npcId;
-        ProgressStore::AddSms(s, avatar.id, npc, {c->id, step.index, step.name, option, cleaned}, now);
+        plan.smsNpc = app_.Story().characters.at(step.modeCharacter).npcId;
+        plan.sms = {c->id, step.index, step.name, option, cleaned};
     }
-    if (!nextStep.image.empty())
-        ProgressStore::UnlockPicture(s, avatar.id, nextStep.image, c->id, now);
-    MoveTo(*c, *progress, target);
+    plan.picture = nextStep.image;
+    MoveTo(*c, plan.progress, target);
+    std::map<int, Progress> all;
     if (nextStep.kind == StepKind::End) {
-        progress->completed = true;
-        progress->everCompleted = true;
-        progress->rewardPending = true;
-        progress->completedAt = now;
-        ProgressStore::ClearPendingRewards(s, avatar.id);
+        plan.completes = true;
+        plan.progress.completed = true;
+        plan.progress.everCompleted = true;
+        plan.progress.rewardPending = true;
+        plan.progress.completedAt = now;
         // The home screen offers the chapter that comes next; at the end of
         // the story it stays on the last one.
         if (const auto* n = app_.Story().NextChapter(c->id))
             avatar.chapterId = n->id;
+        // The next chapter's record sees this one finished, as it will be once saved.
+        all = ProgressStore::All(s, avatar.id);
+        all[c->id] = plan.progress;
     }
-    ProgressStore::Save(s, avatar.id, *progress);
-    AccountStore::SaveAvatar(s, avatar);
-    reply.payload = StepPayload(s, *player, req, *c, *progress);
-    reply.avatar = avatar;
-    // Kept in the same transaction as the step it answers, so a stored reply always
-    // matches the story's state.
-    ReplayStore::Save(s, avatar.id, "answer", req.idempotencyKey, reply, now);
-    if (!s.Commit()) {
-        Refuse(reply, req, 500, "SERVER_ERROR");
-        reply.payload = nullptr;
-        reply.avatar.reset();
-        return reply;
+    plan.source = Source(s, Player {p.user, avatar}, req, *c, plan.progress, &vars, plan.completes ? &all : nullptr, now);
+    return true;
+}
+
+void ChapterService::ApplyAnswer(db::Connection::Session& s, const AnswerPlan& plan, std::int64_t now) const
+{
+    const std::int64_t avatarId = plan.avatar.id;
+    SaveVariables(s, avatarId, plan.vars, plan.changed);
+    if (plan.repeatEnd) {
+        ProgressStore::Save(s, avatarId, plan.progress);
+        return;
     }
+    if (plan.smsNpc >= 0)
+        ProgressStore::AddSms(s, avatarId, plan.smsNpc, plan.sms, now);
+    if (!plan.picture.empty())
+        ProgressStore::UnlockPicture(s, avatarId, plan.picture, plan.chapter->id, now);
+    if (plan.completes)
+        ProgressStore::ClearPendingRewards(s, avatarId);
+    ProgressStore::Save(s, avatarId, plan.progress);
+    // Most steps are free and stay in the chapter: the avatar's row is left as it is.
+    if (!(plan.avatar == plan.before))
+        AccountStore::SaveAvatar(s, plan.avatar);
+}
+
+std::optional<ChapterService::PreparedAnswer> ChapterService::PrepareAnswer(
+    const RequestInfo& req, int value, const std::optional<std::string>& typed, std::int64_t now) const
+{
+    // Reads only, outside any write transaction: other players' answers go on meanwhile.
+    auto s = app_.Database().Lock();
+    auto player = SessionGuard::Peek(app_, s, req);
+    if (!player || ReplayStore::Find(s, player->avatar.id, "answer", req.idempotencyKey))
+        return std::nullopt;
+    AnswerPlan plan;
+    Reply refused;
+    if (!PlanAnswer(s, *player, req, value, typed, now, false, plan, refused) || plan.repeatEnd)
+        return std::nullopt;
+    PreparedAnswer prepared;
+    prepared.avatar = plan.avatar;
+    prepared.source = std::move(plan.source);
+    Reply reply;
+    reply.avatar = prepared.avatar;
+    reply.payloadText = Render(req, prepared.source);
+    prepared.replayText = ReplayStore::Serialize(reply);
+    prepared.payload = std::move(reply.payloadText);
+    return prepared;
+}
+
+Reply ChapterService::Answer(const RequestInfo& req, int value, const std::optional<std::string>& typed)
+{
+    const std::int64_t now = app_.Clock().Now();
+    // The reply kept under an idempotency key holds the step document, so that
+    // document is made before the write transaction (on SQLite every writer
+    // waits for it), from the state as read then. The transaction works the
+    // answer out again and uses it only when it comes to the same document.
+    return Answer(req, value, typed, now, req.idempotencyKey.empty() ? std::nullopt : PrepareAnswer(req, value, typed, now));
+}
+
+Reply ChapterService::Answer(
+    const RequestInfo& req, int value, const std::optional<std::string>& typed, std::int64_t now, std::optional<PreparedAnswer> prepared)
+{
+    Reply reply;
+    StepSource source;
+    {
+        auto [s, player] = SessionGuard::Begin(app_, req, reply);
+        if (!player)
+            return reply;
+        // A resend of an answer whose reply the client never heard: same reply, story not advanced.
+        if (auto replay = ReplayStore::Find(s, player->avatar.id, "answer", req.idempotencyKey)) {
+            s.Commit();
+            return *replay;
+        }
+        AnswerPlan plan;
+        if (!PlanAnswer(s, *player, req, value, typed, now, true, plan, reply))
+            return reply;
+        ApplyAnswer(s, plan, now);
+        source = std::move(plan.source);
+        if (plan.repeatEnd) {
+            s.Commit();
+        } else {
+            reply.avatar = plan.avatar;
+            if (!req.idempotencyKey.empty()) {
+                // Kept in the same transaction as the step it answers, so a stored reply always
+                // matches the story's state.
+                std::string text;
+                if (prepared && prepared->avatar == plan.avatar && prepared->source == source) {
+                    reply.payloadText = std::move(prepared->payload);
+                    text = std::move(prepared->replayText);
+                } else {
+                    reply.payloadText = Render(req, source);
+                    text = ReplayStore::Serialize(reply);
+                }
+                ReplayStore::SaveText(s, plan.avatar.id, "answer", req.idempotencyKey, text, now);
+            }
+            if (!s.Commit()) {
+                Refuse(reply, req, 500, "SERVER_ERROR");
+                reply.payloadText.clear();
+                reply.avatar.reset();
+                return reply;
+            }
+        }
+    }
+    if (reply.payloadText.empty())
+        reply.payloadText = Render(req, source);
     return reply;
 }
 
 Reply ChapterService::Assets(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     const auto& story = app_.Story();
@@ -483,9 +578,7 @@ Reply ChapterService::Assets(const RequestInfo& req)
 Reply ChapterService::Sms(const RequestInfo& req, int npcId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     const auto& story = app_.Story();
@@ -541,9 +634,7 @@ Reply ChapterService::Sms(const RequestInfo& req, int npcId)
 Reply ChapterService::ChapterReward(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     // A retried grant gets the reply of the one that went through, not "no reward".
@@ -585,9 +676,7 @@ namespace quillora::server::game {
 Reply ChapterService::StartFrom(const RequestInfo& req, int chapterId, const std::string& label, const json& variables)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     const story::Chapter* c = app_.Story().FindChapter(chapterId);
@@ -655,13 +744,13 @@ Reply ChapterService::StartFrom(const RequestInfo& req, int chapterId, const std
     avatar.chapterId = chapterId;
     ProgressStore::Save(s, avatar.id, p);
     AccountStore::SaveAvatar(s, avatar);
-    reply.payload = StepPayload(s, *player, req, *c, p);
+    const StepSource source = Source(s, *player, req, *c, p, &vars, nullptr, app_.Clock().Now());
     if (!s.Commit()) {
         Refuse(reply, req, 500, "SERVER_ERROR");
-        reply.payload = nullptr;
         return reply;
     }
     reply.avatar = avatar;
+    reply.payloadText = Render(req, source);
     std::clog << "development start: avatar " << avatar.id << " at chapter " << chapterId << (label.empty() ? "" : " @" + label) << "\n";
     return reply;
 }

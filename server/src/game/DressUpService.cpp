@@ -22,6 +22,22 @@ void DressUpService::Refuse(Reply& reply, const RequestInfo& req, int status, co
     reply.errors.push_back(app_.Messages().Get(key, req.language));
 }
 
+bool DressUpService::Charge(Reply& reply, const RequestInfo& req, Avatar& avatar, DressUpCatalogue::Currency currency, int price) const
+{
+    const bool coins = currency == DressUpCatalogue::Currency::Coins;
+    bool paid = false;
+    if (coins) {
+        paid = avatar.coins >= price;
+        if (paid)
+            avatar.coins -= price;
+    } else {
+        paid = EnergyRules::Pay(avatar, price);
+    }
+    if (!paid)
+        Refuse(reply, req, 400, coins ? "NOT_ENOUGH_COINS" : "NOT_ENOUGH_ENERGY");
+    return paid;
+}
+
 bool DressUpService::Unavailable(Reply& reply, const RequestInfo& req) const
 {
     if (catalogue_.Loaded())
@@ -78,8 +94,7 @@ Reply DressUpService::Shop(const RequestInfo& req)
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Read(app_, req, reply);
     if (!player)
         return reply;
     std::set<int> owned = OwnedIds(s, player->avatar.id);
@@ -97,8 +112,7 @@ Reply DressUpService::Categories(const RequestInfo& req)
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    if (!SessionGuard::Authenticate(app_, s, req, reply))
+    if (!SessionGuard::Read(app_, req, reply).player)
         return reply;
     json bodies = json::array(), clothes = json::array();
     for (const auto& c : catalogue_.Categories())
@@ -112,8 +126,7 @@ Reply DressUpService::Owned(const RequestInfo& req)
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Read(app_, req, reply);
     if (!player)
         return reply;
     json dressing = json::array();
@@ -129,8 +142,7 @@ Reply DressUpService::Current(const RequestInfo& req)
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Read(app_, req, reply);
     if (!player)
         return reply;
     std::vector<int> bodies, clothes;
@@ -149,9 +161,7 @@ Reply DressUpService::Buy(const RequestInfo& req, int itemId, bool rewardVideo)
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     Avatar avatar = player->avatar;
@@ -173,16 +183,8 @@ Reply DressUpService::Buy(const RequestInfo& req, int itemId, bool rewardVideo)
         }
         price = catalogue_.DiscountedPrice(price);
     }
-    if (item->currency == DressUpCatalogue::Currency::Coins) {
-        if (avatar.coins < price) {
-            Refuse(reply, req, 400, "NOT_ENOUGH_COINS");
-            return reply;
-        }
-        avatar.coins -= price;
-    } else if (!EnergyRules::Pay(avatar, price)) {
-        Refuse(reply, req, 400, "NOT_ENOUGH_ENERGY");
+    if (!Charge(reply, req, avatar, item->currency, price))
         return reply;
-    }
     if (!DressUpStore::AddOwned(s, avatar.id, item->id, price, DressUpCatalogue::CurrencyName(item->currency), now)) {
         Refuse(reply, req, 409, "ITEM_ALREADY_OWNED");
         return reply;
@@ -202,9 +204,7 @@ Reply DressUpService::Save(const RequestInfo& req, const std::vector<int>& bodie
     Reply reply;
     if (Unavailable(reply, req))
         return reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (bodies.size() + dressup.size() > MAX_OUTFIT_ITEMS) {

@@ -35,6 +35,8 @@ public:
 
 private:
     void Refuse(Reply& reply, const RequestInfo& req, int status, const char* key) const;
+    // Takes `price` in coins or energy; false with the refusal in `reply` when the avatar cannot pay.
+    bool Charge(Reply& reply, const RequestInfo& req, Avatar& avatar, DressUpCatalogue::Currency currency, int price) const;
     bool Unavailable(Reply& reply, const RequestInfo& req) const;
     nlohmann::json ItemRecord(const RequestInfo& req, const DressUpCatalogue::Item& item) const;
     nlohmann::json Media(const RequestInfo& req, const DressUpCatalogue::Item& item) const;

@@ -38,9 +38,7 @@ int PromoteService::InstallReward() const
 Reply PromoteService::IncentiveGame(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     const bool claimed = RewardStore::IncentiveClaimed(s, player->avatar.id, GAME_ID);
@@ -56,9 +54,7 @@ Reply PromoteService::IncentiveGame(const RequestInfo& req)
 Reply PromoteService::ClaimIncentive(const RequestInfo& req, int gameId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (gameId != GAME_ID) {
@@ -91,10 +87,9 @@ Reply PromoteService::PromoteDetails(const RequestInfo& req)
     Reply reply;
     if (!req.token.empty()) {
         // A signed-in caller also gets its session block; a stale token is not an error here.
-        auto s = app_.Database().Lock();
-        s.Begin();
         Reply probe;
-        if (auto player = SessionGuard::Authenticate(app_, s, req, probe))
+        auto [s, player] = SessionGuard::Begin(app_, req, probe);
+        if (player)
             reply.avatar = player->avatar;
         s.Commit();
     }
@@ -109,9 +104,7 @@ Reply PromoteService::PromoteDetails(const RequestInfo& req)
 Reply PromoteService::PromoteVideo(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     s.Commit();

@@ -28,6 +28,8 @@ struct Avatar {
     int coins = 0;
     int chapterId = 0;
     std::int64_t refillDay = 0;
+
+    bool operator==(const Avatar&) const = default;
 };
 
 struct Progress {
@@ -40,6 +42,8 @@ struct Progress {
     bool rewardPending = false;
     std::int64_t startedAt = 0;
     std::int64_t completedAt = 0;
+
+    bool operator==(const Progress&) const = default;
 };
 
 } // namespace quillora::server::game

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/JsonText.h"
+
 namespace quillora::server::game {
 
 using nlohmann::json;
@@ -68,8 +70,23 @@ std::optional<Reply> ReplayStore::Find(db::Connection::Session& s, std::int64_t 
     return FromJson(q.Text(0));
 }
 
+std::string ReplayStore::Serialize(const Reply& reply)
+{
+    if (!reply.payloadText.empty())
+        return util::DumpWithMember(ToJson(reply), "payload", reply.payloadText);
+    return util::Dump(ToJson(reply));
+}
+
 bool ReplayStore::Save(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key,
     const Reply& reply, std::int64_t now)
+{
+    if (key.empty())
+        return true;
+    return SaveText(s, avatarId, scope, key, Serialize(reply), now);
+}
+
+bool ReplayStore::SaveText(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key,
+    const std::string& reply, std::int64_t now)
 {
     if (key.empty())
         return true;
@@ -78,7 +95,7 @@ bool ReplayStore::Save(db::Connection::Session& s, std::int64_t avatarId, const 
                   .Bind(1, avatarId)
                   .Bind(2, scope)
                   .Bind(3, key)
-                  .Bind(4, ToJson(reply).dump(-1, ' ', false, json::error_handler_t::replace))
+                  .Bind(4, reply)
                   .Bind(5, now)
                   .Run();
     s.Prepare("DELETE FROM request_replays WHERE avatar_id = ? AND created_at < ?")

@@ -34,6 +34,11 @@ public:
     // Stores the reply (nothing for an empty key) and forgets keys past the retention.
     static bool Save(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key,
         const Reply& reply, std::int64_t now);
+    // The same with the reply already written by Serialize, which may run
+    // before the transaction so that writers wait less.
+    static bool SaveText(db::Connection::Session& s, std::int64_t avatarId, const std::string& scope, const std::string& key,
+        const std::string& reply, std::int64_t now);
+    static std::string Serialize(const Reply& reply);
 };
 
 } // namespace quillora::server::game

@@ -25,6 +25,7 @@ struct Reply {
     bool logout = false; // the session is over
     std::optional<Avatar> avatar; // fills the session block
     nlohmann::json payload; // null: no payload member
+    std::string payloadText; // or the payload already serialised (a step document), used when not empty
     std::string code; // machine-readable reason, copied into payload.code of sign-ins
 
     bool Ok() const { return errors.empty() && !logout; }

@@ -47,6 +47,32 @@ void RewardService::Refuse(Reply& reply, const RequestInfo& req, int status, con
     reply.errors.push_back(app_.Messages().Get(key, req.language));
 }
 
+bool RewardService::Own(Reply& reply, const RequestInfo& req, const Avatar& avatar, std::int64_t avatarId) const
+{
+    if (avatar.id == avatarId)
+        return true;
+    Refuse(reply, req, 403, "NOT_YOUR_AVATAR");
+    return false;
+}
+
+bool RewardService::Grant(db::Connection::Session& s, Reply& reply, const RequestInfo& req, Avatar& avatar, const char* placement,
+    std::int64_t now, const std::function<void(Avatar&)>& grant) const
+{
+    if (placement && !RewardedGrantStore::Consume(s, avatar.id, placement, now, RewardRules::GRANT_LIFETIME)) {
+        Refuse(reply, req, 400, "NO_VIDEO_WATCHED");
+        return false;
+    }
+    grant(avatar); // may go above the daily ceiling: the ceiling only limits the daily refill
+    AccountStore::SaveAvatar(s, avatar);
+    if (!s.Commit()) {
+        reply.avatar.reset();
+        Refuse(reply, req, 500, "SERVER_ERROR");
+        return false;
+    }
+    reply.avatar = avatar;
+    return true;
+}
+
 json RewardService::OpenPayload(int energy, int reward, const Avatar& avatar)
 {
     return {{"opened", "true"}, {"energy", energy}, {"reward", reward}, {"items", json::array()}, {"avatar", AvatarJson(avatar)}};
@@ -55,15 +81,11 @@ json RewardService::OpenPayload(int energy, int reward, const Avatar& avatar)
 Reply RewardService::Calendar(const RequestInfo& req, std::int64_t avatarId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
-    if (player->avatar.id != avatarId) {
-        Refuse(reply, req, 403, "NOT_YOUR_AVATAR");
+    if (!Own(reply, req, player->avatar, avatarId))
         return reply;
-    }
     const std::int64_t now = app_.Clock().Now();
     const std::int64_t today = RewardRules::DayOf(now);
     const auto stored = RewardStore::CalendarOf(s, avatarId);
@@ -92,25 +114,17 @@ Reply RewardService::Calendar(const RequestInfo& req, std::int64_t avatarId)
 Reply RewardService::ClaimCalendar(const RequestInfo& req, std::int64_t avatarId, bool withVideo)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     Avatar& avatar = player->avatar;
-    if (avatar.id != avatarId) {
-        Refuse(reply, req, 403, "NOT_YOUR_AVATAR");
+    if (!Own(reply, req, avatar, avatarId))
         return reply;
-    }
     const std::int64_t now = app_.Clock().Now();
     const std::int64_t today = RewardRules::DayOf(now);
     auto calendar = RewardStore::CalendarOf(s, avatar.id);
     if (calendar.lastDay == today) {
         Refuse(reply, req, 400, "DAILY_REWARD_ALREADY_CLAIMED");
-        return reply;
-    }
-    if (withVideo && !RewardedGrantStore::Consume(s, avatar.id, PLACEMENT_CALENDAR, now, RewardRules::GRANT_LIFETIME)) {
-        Refuse(reply, req, 400, "NO_VIDEO_WATCHED");
         return reply;
     }
     const int index = ClaimedInCycle(calendar, today) % RewardRules::CALENDAR_DAYS;
@@ -119,15 +133,11 @@ Reply RewardService::ClaimCalendar(const RequestInfo& req, std::int64_t avatarId
         energy *= RewardRules::CALENDAR_VIDEO_FACTOR;
     calendar.streak = index + 1;
     calendar.lastDay = today;
-    avatar.energyDaily += energy; // may go above the ceiling: the ceiling only limits the daily refill
-    RewardStore::SaveCalendar(s, avatar.id, calendar, now);
-    AccountStore::SaveAvatar(s, avatar);
-    if (!s.Commit()) {
-        reply.avatar.reset();
-        Refuse(reply, req, 500, "SERVER_ERROR");
+    if (!Grant(s, reply, req, avatar, withVideo ? PLACEMENT_CALENDAR : nullptr, now, [&](Avatar& a) {
+            a.energyDaily += energy;
+            RewardStore::SaveCalendar(s, a.id, calendar, now);
+        }))
         return reply;
-    }
-    reply.avatar = avatar;
     reply.payload = OpenPayload(energy, 0, avatar);
     return reply;
 }
@@ -135,9 +145,7 @@ Reply RewardService::ClaimCalendar(const RequestInfo& req, std::int64_t avatarId
 Reply RewardService::FreePaList(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     const int opened = RewardStore::FreePaOpened(s, player->avatar.id, RewardRules::DayOf(app_.Clock().Now()));
@@ -153,9 +161,7 @@ Reply RewardService::FreePaList(const RequestInfo& req)
 Reply RewardService::CollectFreePa(const RequestInfo& req)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     Avatar& avatar = player->avatar;
@@ -166,20 +172,12 @@ Reply RewardService::CollectFreePa(const RequestInfo& req)
         Refuse(reply, req, 400, "NO_FREE_PA_LEFT");
         return reply;
     }
-    if (!RewardedGrantStore::Consume(s, avatar.id, PLACEMENT_FREE_PA, now, RewardRules::GRANT_LIFETIME)) {
-        Refuse(reply, req, 400, "NO_VIDEO_WATCHED");
-        return reply;
-    }
     const int reward = RewardRules::FREE_PA_PACKS[static_cast<size_t>(opened)];
-    avatar.energyDaily += reward;
-    RewardStore::SaveFreePaOpened(s, avatar.id, today, opened + 1);
-    AccountStore::SaveAvatar(s, avatar);
-    if (!s.Commit()) {
-        reply.avatar.reset();
-        Refuse(reply, req, 500, "SERVER_ERROR");
+    if (!Grant(s, reply, req, avatar, PLACEMENT_FREE_PA, now, [&](Avatar& a) {
+            a.energyDaily += reward;
+            RewardStore::SaveFreePaOpened(s, a.id, today, opened + 1);
+        }))
         return reply;
-    }
-    reply.avatar = avatar;
     reply.payload = OpenPayload(0, reward, avatar);
     return reply;
 }
@@ -187,34 +185,22 @@ Reply RewardService::CollectFreePa(const RequestInfo& req)
 Reply RewardService::OpenCoinsChest(const RequestInfo& req, std::int64_t avatarId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     Avatar& avatar = player->avatar;
-    if (avatar.id != avatarId) {
-        Refuse(reply, req, 403, "NOT_YOUR_AVATAR");
+    if (!Own(reply, req, avatar, avatarId))
         return reply;
-    }
     const std::int64_t now = app_.Clock().Now();
     if (RewardStore::CoinsChestNextAt(s, avatar.id) > now) {
         Refuse(reply, req, 400, "COINS_CHEST_NOT_READY");
         return reply;
     }
-    if (!RewardedGrantStore::Consume(s, avatar.id, PLACEMENT_COINS, now, RewardRules::GRANT_LIFETIME)) {
-        Refuse(reply, req, 400, "NO_VIDEO_WATCHED");
+    if (!Grant(s, reply, req, avatar, PLACEMENT_COINS, now, [&](Avatar& a) {
+            a.coins += RewardRules::COINS_CHEST_REWARD;
+            RewardStore::SaveCoinsChestNextAt(s, a.id, now + RewardRules::COINS_CHEST_COOLDOWN);
+        }))
         return reply;
-    }
-    avatar.coins += RewardRules::COINS_CHEST_REWARD;
-    RewardStore::SaveCoinsChestNextAt(s, avatar.id, now + RewardRules::COINS_CHEST_COOLDOWN);
-    AccountStore::SaveAvatar(s, avatar);
-    if (!s.Commit()) {
-        reply.avatar.reset();
-        Refuse(reply, req, 500, "SERVER_ERROR");
-        return reply;
-    }
-    reply.avatar = avatar;
     reply.payload = {{"reward", RewardRules::COINS_CHEST_REWARD}, {"timer", RewardRules::COINS_CHEST_COOLDOWN}, {"coins", avatar.coins}};
     return reply;
 }
@@ -226,9 +212,7 @@ Reply RewardService::CheckVideoGrant(const RequestInfo& req, const std::string& 
         Refuse(reply, req, 400, "BAD_REQUEST");
         return reply;
     }
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     const std::int64_t now = app_.Clock().Now();

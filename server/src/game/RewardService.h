@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <string>
 
 #include "app/ServerApp.h"
@@ -28,6 +30,13 @@ public:
 
 private:
     void Refuse(Reply& reply, const RequestInfo& req, int status, const char* key) const;
+    // Refuses (403) a call about another player's avatar.
+    bool Own(Reply& reply, const RequestInfo& req, const Avatar& avatar, std::int64_t avatarId) const;
+    // The end every claim shares: spends the video grant of `placement` (null:
+    // no video asked), lets `grant` add the reward to the avatar and save its
+    // own state, saves the avatar and commits; false with the refusal in `reply`.
+    bool Grant(db::Connection::Session& s, Reply& reply, const RequestInfo& req, Avatar& avatar, const char* placement, std::int64_t now,
+        const std::function<void(Avatar&)>& grant) const;
     static nlohmann::json OpenPayload(int energy, int reward, const Avatar& avatar);
 
     app::ServerApp& app_;

@@ -62,8 +62,7 @@ Reply SharedPictures::Upload(const RequestInfo& req, std::int64_t avatarId, cons
 {
     Reply reply;
     {
-        auto s = app_.Database().Lock();
-        auto player = SessionGuard::Authenticate(app_, s, req, reply);
+        auto [s, player] = SessionGuard::Read(app_, req, reply);
         if (!player)
             return reply;
         if (player->avatar.id != avatarId) {
@@ -86,9 +85,7 @@ Reply SharedPictures::Upload(const RequestInfo& req, std::int64_t avatarId, cons
         return reply;
     }
     const std::string id = NewId();
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     s.Prepare("INSERT INTO shared_pictures(id, avatar_id, data, created_at) VALUES (?, ?, ?, ?)")

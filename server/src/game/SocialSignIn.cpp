@@ -95,9 +95,7 @@ Reply SocialSignIn::Link(const RequestInfo& req, const std::string& accessToken,
         return reply;
     }
     const std::int64_t now = app_.Clock().Now();
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     auto profile = identity_.Verify(accessToken, now);

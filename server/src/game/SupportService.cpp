@@ -68,8 +68,7 @@ Reply SupportService::Faq(const RequestInfo& req) const
 Reply SupportService::Contact(const RequestInfo& req, const json& body)
 {
     Reply r;
-    auto s = app_.Database().Lock();
-    auto player = SessionGuard::Authenticate(app_, s, req, r);
+    auto [s, player] = SessionGuard::Read(app_, req, r);
     if (!player)
         return r;
     const bool contact = IntMember(body, "contact_category_id") == 1;
@@ -116,8 +115,7 @@ Reply SupportService::Contact(const RequestInfo& req, const json& body)
 Reply SupportService::Pictures(const RequestInfo& req)
 {
     Reply r;
-    auto s = app_.Database().Lock();
-    auto player = SessionGuard::Authenticate(app_, s, req, r);
+    auto [s, player] = SessionGuard::Read(app_, req, r);
     if (!player)
         return r;
     const auto unlockedList = ProgressStore::Pictures(s, player->avatar.id);
@@ -153,8 +151,7 @@ Reply SupportService::ClearCache(const RequestInfo& req)
     // Texts are rendered in the asked language at every request, so nothing per language is
     // kept for the avatar: the call only checks the session.
     Reply r;
-    auto s = app_.Database().Lock();
-    SessionGuard::Authenticate(app_, s, req, r);
+    SessionGuard::Read(app_, req, r);
     return r;
 }
 

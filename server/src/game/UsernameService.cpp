@@ -6,6 +6,7 @@
 #include "game/EnergyRules.h"
 #include "game/ReplayStore.h"
 #include "game/SessionGuard.h"
+#include "game/UsernameRules.h"
 
 namespace quillora::server::game {
 
@@ -13,15 +14,6 @@ using nlohmann::json;
 
 namespace {
 using util::Trim;
-constexpr size_t MAX_USERNAME = 30;
-
-bool PrintableName(const std::string& s)
-{
-    for (unsigned char c : s)
-        if (c < 0x20 || c == 0x7F || c == '<' || c == '>' || c == '{' || c == '}')
-            return false;
-    return true;
-}
 } // namespace
 
 void UsernameService::Refuse(Reply& reply, const RequestInfo& req, const char* key, int status) const
@@ -33,9 +25,7 @@ void UsernameService::Refuse(Reply& reply, const RequestInfo& req, const char* k
 Reply UsernameService::Get(const RequestInfo& req, std::int64_t avatarId)
 {
     Reply reply;
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (player->avatar.id != avatarId) {
@@ -55,9 +45,7 @@ Reply UsernameService::Change(const RequestInfo& req, std::int64_t avatarId, con
         Refuse(reply, req, "USERNAME_INVALID");
         return reply;
     }
-    auto s = app_.Database().Lock();
-    s.Begin();
-    auto player = SessionGuard::Authenticate(app_, s, req, reply);
+    auto [s, player] = SessionGuard::Begin(app_, req, reply);
     if (!player)
         return reply;
     if (player->avatar.id != avatarId) {

@@ -42,14 +42,9 @@ std::optional<int> ParseInt(const std::string& s)
     return v;
 }
 
-bool EndsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 bool IsReportPath(const std::string& path)
 {
-    return EndsWith(path, "/analytics/error/report");
+    return path.ends_with("/analytics/error/report");
 }
 
 } // namespace
@@ -71,7 +66,7 @@ ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
     front.bodyLimit = &ApiServer::BodyLimit;
     // Sign-in and sign-up wait on password hashing: they get their own threads.
     front.slowLane = [](const httplib::Request& req) {
-        return (req.method == "PUT" || req.method == "POST") && EndsWith(req.path, "/auth/basic");
+        return (req.method == "PUT" || req.method == "POST") && req.path.ends_with("/auth/basic");
     };
     front_ = std::make_unique<EventServer>(router_, std::move(front));
 }
@@ -152,6 +147,10 @@ void ApiServer::Send(httplib::Response& res, game::Reply reply) const
     if (reply.avatar)
         RequestObserver::NoteAvatar(reply.avatar->id);
     res.status = reply.status;
+    if (!reply.code.empty() && !reply.payloadText.empty()) {
+        reply.payload = json::parse(reply.payloadText, nullptr, false);
+        reply.payloadText.clear();
+    }
     if (!reply.code.empty() && reply.payload.is_object())
         reply.payload["code"] = reply.code;
     res.set_content(Envelope::Render(std::move(reply), app_.Config().SessionAds()), JSON_TYPE);

@@ -1,5 +1,7 @@
 #include "http/Envelope.h"
 
+#include "util/JsonText.h"
+
 namespace quillora::server::http {
 
 using nlohmann::json;
@@ -22,9 +24,11 @@ std::string Envelope::Render(game::Reply reply, const json& sessionAds)
         doc["session"] = Session(*reply.avatar, sessionAds);
     else if (reply.logout)
         doc["session"] = json {{"promote", false}, {"dailyRewards", false}, {"avatar", nullptr}, {"expired", true}, {"ads", sessionAds}};
+    if (!reply.payloadText.empty())
+        return util::DumpWithMember(doc, "payload", reply.payloadText);
     if (!reply.payload.is_null())
         doc["payload"] = std::move(reply.payload);
-    return doc.dump(-1, ' ', false, json::error_handler_t::replace);
+    return util::Dump(doc);
 }
 
 std::string Envelope::Error(const std::string& message)

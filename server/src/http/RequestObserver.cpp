@@ -15,10 +15,6 @@ struct Current {
 };
 thread_local Current t_current;
 
-bool EndsWith(const std::string& s, const std::string& tail)
-{
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 } // namespace
 
 void RequestObserver::NoteAvatar(std::int64_t avatarId)
@@ -41,13 +37,13 @@ void RequestObserver::Attach(Router& server, app::ServerApp& app)
         t_current.avatar = 0;
         app.Meters().Request(route, req.method, res.status, seconds, avatar);
         if (res.status == 200) {
-            if (req.method == "PUT" && EndsWith(route, "/chapters/current/answer"))
+            if (req.method == "PUT" && route.ends_with("/chapters/current/answer"))
                 app.Meters().Answer();
-            else if (req.method == "POST" && EndsWith(route, "/auth/guest"))
+            else if (req.method == "POST" && route.ends_with("/auth/guest"))
                 app.Meters().SignIn("guest");
-            else if (avatar && req.method == "PUT" && EndsWith(route, "/auth/basic"))
+            else if (avatar && req.method == "PUT" && route.ends_with("/auth/basic"))
                 app.Meters().SignIn("email");
-            else if (avatar && req.method == "POST" && EndsWith(route, "/auth/basic"))
+            else if (avatar && req.method == "POST" && route.ends_with("/auth/basic"))
                 app.Meters().SignIn("signup");
         }
         auto& log = app::Logger::Instance();

@@ -2,9 +2,25 @@
 
 namespace quillora::server::http {
 
+namespace {
+// The characters after the pattern's last operator; none when it has
+// alternatives (the tail would belong to one of them only).
+std::string LiteralTail(const std::string& pattern)
+{
+    if (pattern.find('|') != std::string::npos)
+        return {};
+    size_t last = pattern.find_last_of("\\^$.?*+()[]{}");
+    if (last == std::string::npos)
+        return pattern;
+    // After a backslash the next character is an escape such as \d, not itself.
+    size_t from = pattern[last] == '\\' ? last + 2 : last + 1;
+    return from >= pattern.size() ? std::string() : pattern.substr(from);
+}
+} // namespace
+
 Router& Router::Add(const char* method, const std::string& pattern, Handler handler)
 {
-    routes_.push_back({method, std::regex(pattern), std::move(handler)});
+    routes_.push_back({method, std::regex(pattern), std::move(handler), LiteralTail(pattern)});
     return *this;
 }
 
@@ -35,7 +51,7 @@ void Router::Dispatch(httplib::Request& req, httplib::Response& res) const
     const std::string& method = req.method == "HEAD" ? std::string("GET") : req.method;
     const Route* found = nullptr;
     for (const auto& route : routes_) {
-        if (route.method == method && std::regex_match(req.path, req.matches, route.pattern)) {
+        if (route.method == method && req.path.ends_with(route.tail) && std::regex_match(req.path, req.matches, route.pattern)) {
             found = &route;
             break;
         }

@@ -40,6 +40,9 @@ private:
         std::string method;
         std::regex pattern;
         Handler handler;
+        // The literal text every match ends with: most paths are told apart
+        // by it without running the expression.
+        std::string tail;
     };
     Router& Add(const char* method, const std::string& pattern, Handler handler);
 

@@ -1,6 +1,7 @@
 #include "story/StepRenderer.h"
 
 #include "story/StoryState.h"
+#include "util/JsonText.h"
 
 namespace quillora::server::story {
 
@@ -199,6 +200,45 @@ json StepRenderer::Payload(
             {{"promote", {{"game", ""}, {"icon", ""}, {"urls", {{"android", ""}, {"ios", ""}, {"web", ""}}}}}, {"bank", ""},
                 {"chapter", chapterEvent}}},
         {"timestamp", ctx.now}, {"stars", 0}};
+}
+
+std::string StepRenderer::PayloadText(
+    const Chapter& chapter, const Step& step, const RenderContext& ctx, const json& nextChapter, const std::string& completedAt) const
+{
+    if (step.usesVariables || step.kind == StepKind::End)
+        return util::Dump(Payload(chapter, step, ctx, nextChapter, completedAt));
+    std::string key = std::to_string(chapter.id);
+    key += '/';
+    key += std::to_string(step.index);
+    key += '\n';
+    key += ctx.language;
+    key += '\n';
+    key += ctx.baseUrl;
+    key += '\n';
+    key += ctx.playerName;
+    const std::string stamp = std::to_string(ctx.now) + "}";
+    {
+        std::shared_lock<std::shared_mutex> lock(cacheMutex_);
+        if (auto it = cache_.find(key); it != cache_.end())
+            return it->second + stamp;
+    }
+    // The time stamp is the document's last member (members are sorted), so
+    // the text up to its value is the same for every request.
+    RenderContext at = ctx;
+    at.now = 0;
+    std::string text = util::Dump(Payload(chapter, step, at, nextChapter, completedAt));
+    static const std::string ZERO_END = "\"timestamp\":0}";
+    if (text.size() < ZERO_END.size() || text.compare(text.size() - ZERO_END.size(), ZERO_END.size(), ZERO_END) != 0)
+        return util::Dump(Payload(chapter, step, ctx, nextChapter, completedAt));
+    text.resize(text.size() - 2);
+    {
+        std::unique_lock<std::shared_mutex> lock(cacheMutex_);
+        // Addresses and names come from requests: the cache starts again rather than grow without end.
+        if (cache_.size() >= MAX_CACHED_DOCUMENTS)
+            cache_.clear();
+        cache_.emplace(key, text);
+    }
+    return text + stamp;
 }
 
 } // namespace quillora::server::story

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <shared_mutex>
 #include <string>
+#include <unordered_map>
 
 #include "content/AssetLibrary.h"
 #include "story/StoryModel.h"
@@ -29,6 +32,11 @@ public:
     // `nextChapter` is the record of the following chapter (only used on the end step).
     nlohmann::json Payload(const Chapter& chapter, const Step& step, const RenderContext& ctx, const nlohmann::json& nextChapter,
         const std::string& completedAt) const;
+    // The same document serialised. Steps whose document holds nothing of the
+    // player's but their name (no variables, not the end) are made once per
+    // language, address and name and kept; only the time is written anew.
+    std::string PayloadText(const Chapter& chapter, const Step& step, const RenderContext& ctx, const nlohmann::json& nextChapter,
+        const std::string& completedAt) const;
 
     // The text of a step as the player sees it, variables filled in.
     std::string Text(const LocalText& text, const RenderContext& ctx) const;
@@ -41,6 +49,10 @@ private:
 
     const Story& story_;
     const content::AssetLibrary& assets_;
+    // Serialised documents up to their time stamp's value, by step, language, address and name.
+    static constexpr size_t MAX_CACHED_DOCUMENTS = 4096; // a few kilobytes each
+    mutable std::shared_mutex cacheMutex_;
+    mutable std::unordered_map<std::string, std::string> cache_;
 };
 
 } // namespace quillora::server::story
