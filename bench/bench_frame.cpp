@@ -3,6 +3,8 @@
 // Run on two cores: taskset -c 0,1 ./bench_frame
 #include <benchmark/benchmark.h>
 
+#include "DrawQuad.h"
+
 #include <cmath>
 #include <memory>
 
@@ -46,18 +48,6 @@ TexturePtr Character(int seed) {
             p[3] = static_cast<uint8_t>(a * 255);
         }
     return Texture::FromImage(std::move(img));
-}
-
-DrawCmd Quad(TexturePtr tex, float x, float y, float w, float h, Color tint) {
-    DrawCmd c;
-    c.texture = std::move(tex);
-    c.textureVersion = c.texture ? c.texture->version() : 0;
-    c.quad[0] = {x, y};
-    c.quad[1] = {x + w, y};
-    c.quad[2] = {x + w, y + h};
-    c.quad[3] = {x, y + h};
-    c.color = tint;
-    return c;
 }
 
 TexturePtr PanelText(const std::string& text) {

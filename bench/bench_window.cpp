@@ -10,6 +10,8 @@
 //   (layout, walk, draw list) — no window needed.
 #include <benchmark/benchmark.h>
 
+#include "DrawQuad.h"
+
 #include <unistd.h>
 
 #include <SDL.h>
@@ -54,18 +56,6 @@ TexturePtr Picture(int w, int h, int seed, bool figure) {
             p[3] = static_cast<uint8_t>(a * 255);
         }
     return Texture::FromImage(std::move(img));
-}
-
-DrawCmd Quad(TexturePtr tex, float x, float y, float w, float h, Color tint) {
-    DrawCmd c;
-    c.texture = std::move(tex);
-    c.textureVersion = c.texture ? c.texture->version() : 0;
-    c.quad[0] = {x, y};
-    c.quad[1] = {x + w, y};
-    c.quad[2] = {x + w, y + h};
-    c.quad[3] = {x, y + h};
-    c.color = tint;
-    return c;
 }
 
 struct StoryStep {

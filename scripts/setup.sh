@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, test and play; with --tools also
-# what the content tools, the fuzzer and the load benchmarks need (rsvg, sox, ffmpeg, clang, wrk).
+# what the content tools, the fuzzers and the load benchmarks need (rsvg, sox, ffmpeg, clang, wrk);
+# with --fuzz what the fuzzers need (clang, its libFuzzer and sanitizer runtimes, ninja).
 # Idempotent: packages already present are left alone. Runs as root, or through sudo.
 set -euo pipefail
 
@@ -14,9 +15,14 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   libespeak-ng-dev espeak-ng-data
 )
-if [ "${1:-}" = "--tools" ]; then
-  PACKAGES+=(librsvg2-bin sox libsox-fmt-mp3 ffmpeg clang libclang-rt-14-dev wrk)
-fi
+FUZZ_PACKAGES=(clang libclang-rt-14-dev ninja-build)
+for flag in "$@"; do
+  case "$flag" in
+    --tools) PACKAGES+=(librsvg2-bin sox libsox-fmt-mp3 ffmpeg wrk "${FUZZ_PACKAGES[@]}") ;;
+    --fuzz) PACKAGES+=("${FUZZ_PACKAGES[@]}") ;;
+    *) echo "setup: unknown option $flag" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -14,11 +14,12 @@
 namespace Quillora::Account {
 
 void AccountCalls::Send(const std::string& uri, const std::string& method, const nlohmann::json& body,
-                        const std::map<std::string, std::string>& headers,
-                        std::function<void(const std::string&)> done) {
+                        const std::map<std::string, std::string>& headers, std::function<void(const std::string&)> done,
+                        bool idempotent) {
     auto request = std::make_shared<Api::CSRequestHelper>(uri, method);
     if (!body.is_null()) request->BodyString = body.dump();
     request->Headers = headers;
+    if (idempotent) request->MakeIdempotent();
     Api::ClientServerManager::SendServerCall(request, Api::ClientServerManager::TextCallback(std::move(done)), false,
                                              false);
 }

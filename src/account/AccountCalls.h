@@ -13,9 +13,11 @@ namespace Quillora::Account {
 // The small steps every account screen repeats around a server call.
 struct AccountCalls {
     // Sends `method` to `uri` with a JSON body (null: none) and the given headers; the raw
-    // answer goes to `done`.
+    // answer goes to `done`. An idempotent call (one that spends or grants) carries one key
+    // over all of its attempts.
     static void Send(const std::string& uri, const std::string& method, const nlohmann::json& body,
-                     const std::map<std::string, std::string>& headers, std::function<void(const std::string&)> done);
+                     const std::map<std::string, std::string>& headers, std::function<void(const std::string&)> done,
+                     bool idempotent = false);
     // The session block's counters into the energy read-outs and its advert switches onto the root.
     static void ApplySession(const Api::BaseRootObject& answer);
     // A message box titled with the localized "ERROR" and a single OK.

@@ -148,6 +148,9 @@ void MyAccountScreen::Shown() {
     }
     if (inputFieldUserName && data) inputFieldUserName->SetTextWithoutNotify(data->Username());
     SyncToggles();
+    // The name and its price are the server's: asked for each time the page opens, since the
+    // start-up may come before there is a session to ask with.
+    LoadUserName();
 }
 
 void MyAccountScreen::Update(float) {
@@ -158,7 +161,7 @@ void MyAccountScreen::Update(float) {
 
 void MyAccountScreen::LoadUserName() {
     auto* data = Session();
-    if (!data) return;
+    if (!data || !data->IsUserLoggedIn()) return;
     Platform::Handle<MyAccountScreen> self(this);
     AccountCalls::Send(Api::RestApi::getAPI_GetUserName(data->GetAvatarId()), "GET", nullptr, data->buildAuthDict(),
                        [self](const std::string& text) {
@@ -185,22 +188,24 @@ void MyAccountScreen::UpdateUserName(const std::string& input) {
     if (!data || name == data->Username()) return;
     AccountCalls::ShowLoading(true, false);
     Platform::Handle<MyAccountScreen> self(this);
-    AccountCalls::Send(Api::RestApi::postAPI_PostUpdateUserName(data->GetAvatarId(), name), "PUT",
-                       QuilloraChangeUserNameInputParams{name}.ToJson(), data->buildAuthDict(),
-                       [self](const std::string& text) {
-                           GetUserName::RootObject root;
-                           Api::ClientServerManager::ParseResponse(text, root);
-                           auto* gm = GameManager::Instance.Get();
-                           if (!gm || gm->Response_IsLoggedOut(root)) return;
-                           if (GameManager::Response_HasErrors(root))
-                               return gm->Response_ShowErrors("postAPI_PostUpdateUserName", root, true);
-                           AccountCalls::ShowLoading(false, false);
-                           AccountCalls::ApplySession(root);
-                           gm->gameData->SetUsername(root.payload.username);
-                           if (self && self->inputFieldUserName)
-                               self->inputFieldUserName->SetTextWithoutNotify(gm->gameData->Username());
-                           AccountCalls::ShowMessage(Localize("UPDATE_DONE"));
-                       });
+    AccountCalls::Send(
+        Api::RestApi::postAPI_PostUpdateUserName(data->GetAvatarId(), name), "PUT",
+        QuilloraChangeUserNameInputParams{name}.ToJson(), data->buildAuthDict(),
+        [self](const std::string& text) {
+            GetUserName::RootObject root;
+            Api::ClientServerManager::ParseResponse(text, root);
+            auto* gm = GameManager::Instance.Get();
+            if (!gm || gm->Response_IsLoggedOut(root)) return;
+            if (GameManager::Response_HasErrors(root))
+                return gm->Response_ShowErrors("postAPI_PostUpdateUserName", root, true);
+            AccountCalls::ShowLoading(false, false);
+            AccountCalls::ApplySession(root);
+            gm->gameData->SetUsername(root.payload.username);
+            if (self && self->inputFieldUserName)
+                self->inputFieldUserName->SetTextWithoutNotify(gm->gameData->Username());
+            AccountCalls::ShowMessage(Localize("UPDATE_DONE"));
+        },
+        /*idempotent=*/true);
 }
 
 void MyAccountScreen::ChangeLanguageClickEvent() {

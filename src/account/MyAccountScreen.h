@@ -43,6 +43,7 @@ public:
     void OnScreenInit(const std::vector<std::string>& parameters) override;
     void OnScreenResume() override;
 
+    // Asks the server for the name and the price of changing it; nothing without a session.
     void LoadUserName();
     void UpdateUserName(const std::string& input);
     void ChangeLanguageClickEvent();

@@ -41,15 +41,16 @@ constexpr const char* FADE_INVOKE = "FadeItemPanel";
 
 // Sends one shop request; the answer reaches `onOk` only when it belongs to this visit, the
 // session goes on and the server reported no error (errors are shown under `header`, and OK
-// returns to the home screen).
+// returns to the home screen). A purchase is idempotent: all its attempts carry one key.
 template <class T>
 void Call(DressUpScreen* screen, int visit, std::string uri, std::string method, std::string body, std::string header,
-          std::function<void(DressUpScreen&, const T&)> onOk, bool staleIsFine = false) {
+          std::function<void(DressUpScreen&, const T&)> onOk, bool staleIsFine = false, bool idempotent = false) {
     auto* gm = GameManager::Instance.Get();
     if (!gm) return;
     auto request = std::make_shared<Api::CSRequestHelper>(std::move(uri), std::move(method));
     request->Headers = gm->gameData->buildAuthDict();
     request->BodyString = std::move(body);
+    if (idempotent) request->MakeIdempotent();
     Platform::Handle<DressUpScreen> self(screen);
     Api::ClientServerManager::SendServerCall<T>(
         request, std::function<void(const T&)>([self, visit, header, onOk, staleIsFine](const T& root) {
@@ -424,14 +425,16 @@ void DressUpScreen::BuyItem(int item_id, bool isBody, bool isVideoWatched) {
     buying_.insert(item_id);
     Call<DressUpBuyingItems::RootObject>(
         this, visit_, Api::RestApi::getAPI_DressUp_BuyingItems(item_id, isVideoWatched), "POST", "",
-        "getAPI_DressUp_BuyingItems", [item_id, isBody](DressUpScreen& s, const auto& root) {
+        "getAPI_DressUp_BuyingItems",
+        [item_id, isBody](DressUpScreen& s, const auto& root) {
             s.buying_.erase(item_id);
             Quillora::UI::LoadingPanel::ShowIfPresent(false);
             CopySession(root);
             s.RefreshBalances();
             s.outfit.itemsOwned.push_back(item_id);
             s.AddOrRemoveItemToAvatar(item_id, isBody, 0);
-        });
+        },
+        /*staleIsFine=*/false, /*idempotent=*/true);
 }
 
 void DressUpScreen::OnOutfitItemClick(int item_id) {

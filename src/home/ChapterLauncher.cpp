@@ -37,6 +37,9 @@ bool ChapterLauncher::Send(int chapterId, bool restart, std::function<void()> on
     auto request = std::make_shared<Api::CSRequestHelper>(
         restart ? Api::RestApi::getAPI_ChapterRestart(chapterId) : Api::RestApi::getAPI_ChapterStart(chapterId), "PUT");
     request->Headers = gm->gameData->buildAuthDict();
+    // A restart is paid for: every attempt of this one carries one key, so a retry after a lost
+    // answer is answered again instead of charged again. A new tap is a new restart.
+    if (restart) request->MakeIdempotent();
     const std::string header = restart ? "getAPI_ChapterRestart" : "getAPI_ChapterStart";
     Api::ClientServerManager::SendServerCall<GamePlay::ChapterDataResponse::RootObject>(
         request,

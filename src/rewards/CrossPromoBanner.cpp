@@ -18,10 +18,12 @@ namespace Quillora::UI {
 
 namespace {
 
-std::shared_ptr<Api::CSRequestHelper> Authorised(std::string address, const char* method) {
+// `idempotent`: the request grants, and all its attempts carry one key.
+std::shared_ptr<Api::CSRequestHelper> Authorised(std::string address, const char* method, bool idempotent = false) {
     auto request = std::make_shared<Api::CSRequestHelper>(std::move(address), method);
     if (GameManager::Instance && GameManager::Instance->gameData)
         request->Headers = GameManager::Instance->gameData->buildAuthDict();
+    if (idempotent) request->MakeIdempotent();
     return request;
 }
 
@@ -147,7 +149,7 @@ void CrossPromoBanner::OnInstallNowClickEvent() {
     isAdClicked = true;
     Platform::DeviceInfo::OpenURL(url);
     Api::ClientServerManager::SendServerCall<ClaimIncentiveResponse::RootObject>(
-        Authorised(Api::RestApi::PostAPI_ClaimIncentive(data.id), "POST"),
+        Authorised(Api::RestApi::PostAPI_ClaimIncentive(data.id), "POST", /*idempotent=*/true),
         std::function<void(const ClaimIncentiveResponse::RootObject&)>([](const ClaimIncentiveResponse::RootObject& r) {
             // Only the session is read: a refusal (already claimed) changes nothing.
             RewardReplies::HideLoading();

@@ -58,6 +58,14 @@ std::shared_ptr<Api::CSRequestHelper> Request(std::string url, const char* metho
     return request;
 }
 
+// A request that grants: all its attempts carry one key, so a retry after a lost answer
+// cannot grant twice.
+std::shared_ptr<Api::CSRequestHelper> GrantRequest(std::string url, const char* method) {
+    auto request = Request(std::move(url), method);
+    request->MakeIdempotent();
+    return request;
+}
+
 int AvatarId() {
     return GameManager::Instance && GameManager::Instance->gameData ? GameManager::Instance->gameData->GetAvatarId()
                                                                     : 0;
@@ -359,7 +367,7 @@ void FreeApScreen::ConnectRewards(bool isVideoWatched) {
     RewardReplies::ShowLoading();
     Platform::Handle<FreeApScreen> self(this);
     Api::ClientServerManager::SendServerCall<RandomChestResponse::Open::RootObject>(
-        Request(Api::RestApi::getAPI_openDailyReward(AvatarId(), isVideoWatched), "GET"),
+        GrantRequest(Api::RestApi::getAPI_openDailyReward(AvatarId(), isVideoWatched), "GET"),
         std::function<void(const RandomChestResponse::Open::RootObject&)>(
             [self](const RandomChestResponse::Open::RootObject& r) {
                 RewardReplies::HideLoading();
@@ -385,7 +393,7 @@ void FreeApScreen::OpenNewFreeAPCollect() {
 void FreeApScreen::CollectFreePa() {
     Platform::Handle<FreeApScreen> self(this);
     Api::ClientServerManager::SendServerCall<RandomChestResponse::Open::RootObject>(
-        Request(Api::RestApi::PutAPI_GetNewFreePaList(), "PUT"),
+        GrantRequest(Api::RestApi::PutAPI_GetNewFreePaList(), "PUT"),
         std::function<void(const RandomChestResponse::Open::RootObject&)>(
             [self](const RandomChestResponse::Open::RootObject& r) {
                 RewardReplies::HideLoading();
@@ -413,7 +421,7 @@ void FreeApScreen::OpenCoinsChestClickEvent() {
 void FreeApScreen::OpenCoinsChest() {
     Platform::Handle<FreeApScreen> self(this);
     Api::ClientServerManager::SendServerCall<CoinsChestResponse::Open::RootObject>(
-        Request(Api::RestApi::GetAPI_GetCoinsChest(AvatarId()), "PUT"),
+        GrantRequest(Api::RestApi::GetAPI_GetCoinsChest(AvatarId()), "PUT"),
         std::function<void(const CoinsChestResponse::Open::RootObject&)>(
             [self](const CoinsChestResponse::Open::RootObject& r) {
                 RewardReplies::HideLoading();

@@ -47,6 +47,8 @@ void RewardedVideoOffer::Watched() {
         Api::RestApi::getAPI_openDailyRewardVideoWatched() + "&placement=" + placement_, "POST");
     if (GameManager::Instance && GameManager::Instance->gameData)
         request->Headers = GameManager::Instance->gameData->buildAuthDict();
+    // One key over every attempt: a retried grant is not granted twice.
+    request->MakeIdempotent();
     // The reward is claimed only once the server holds the grant; the callback may come after
     // this offer is gone, so it keeps its own copy of what to run.
     auto then = onWatched_;

@@ -246,6 +246,8 @@ void EndOfChapter::RequestReward() {
     auto request = std::make_shared<Api::CSRequestHelper>(Api::RestApi::GetAPI_AddPAForRewardedVideo(), "GET");
     if (GameManager::Instance && GameManager::Instance->gameData)
         request->Headers = GameManager::Instance->gameData->buildAuthDict();
+    // The grant is made once however often a lost answer makes the engine ask again.
+    request->MakeIdempotent();
     Platform::Handle<EndOfChapter> self(this);
     Api::ClientServerManager::SendServerCall<AddPARewardedVideoResponse::RootObject>(
         request,

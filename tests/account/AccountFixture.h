@@ -40,6 +40,10 @@ protected:
             if (r.path.ends_with(suffix)) {
                 ScriptedGameServer::Reply reply;
                 reply.body = body;
+                if (auto it = drops.find(suffix); it != drops.end() && it->second > 0) {
+                    --it->second;
+                    reply.drop = true;
+                }
                 return reply;
             }
         return StartupTest::Answer(r);
@@ -91,6 +95,8 @@ protected:
     }
 
     std::map<std::string, std::string> answers;
+    // Answers of these paths that are lost on the way, counted down (the server did act).
+    std::map<std::string, int> drops;
     Quillora::Account::AccountScreens screens;
 };
 

@@ -25,7 +25,6 @@ protected:
         services = std::make_shared<Services>();
         Open(true, services);
         Push(screens.myAccount);
-        screens.myAccount->LoadUserName();
         Settle();
         ASSERT_EQ(Top(), "MyAccountScreen");
     }
@@ -47,6 +46,34 @@ TEST_F(MyAccountTest, ThePriceTextFollowsTheServersPrice) {
     EXPECT_EQ(Quillora::GameManager::Instance->gameData->ChangePAPrice, 15);
 }
 
+TEST_F(MyAccountTest, EachOpeningAsksTheServerForTheNameAndItsPrice) {
+    // At start-up the server has no price to give yet; the page asks again when it opens.
+    services = std::make_shared<Services>();
+    Open(true, services);
+    for (int price : {15, 20}) {
+        SCOPED_TRACE(price);
+        answers["/username"] = R"({"status":"success","errors":[],)" + Session(4, 3, 20, 2) +
+                               R"(,"payload":{"username":"Kim","price":)" + std::to_string(price) + "}}";
+        server.ClearRequests();
+        Push(screens.myAccount);
+        Settle();
+        ASSERT_EQ(Top(), "MyAccountScreen");
+        EXPECT_EQ(Calls("/username").size(), 1u);
+        EXPECT_EQ(TextAt(ROWS + "NamePrice"), Quillora::Account::MyAccountScreen::PriceText(price));
+        EXPECT_EQ(Input(ROWS + "InputUserName"), "Kim");
+        screens.myAccount->CloseClickEvent();
+        Run(0.5);
+    }
+}
+
+TEST_F(MyAccountTest, WithoutASessionTheNameIsNotAskedFor) {
+    Open(false);
+    server.ClearRequests();
+    screens.myAccount->LoadUserName();
+    Settle();
+    EXPECT_TRUE(Calls("/username").empty());
+}
+
 TEST_F(MyAccountTest, ANameIsSentTrimmedAndOnlyWhenItChanged) {
     OpenAccount();
     auto* field = canvas->Find(ROWS + "InputUserName")->GetComponent<Platform::InputField>();
@@ -57,14 +84,19 @@ TEST_F(MyAccountTest, ANameIsSentTrimmedAndOnlyWhenItChanged) {
 
     answers["/username"] =
         R"({"status":"success","errors":[],)" + Session(1, 3, 20, 2) + R"(,"payload":{"username":"Nedra","price":15}})";
+    drops["/username"] = 1;  // the rename is paid for, but its first answer is lost
     field->ActivateInputField();
     field->SetText("  Nedra ");
     field->DeactivateInputField();
     ASSERT_TRUE(PumpUntil([&] { return PopupShown(); }));
     auto sent = Calls("/username");
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].method, "PUT");
-    EXPECT_EQ(nlohmann::json::parse(sent[0].body)["username"], "Nedra");
+    ASSERT_EQ(sent.size(), 2u) << "the engine asks once more, under the same key";
+    for (const auto& s : sent) {
+        EXPECT_EQ(s.method, "PUT");
+        EXPECT_EQ(nlohmann::json::parse(s.body)["username"], "Nedra");
+    }
+    EXPECT_EQ(sent[0].idempotencyKey.size(), 32u);
+    EXPECT_EQ(sent[1].idempotencyKey, sent[0].idempotencyKey);
     EXPECT_EQ(PopupMessage(), Quillora::Localize("UPDATE_DONE"));
     EXPECT_EQ(Quillora::GameManager::Instance->gameData->Username(), "Nedra");
     EXPECT_EQ(Quillora::GameManager::Instance->gameData->EnergyDaily, 1) << "the counters the server charged";

@@ -132,6 +132,37 @@ TEST_F(HomeTest, ACompletedCurrentChapterAsksBeforeRestarting) {
     EXPECT_EQ(events, (std::vector<std::string>{"chapter_restart"}));
 }
 
+TEST_F(HomeTest, ARestartWhoseAnswerIsLostIsSentAgainUnderItsKey) {
+    grouped = GroupedChapters(/*currentCompleted=*/true);
+    int restarts = 0;
+    server.SetScript([&](const ScriptedGameServer::Request& r) {
+        auto reply = Answer(r);
+        if (r.path.ends_with("/restart")) reply.drop = ++restarts == 1;
+        return reply;
+    });
+    OpenHome();
+    auto restart = [&] {
+        Press("HomeScreen/ChapterCard/BtnPlay");
+        AnswerPopup(true);
+    };
+    restart();
+    ASSERT_TRUE(PumpUntil([&] { return opened.size() == 1; }));
+    restart();
+    ASSERT_TRUE(PumpUntil([&] { return opened.size() == 2; }));
+    Settle();
+    std::vector<std::string> keys;
+    for (const auto& r : server.Requests())
+        if (r.path.ends_with("/chapters/2/restart")) keys.push_back(r.idempotencyKey);
+    ASSERT_EQ(keys.size(), 3u) << "the lost answer is asked for once more, silently";
+    EXPECT_EQ(keys[0].size(), 32u);
+    EXPECT_EQ(keys[1], keys[0]) << "the retry is the same restart";
+    EXPECT_FALSE(keys[2].empty());
+    EXPECT_NE(keys[2], keys[0]) << "a new restart has a key of its own";
+    EXPECT_FALSE(PopupShown());
+    for (const auto& r : server.Requests())
+        if (r.path.ends_with("/chapters/all/grouped")) EXPECT_EQ(r.idempotencyKey, "") << "reads carry no key";
+}
+
 TEST_F(HomeTest, TheChapterListShowsEveryRowInItsState) {
     OpenHome();
     OpenList();

@@ -13,12 +13,13 @@ namespace QuilloraTest {
 class ScriptedGameServer {
 public:
     struct Request {
-        std::string method, path, query, body, authorization;
+        std::string method, path, query, body, authorization, idempotencyKey;
     };
     struct Reply {
         int status = 200;
         std::string body = R"({"status":"success","errors":[]})";
         std::string contentType = "application/json";
+        bool drop = false;  // handled, but the answer is lost on the way (DropAnswer)
     };
     using Script = std::function<Reply(const Request&)>;
 
@@ -31,7 +32,8 @@ public:
             }
             const Reply reply = script ? script(ToRequest(req)) : Reply{};
             res.status = reply.status;
-            res.set_content(reply.body, reply.contentType.c_str());
+            if (reply.drop) DropAnswer(res);
+            else res.set_content(reply.body, reply.contentType.c_str());
         });
     }
 
@@ -44,7 +46,8 @@ public:
         std::vector<Request> out;
         for (const auto& seen : server_.Requests())
             if (seen.number >= cleared_)
-                out.push_back({seen.method, seen.path, seen.query, seen.body, seen.Header("Authorization")});
+                out.push_back({seen.method, seen.path, seen.query, seen.body, seen.Header("Authorization"),
+                               seen.Header("Idempotency-Key")});
         return out;
     }
     // Requests whose path contains `part`.
@@ -59,8 +62,12 @@ public:
 private:
     static Request ToRequest(const httplib::Request& req) {
         const auto q = req.target.find('?');
-        return {req.method, req.path, q == std::string::npos ? "" : req.target.substr(q + 1), req.body,
-                req.get_header_value("Authorization")};
+        return {req.method,
+                req.path,
+                q == std::string::npos ? "" : req.target.substr(q + 1),
+                req.body,
+                req.get_header_value("Authorization"),
+                req.get_header_value("Idempotency-Key")};
     }
 
     LoopbackServer server_;

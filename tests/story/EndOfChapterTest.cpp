@@ -166,6 +166,24 @@ TEST_F(EndPanelTest, AWatchedVideoIsRewardedByTheServerThenTheNextChapterOpens) 
                                                  "rewardVideo_completed|At End of Chapter"}));
 }
 
+TEST_F(EndPanelTest, ARewardWhoseAnswerIsLostIsAskedForAgainUnderItsKey) {
+    WithVideo(true);
+    server.DropNext("/rewards/current/chapter");
+    End(2);
+    panel->OnYesClickEvent();
+    Advance(AdvertSdk::Behaviour{}.rewardedSeconds + 0.2);
+    Settle();
+    ASSERT_TRUE(PumpUntil([&] { return PopupScreen::Instance->PopupState(); }));
+    EXPECT_EQ(PopupScreen::Instance->parts().title->text, "End of chapter") << "no network error was shown";
+    EXPECT_EQ(root->gameData->EnergyDaily, 8);
+    std::vector<std::string> keys;
+    for (const auto& r : server.Requests())
+        if (r.target.find("/rewards/current/chapter") != std::string::npos) keys.push_back(r.idempotencyKey);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].size(), 32u);
+    EXPECT_EQ(keys[1], keys[0]);
+}
+
 TEST_F(EndPanelTest, AVideoClosedEarlyGoesOnWithoutReward) {
     for (int next : {2, -1}) {
         SCOPED_TRACE(next);

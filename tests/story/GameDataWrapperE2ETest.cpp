@@ -10,6 +10,7 @@
 #include "ChildProcess.h"
 #include "app/LoginResponse.h"
 #include "cache/AssetCache.h"
+#include "home/ChapterLauncher.h"
 #include "net/NetTestSupport.h"
 #include "net/RestApi.h"
 
@@ -45,7 +46,10 @@ protected:
         const std::string prefix = "listening on ";
         while ((line = serverProcess.ReadLine(20)) && line->rfind(prefix, 0) != 0) {}
         ASSERT_TRUE(line) << "the server did not start";
-        BuildShell(line->substr(prefix.size()));
+        serverAddress = line->substr(prefix.size());
+        // The game talks to the server through a pass-through that can lose answers.
+        proxy.SetAnswer([this](const httplib::Request& req, httplib::Response& res, int) { Forward(req, res); });
+        BuildShell(proxy.Address());
         cache = AssetCache::Create(nullptr);
         ASSERT_NE(cache, nullptr);
         SignInAsGuest();
@@ -72,6 +76,51 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return done; }, 20));
     }
 
+    // Hands `req` to the real server and its answer back, or loses the answer when its path
+    // ends with `dropOnce` (once).
+    void Forward(const httplib::Request& req, httplib::Response& res) {
+        httplib::Client client(serverAddress);
+        httplib::Headers headers;
+        for (const auto& [k, v] : req.headers)
+            if (k != "Host" && k != "Content-Length") headers.emplace(k, v);
+        const std::string type = req.get_header_value("Content-Type");
+        httplib::Result r = req.method == "GET"    ? client.Get(req.target, headers)
+                            : req.method == "PUT"  ? client.Put(req.target, headers, req.body, type)
+                            : req.method == "POST" ? client.Post(req.target, headers, req.body, type)
+                                                   : client.Delete(req.target, headers, req.body, type);
+        if (!r) {
+            res.status = 502;
+            return;
+        }
+        {
+            std::lock_guard lock(dropMutex);
+            if (!dropOnce.empty() && req.path.ends_with(dropOnce)) {
+                dropOnce.clear();
+                DropAnswer(res);
+                return;
+            }
+        }
+        res.status = r->status;
+        res.set_content(r->body, r->get_header_value("Content-Type"));
+    }
+
+    // Plays the current chapter from `state` to its end on free choices.
+    void PlayToTheEnd(GamePlayScreenState state) {
+        for (int guard = 0; guard < 40 && !state.endOfChapter_Completed; ++guard) {
+            std::optional<GamePlayScreenState> next;
+            auto received = [&](const GamePlayScreenState& s) { next = s; };
+            if (state.sceneHasInputPanel) wrapper.SendInputString("Tom", received);
+            else wrapper.SendAnswer(1, received);
+            ASSERT_TRUE(PumpUntil([&] { return next.has_value(); }, 20)) << "no answer";
+            state = *next;
+        }
+        ASSERT_TRUE(state.endOfChapter_Completed);
+    }
+
+    LoopbackServer proxy{/*reportsApart=*/false};
+    std::string serverAddress;
+    std::mutex dropMutex;
+    std::string dropOnce;
     ChildProcess serverProcess;
     GameDataWrapper wrapper;
     AssetCache* cache = nullptr;
@@ -166,6 +215,42 @@ TEST_F(ChapterSessionE2ETest, FirstDemoChapterPlaysFromItsPicturesToItsEnd) {
     EXPECT_EQ(Quillora::PushTags::Recorded().count("speaker_sentence"), 1u);
     EXPECT_FALSE(NetPopupShown());
     EXPECT_FALSE(popup->PopupState());
+}
+
+TEST_F(ChapterSessionE2ETest, ARestartWhoseAnswerIsLostIsChargedOnce) {
+    int loaded = 0;
+    wrapper.StartChapter(
+        1, [&] { ++loaded; }, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return loaded > 0; }, 30));
+    PlayToTheEnd(wrapper.GetInitialGamePlayScreenState());
+    const int energy = root->gameData->EnergyDaily + root->gameData->EnergyPremium;
+
+    {
+        std::lock_guard lock(dropMutex);
+        dropOnce = "/chapters/1/restart";
+    }
+    bool started = false;
+    ASSERT_TRUE(Quillora::Home::ChapterLauncher::Send(1, /*restart=*/true, [&] { started = true; }));
+    ASSERT_TRUE(PumpUntil([&] { return started; }, 20));
+    Settle();
+    std::vector<std::string> keys;
+    for (const auto& r : proxy.Requests())
+        if (r.path.ends_with("/chapters/1/restart")) keys.push_back(r.Header("Idempotency-Key"));
+    ASSERT_EQ(keys.size(), 2u) << "the lost answer is asked for again";
+    EXPECT_EQ(keys[1], keys[0]);
+    EXPECT_EQ(root->gameData->EnergyDaily + root->gameData->EnergyPremium, energy - 1) << "one restart price";
+
+    // The server's own count, asked afresh.
+    httplib::Client client(serverAddress);
+    const std::string url = Quillora::Api::RestApi::getAPI_GetUserName(root->gameData->GetAvatarId());
+    const auto& auth = root->gameData->buildAuthDict();
+    auto r = client.Get(url.substr(proxy.Address().size()), httplib::Headers(auth.begin(), auth.end()));
+    ASSERT_TRUE(r);
+    auto doc = nlohmann::json::parse(r->body, nullptr, false);
+    ASSERT_TRUE(doc.is_object()) << r->body;
+    const auto& avatar = doc["session"]["avatar"];
+    EXPECT_EQ(avatar.value("energy_daily", -100) + avatar.value("energy_premium", -100), energy - 1) << r->body;
+    EXPECT_FALSE(NetPopupShown());
 }
 
 }  // namespace

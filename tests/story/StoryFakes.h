@@ -64,20 +64,27 @@ public:
 class ScriptedServer {
 public:
     struct Seen {
-        std::string method, target, authorization;
+        std::string method, target, authorization, idempotencyKey;
     };
 
     ScriptedServer() : server_(/*reportsApart=*/false) {
         server_.SetAnswer([this](const httplib::Request& req, httplib::Response& res, int) {
             std::string body = R"({"errors":["no such route"],"status":"error"})";
+            bool drop = false;
             {
                 std::lock_guard lock(mutex_);
                 for (const auto& [suffix, answer] : answers_)
                     if (req.path.size() >= suffix.size() &&
-                        req.path.compare(req.path.size() - suffix.size(), suffix.size(), suffix) == 0)
+                        req.path.compare(req.path.size() - suffix.size(), suffix.size(), suffix) == 0) {
                         body = answer;
+                        if (int& left = drops_[suffix]; left > 0) {
+                            --left;
+                            drop = true;
+                        }
+                    }
             }
-            res.set_content(body, "application/json");
+            if (drop) DropAnswer(res);
+            else res.set_content(body, "application/json");
         });
     }
 
@@ -86,11 +93,17 @@ public:
         std::lock_guard lock(mutex_);
         answers_[pathSuffix] = std::move(body);
     }
+    // The next `count` answers of that route are lost on the way (the request was handled).
+    void DropNext(const std::string& pathSuffix, int count = 1) {
+        std::lock_guard lock(mutex_);
+        drops_[pathSuffix] = count;
+    }
     std::string Address() const { return server_.Address(); }
     std::vector<Seen> Requests() const {
         std::vector<Seen> out;
         for (const auto& r : server_.Requests())
-            out.push_back({r.method, r.query.empty() ? r.path : r.path + "?" + r.query, r.Header("Authorization")});
+            out.push_back({r.method, r.query.empty() ? r.path : r.path + "?" + r.query, r.Header("Authorization"),
+                           r.Header("Idempotency-Key")});
         return out;
     }
 
@@ -98,6 +111,7 @@ private:
     LoopbackServer server_;
     mutable std::mutex mutex_;
     std::map<std::string, std::string> answers_;
+    std::map<std::string, int> drops_;
 };
 
 class RecordingScreen : public Platform::ComponentT<RecordingScreen, Quillora::CustomScreen> {

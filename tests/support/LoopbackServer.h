@@ -30,6 +30,12 @@ struct SeenRequest {
     }
 };
 
+// Makes `res` a lost answer: the request was handled, but the connection closes after the
+// status line and headers, before the body, so the client sees a transport error.
+inline void DropAnswer(httplib::Response& res) {
+    res.set_content_provider(16, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+}
+
 // A game server on 127.0.0.1 whose answers a test scripts: `answer` gets the request and
 // its 0-based number among the non-report requests. Error reports are kept apart.
 class LoopbackServer {

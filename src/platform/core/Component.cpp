@@ -11,6 +11,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && IsAlive() && own
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_) owner_->TouchComponents();
     if (!owner_ || !owner_->activeInHierarchy()) return;
     if (on) {
         if (!awoken_) {

@@ -11,6 +11,7 @@ namespace Platform {
 class GameObject;
 struct RectTransform;
 class DrawContext;
+class ILayoutParticipant;
 
 // Maps objects of a template to their copies while a tree is instantiated, so that
 // references inside the copied tree point at the copy, not at the template.
@@ -56,8 +57,12 @@ public:
     virtual void RemapReferences(const ReferenceRemap& /*remap*/) {}
 
     // What the tree walks look for, read without a cast per component.
-    enum Role : uint8_t { kRoleNone = 0, kRoleGroup = 1, kRoleMask = 2 };
+    bool HasStarted() const { return started_; }
+
+    enum Role : uint8_t { kRoleNone = 0, kRoleGroup = 1, kRoleMask = 2, kRoleWorldRenderer = 4, kRoleCanvas = 8 };
     uint8_t roles() const { return roles_; }
+    // The layout pass's view of this component (sizes, groups, fitters), without a cast.
+    virtual ILayoutParticipant* AsLayoutParticipant() { return nullptr; }
 
 protected:
     void AddRole(Role r) { roles_ = static_cast<uint8_t>(roles_ | r); }

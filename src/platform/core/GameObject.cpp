@@ -6,7 +6,13 @@
 
 namespace Platform {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+namespace {
+uint64_t g_componentsRevision = 0;
+}  // namespace
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), componentsRevision_(++g_componentsRevision) {}
+
+void GameObject::TouchComponents() { componentsRevision_ = ++g_componentsRevision; }
 
 GameObject::~GameObject() {
     // Children first, so that a component's OnDestroy still sees its parent alive.
@@ -70,6 +76,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    TouchComponents();
     if (activeInHierarchy() && raw->enabled_) {
         raw->awoken_ = true;
         raw->Awake();
@@ -254,8 +261,10 @@ void GameObject::Destroy(Component* c) {
         c->OnDestroy();
     }
     c->Invalidate();
-    if (c->owner_)
+    if (c->owner_) {
+        c->owner_->TouchComponents();
         if (Scene* s = c->owner_->scene()) s->RequestFlush();
+    }
 }
 
 void GameObject::SweepDestroyed() {

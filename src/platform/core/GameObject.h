@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +98,9 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     void RemoveComponent(Component* c);
+    // Changes whenever a component is added, destroyed, enabled or disabled; never repeats,
+    // even across objects, so a pass can tell that what it saw last time is still there.
+    uint64_t componentsRevision() const { return componentsRevision_; }
 
     // --- lifetime ---
     // Deep copy of a template (components cloned, references inside the tree remapped),
@@ -116,6 +120,7 @@ private:
     friend class Scene;
     friend class Component;
     void AttachComponent(std::unique_ptr<Component> c);
+    void TouchComponents();
     void PropagateActive(bool nowActive);
     void MarkDestroyed();
     static std::unique_ptr<GameObject> CloneInto(const GameObject& src, ReferenceRemap& remap,
@@ -127,6 +132,7 @@ private:
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
+    uint64_t componentsRevision_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -69,6 +69,14 @@ GameObject* Scene::Find(std::string_view path) const {
 }
 
 namespace {
+// Components due to Start, depth-first as the tree reads, without a callback per object.
+void CollectUnstarted(const GameObject& g, std::vector<Component*>& out) {
+    if (!g.activeSelf() || !g.IsAlive()) return;
+    for (auto& c : g.components())
+        if (c->IsAlive() && c->enabled() && !c->HasStarted()) out.push_back(c.get());
+    for (auto& ch : g.children()) CollectUnstarted(*ch, out);
+}
+
 void UpdateTree(GameObject& g, float dt) {
     if (!g.activeSelf() || !g.IsAlive()) return;
     // Index loops: components and children may be added while we walk.
@@ -85,12 +93,11 @@ void UpdateTree(GameObject& g, float dt) {
 void Scene::UpdateAll(float dt) {
     // Start runs once for every component before its first Update.
     for (size_t r = 0; r < roots_.size(); ++r) {
-        std::vector<Component*> pending;
-        roots_[r]->ForEachActive([&](GameObject& g) {
-            for (auto& c : g.components())
-                if (c->IsAlive() && c->enabled() && !c->started_) pending.push_back(c.get());
-        });
-        for (Component* c : pending) {
+        std::vector<Component*>& pending = startScratch_;
+        pending.clear();
+        CollectUnstarted(*roots_[r], pending);
+        for (size_t i = 0; i < pending.size(); ++i) {
+            Component* c = pending[i];
             if (!c->IsAlive() || c->started_) continue;
             c->started_ = true;
             c->Start();

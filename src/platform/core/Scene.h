@@ -37,6 +37,7 @@ public:
 private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     bool pendingFlush_ = false;
+    std::vector<Component*> startScratch_;
 };
 
 }  // namespace Platform

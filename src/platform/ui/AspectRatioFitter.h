@@ -13,7 +13,17 @@ public:
     AspectMode aspectMode = AspectMode::None;
     float aspectRatio = 1.f;
 
+    ILayoutParticipant* AsLayoutParticipant() override { return this; }
     void JoinLayout(LayoutNode& node) override { node.aspect = this; }
+    bool LayoutInputsChanged() const override { return laidOutMode_ != aspectMode || laidOutRatio_ != aspectRatio; }
+    void KeepLayoutInputs() override {
+        laidOutMode_ = aspectMode;
+        laidOutRatio_ = aspectRatio;
+    }
+
+private:
+    AspectMode laidOutMode_ = AspectMode::None;
+    float laidOutRatio_ = 1.f;
 };
 
 }  // namespace Platform

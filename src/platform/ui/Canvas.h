@@ -16,6 +16,7 @@ class Scene;
 // which comes from a CanvasScaler on the same object (1 without one).
 class Canvas : public ComponentT<Canvas> {
 public:
+    Canvas() { AddRole(kRoleCanvas); }
     int sortingOrder = 0;
 
     float scaleFactor() const { return scaleFactor_; }
@@ -23,6 +24,8 @@ public:
     Vector2 size() const { return screenSize_ / scaleFactor_; }
     Vector2 screenSize() const { return screenSize_; }
     bool hasLayout() const { return laidOut_; }
+    // What the last layout did (nothing when nothing changed).
+    const LayoutTree::Stats& lastLayoutStats() const { return tree_.lastStats(); }
 
     // Resolves RectTransform::screenRect and lossyScale of every active descendant, after
     // running layout groups and fitters.

@@ -14,7 +14,16 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
 
     FitMode Fit(int axis) const { return axis == 0 ? horizontalFit : verticalFit; }
+    ILayoutParticipant* AsLayoutParticipant() override { return this; }
     void JoinLayout(LayoutNode& node) override { node.fitter = this; }
+    bool LayoutInputsChanged() const override { return laidOut_[0] != horizontalFit || laidOut_[1] != verticalFit; }
+    void KeepLayoutInputs() override {
+        laidOut_[0] = horizontalFit;
+        laidOut_[1] = verticalFit;
+    }
+
+private:
+    FitMode laidOut_[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
 };
 
 }  // namespace Platform

@@ -21,7 +21,20 @@ public:
     void CalculateLayout(LayoutTree& tree, int node, int axis) override;
     void SetLayout(LayoutTree& tree, int node, int axis) override;
 
+protected:
+    bool SettingsChanged() const override { return !(laidOut_ == Settings()); }
+    void KeepSettings() override { laidOut_ = Settings(); }
+
 private:
+    struct LaidOut {
+        Vector2 cellSize, spacing;
+        Axis startAxis;
+        Constraint constraint;
+        int constraintCount;
+        bool operator==(const LaidOut&) const = default;
+    };
+    LaidOut Settings() const { return {cellSize, spacing, startAxis, constraint, constraintCount}; }
+    LaidOut laidOut_{};
     void CellCounts(const LayoutTree& tree, int node, int count, int& columns, int& rows) const;
 };
 

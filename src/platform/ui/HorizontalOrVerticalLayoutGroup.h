@@ -20,8 +20,20 @@ public:
 
 protected:
     bool isVertical_ = false;
+    bool SettingsChanged() const override { return !(laidOut_ == Settings()); }
+    void KeepSettings() override { laidOut_ = Settings(); }
 
 private:
+    struct LaidOut {
+        float spacing = 0;
+        bool expandWidth = true, expandHeight = true, controlWidth = false, controlHeight = false;
+        bool operator==(const LaidOut&) const = default;
+    };
+    LaidOut Settings() const {
+        return {spacing, childForceExpandWidth, childForceExpandHeight, childControlWidth, childControlHeight};
+    }
+    LaidOut laidOut_;
+
     void ChildSizes(const LayoutTree& tree, int child, int axis, bool control, bool forceExpand, float& min,
                     float& preferred, float& flexible) const;
 };

@@ -36,10 +36,29 @@ public:
     void SetNativeSize();
 
     void Draw(DrawContext& ctx) override;
+    ILayoutParticipant* AsLayoutParticipant() override { return this; }
     void JoinLayout(LayoutNode& node) override;
+    bool LayoutInputsChanged() const override { return !(laidOut_ == LayoutKey()); }
+    void KeepLayoutInputs() override { laidOut_ = LayoutKey(); }
     LayoutSizes CalculateLayoutSizes(int axis, Vector2 currentSize, float canvasScale) override;
 
 private:
+    // What the sizes it reports depend on.
+    struct LayoutInputs {
+        bool hasSprite = false;
+        float width = 0, height = 0;
+        Type type = Type::Simple;
+        SliceBorder border;
+        float pixelsPerUnitMultiplier = 1.f;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs LayoutKey() const {
+        return {
+            sprite != nullptr,      sprite ? sprite->rect.width : 0.f, sprite ? sprite->rect.height : 0.f, type, border,
+            pixelsPerUnitMultiplier};
+    }
+    LayoutInputs laidOut_;
+
     void DrawSliced(DrawContext& ctx, const Rect& r, Vector2 scale, Color c);
     void DrawFilled(DrawContext& ctx, const Rect& r, Color c);
 };

@@ -14,7 +14,13 @@ public:
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
 
+    ILayoutParticipant* AsLayoutParticipant() override { return this; }
     void JoinLayout(LayoutNode& node) override;
+    bool LayoutInputsChanged() const override;
+    void KeepLayoutInputs() override;
+
+private:
+    float laidOut_[7] = {};
 };
 
 }  // namespace Platform

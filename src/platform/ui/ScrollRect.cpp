@@ -14,6 +14,10 @@ GameObject* ScrollRect::viewportObject() const { return viewport ? viewport.Get(
 
 void ScrollRect::JoinLayout(LayoutNode& node) { node.scroll = this; }
 
+bool ScrollRect::LayoutInputsChanged() const { return pending_[0] || pending_[1] || !(laidOut_ == LayoutKey()); }
+
+void ScrollRect::KeepLayoutInputs() { laidOut_ = LayoutKey(); }
+
 float ScrollRect::ContentMin(int axis, Vector2 vp, Vector2 cs) const {
     const RectTransform& t = content->transform;
     float a0 = AxisOf(vp, axis) * AxisOf(t.anchorMin, axis), a1 = AxisOf(vp, axis) * AxisOf(t.anchorMax, axis);

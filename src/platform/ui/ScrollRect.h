@@ -47,7 +47,10 @@ public:
     bool isDragging() const { return dragging_; }
 
     void Update(float deltaTime) override;
+    ILayoutParticipant* AsLayoutParticipant() override { return this; }
     void JoinLayout(LayoutNode& node) override;
+    bool LayoutInputsChanged() const override;
+    void KeepLayoutInputs() override;
     void OnBeginDrag(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void OnEndDrag(const PointerEventData& e) override;
@@ -72,6 +75,16 @@ private:
     std::optional<float> pending_[2];
     bool dragging_ = false;
     Vector2 dragAccum_{};
+    // What the last layout pass clamped with; a pending position always asks for a pass.
+    struct LayoutInputs {
+        const GameObject* content = nullptr;
+        const GameObject* viewport = nullptr;
+        bool horizontal = true, vertical = true;
+        MovementType movementType = MovementType::Clamped;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    LayoutInputs LayoutKey() const { return {content.Get(), viewportObject(), horizontal, vertical, movementType}; }
+    LayoutInputs laidOut_;
 };
 
 }  // namespace Platform

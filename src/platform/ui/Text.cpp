@@ -64,6 +64,19 @@ void Text::OnLayoutResolved(Vector2 size, float canvasScale) {
     lastCanvasScale_ = canvasScale;
 }
 
+bool Text::LayoutInputsChanged() const {
+    const LayoutInputs& k = laidOut_;
+    return k.fontSize != fontSize || k.fontStyle != fontStyle || k.alignment != alignment || k.richText != richText ||
+           k.lineSpacing != lineSpacing || k.horizontalOverflow != horizontalOverflow ||
+           !(k.color == color.WithAlpha(1.f)) || k.text != text || k.font != font;
+}
+
+void Text::KeepLayoutInputs() {
+    if (LayoutInputsChanged())
+        laidOut_ = {text,     font,        fontSize,           fontStyle,           alignment,
+                    richText, lineSpacing, horizontalOverflow, color.WithAlpha(1.f)};
+}
+
 LayoutSizes Text::CalculateLayoutSizes(int axis, Vector2 currentSize, float scale) {
     lastCanvasScale_ = scale;
     LayoutSizes s;

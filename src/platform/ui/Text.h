@@ -34,7 +34,10 @@ public:
     float preferredHeight();
 
     void Draw(DrawContext& ctx) override;
+    ILayoutParticipant* AsLayoutParticipant() override { return this; }
     void JoinLayout(LayoutNode& node) override;
+    bool LayoutInputsChanged() const override;
+    void KeepLayoutInputs() override;
     LayoutSizes CalculateLayoutSizes(int axis, Vector2 currentSize, float canvasScale) override;
     void OnLayoutResolved(Vector2 size, float canvasScale) override;
 
@@ -52,6 +55,19 @@ public:
     const TextResult& rendered() const { return rendered_; }
 
 private:
+    // What the last layout pass measured the text with (colour without alpha, as measured).
+    struct LayoutInputs {
+        std::string text, font;
+        float fontSize = 0;
+        FontStyle fontStyle = FontStyle::Normal;
+        TextAlign alignment = TextAlign::UpperLeft;
+        bool richText = true;
+        float lineSpacing = 1.f;
+        HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+        Color color{};
+    };
+    LayoutInputs laidOut_;
+
     Vector2 Unwrapped(float canvasScale);
     Vector2 Wrapped(float canvasScale, float widthUnits);
 

@@ -12,7 +12,11 @@ namespace Platform {
 namespace {
 
 // Interface canvases draw through their own layers; the world stage is everything else.
-bool StartsInterfaceTree(const GameObject& obj) { return obj.GetComponent<Canvas>() != nullptr; }
+bool StartsInterfaceTree(const GameObject& obj) {
+    for (auto& c : obj.components())
+        if ((c->roles() & Component::kRoleCanvas) && c->IsAlive()) return true;
+    return false;
+}
 
 struct Entry {
     const WorldRenderer* renderer;
@@ -22,8 +26,8 @@ struct Entry {
 void Collect(const GameObject& obj, std::vector<Entry>& out) {
     if (!obj.IsAlive() || !obj.activeSelf() || StartsInterfaceTree(obj)) return;
     for (auto& c : obj.components())
-        if (auto* r = dynamic_cast<const WorldRenderer*>(c.get()); r && r->IsAlive() && r->enabled())
-            out.push_back({r, WorldTransform::WorldZ(obj)});
+        if ((c->roles() & Component::kRoleWorldRenderer) && c->IsAlive() && c->enabled())
+            out.push_back({static_cast<const WorldRenderer*>(c.get()), WorldTransform::WorldZ(obj)});
     for (auto& ch : obj.children()) Collect(*ch, out);
 }
 

@@ -19,6 +19,7 @@ struct WorldView {
 // Cameras order them by sortingOrder, then depth (larger z first), then hierarchy order.
 class WorldRenderer : public Component {
 public:
+    WorldRenderer() { AddRole(kRoleWorldRenderer); }
     int sortingOrder = 0;
 
     // Appends this renderer's quads, back to front, in screen pixels.
