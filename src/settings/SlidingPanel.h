@@ -10,6 +10,8 @@ namespace Quillora::Settings {
 
 // The moving part of a panel that slides over the current screen: y = 0 is shown,
 // `hiddenPosition` is out of sight. The owner switches itself off once the slide-out is over.
+// With reduced motion on, the panel stays at its shown place and fades in and out over the
+// slide's time instead; it is put back to `hiddenPosition` when switched off, as after a slide.
 class SlidingPanel {
 public:
     static constexpr float SLIDE_DURATION = 0.3f;

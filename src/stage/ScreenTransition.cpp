@@ -6,8 +6,10 @@
 #include "platform/tween/Ease.h"
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "stage/ReducedMotion.h"
 #include "stage/ScreenSize.h"
 
 namespace Quillora::GamePlay {
@@ -64,9 +66,56 @@ float ScreenTransition::DelayOf(int col, int row) const {
     return (COVER_TIME - BLOCK_TIME) * static_cast<float>(col + row) / span;
 }
 
+Platform::Image* ScreenTransition::Veil() {
+    if (!veil_) {
+        GameObject* v = gameObject()->AddChild("Veil");
+        v->transform.Stretch();
+        auto* img = v->AddComponent<Platform::Image>();
+        img->raycastTarget = false;
+        img->color = Platform::Color{color.r, color.g, color.b, 0.f};
+        veil_ = v;
+    }
+    veil_->SetActive(true);
+    return veil_->GetComponent<Platform::Image>();
+}
+
+void ScreenTransition::FadeVeil(float to, float duration) {
+    Platform::Image* img = Veil();
+    GameObject* v = img->gameObject();
+    Platform::TweenManager::Instance().Kill(v);
+    img->color = Platform::Color{color.r, color.g, color.b, img->color.a};
+    Platform::Handle<GameObject> self = gameObject();
+    auto h = Platform::Tweens::Float(
+        img, [img] { return img->color.a; }, [img](float a) { img->color.a = a; }, to, duration);
+    // Kept with the veil's object so that IsBusy and a new cover see it.
+    h.SetTarget(v);
+    if (to <= 0.f)
+        h.OnComplete([self] {
+            if (GameObject* g = self.Get()) g->SetActive(false);
+        });
+}
+
+void ScreenTransition::HideBlocks() {
+    for (auto& b : blocks_)
+        if (GameObject* g = b.Get()) {
+            Platform::TweenManager::Instance().Kill(g);
+            g->transform.localScale = {0, 0, 1};
+            g->transform.localRotation = 0;
+        }
+}
+
 void ScreenTransition::Cover() {
     gameObject()->SetActive(true);
     BuildBlocks();
+    if (ReducedMotion::Enabled()) {
+        HideBlocks();
+        FadeVeil(1.f, COVER_TIME);
+        return;
+    }
+    if (veil_) {
+        Platform::TweenManager::Instance().Kill(veil_.Get());
+        veil_->SetActive(false);
+    }
     for (size_t i = 0; i < blocks_.size(); ++i) {
         GameObject* b = blocks_[i].Get();
         if (!b) continue;
@@ -82,6 +131,18 @@ void ScreenTransition::Cover() {
 void ScreenTransition::Reveal() {
     gameObject()->SetActive(true);
     BuildBlocks();
+    if (ReducedMotion::Enabled()) {
+        // A cover made with blocks (the switch turned on meanwhile) becomes the veil at once.
+        const bool blocksUp = !blocks_.empty() && blocks_.front() && blocks_.front()->transform.localScale.x > 0.999f;
+        HideBlocks();
+        if (blocksUp || !veil_ || !veil_->activeSelf()) Veil()->color.a = 1.f;
+        FadeVeil(0.f, REVEAL_TIME);
+        return;
+    }
+    if (veil_) {
+        Platform::TweenManager::Instance().Kill(veil_.Get());
+        veil_->SetActive(false);
+    }
     Platform::Handle<GameObject> self = gameObject();
     for (size_t i = 0; i < blocks_.size(); ++i) {
         GameObject* b = blocks_[i].Get();
@@ -102,13 +163,17 @@ void ScreenTransition::Reveal() {
 }
 
 bool ScreenTransition::IsCovered() const {
-    if (!gameObject()->activeSelf() || blocks_.empty()) return false;
+    if (!gameObject()->activeSelf()) return false;
+    if (veil_ && veil_->activeSelf())
+        if (auto* img = veil_->GetComponent<Platform::Image>(); img && img->color.a >= 0.999f) return true;
+    if (blocks_.empty()) return false;
     for (const auto& b : blocks_)
         if (!b || b->transform.localScale.x < 0.999f) return false;
     return true;
 }
 
 bool ScreenTransition::IsBusy() const {
+    if (veil_ && Platform::TweenManager::Instance().IsTweening(veil_.Get())) return true;
     for (const auto& b : blocks_)
         if (b && Platform::TweenManager::Instance().IsTweening(b.Get())) return true;
     return false;

@@ -6,12 +6,17 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
+namespace Platform {
+class Image;
+}
+
 namespace Quillora::GamePlay {
 
 // The screen-transition kit: a canvas above everything that covers the screen with a
 // pattern of blocks growing in a diagonal wave, and uncovers it the same way. Neither
 // operation touches the loaded scene. The cover is complete after COVER_TIME, well within
-// the 2 s the stage allows it.
+// the 2 s the stage allows it. With reduced motion on, one plain veil fades in and out over
+// the same times instead, and no block moves.
 class ScreenTransition : public Platform::ComponentT<ScreenTransition> {
 public:
     static constexpr float COVER_TIME = 1.6f;
@@ -36,8 +41,13 @@ public:
 private:
     void BuildBlocks();
     float DelayOf(int col, int row) const;
+    // The reduced-motion cover: one full-screen picture whose opacity is tweened.
+    Platform::Image* Veil();
+    void FadeVeil(float to, float duration);
+    void HideBlocks();
 
     std::vector<Platform::Handle<Platform::GameObject>> blocks_;
+    Platform::Handle<Platform::GameObject> veil_;
     std::vector<Platform::Vector2> cells_;  // column, row of each block
     Platform::Vector2 builtFor_{0, 0};
     int rows_ = 0;

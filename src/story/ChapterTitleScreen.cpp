@@ -1,6 +1,7 @@
 #include "story/ChapterTitleScreen.h"
 
 #include <charconv>
+#include <utility>
 
 #include "app/AudioManager.h"
 #include "app/BackStackManager.h"
@@ -17,9 +18,11 @@
 #include "platform/tween/TransformTweens.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutLoader.h"
 #include "platform/ui/Text.h"
+#include "stage/ReducedMotion.h"
 #include "story/BaseGameWrapper.h"
 #include "story/Placement.h"
 
@@ -35,6 +38,11 @@ Platform::Text* TextAt(Platform::GameObject* root, const char* path) {
 Platform::Image* ImageAt(Platform::GameObject* root, const char* path) {
     auto* go = root->Find(path);
     return go ? go->GetComponent<Platform::Image>() : nullptr;
+}
+
+// Fully drawn again after a fade of the reduced-motion curtain.
+void ShowWhole(Platform::GameObject* go) {
+    if (auto* group = go->GetComponent<Platform::CanvasGroup>()) group->alpha = 1.f;
 }
 
 int ParseId(const std::string& s) {
@@ -126,11 +134,20 @@ void ChapterTitleScreen::OnScreenInit(const std::vector<std::string>& parameters
     if (textLoadingProgress) textLoadingProgress->text.clear();
     startTick = Platform::Time::time();
 
+    const bool still = ReducedMotion::Enabled();
     if (imgCoverTransparent) {
         Platform::GameObject* cover = imgCoverTransparent->gameObject();
-        PlaceAt(cover, {baseCoverPosition.x, -COVER_START_OFFSET, baseCoverPosition.z});
         coverRise_.Kill(false);
-        coverRise_ = Platform::Tweens::AnchorPosY(cover, baseCoverPosition.y, 2.f);
+        if (still) {
+            // The cover fades in where it rests instead of rising.
+            PlaceAt(cover, baseCoverPosition);
+            ReducedMotion::Group(cover)->alpha = 0.f;
+            coverRise_ = ReducedMotion::Fade(cover, 0.f, 1.f, 2.f);
+        } else {
+            ShowWhole(cover);
+            PlaceAt(cover, {baseCoverPosition.x, -COVER_START_OFFSET, baseCoverPosition.z});
+            coverRise_ = Platform::Tweens::AnchorPosY(cover, baseCoverPosition.y, 2.f);
+        }
     }
     if (textFrame) SlideFrame(textFrame.Get(), baseTextFramePosition);
     if (textFrameShadows) SlideFrame(textFrameShadows.Get(), baseTextFrameShadowsPosition);
@@ -156,6 +173,15 @@ void ChapterTitleScreen::SlideFrame(Platform::GameObject* frame, Platform::Vecto
     t.anchorMin = {0.f, 0.5f};
     t.anchorMax = {1.f, 1.f};
     t.anchoredPosition = {0.f, 0.f};
+    if (ReducedMotion::Enabled()) {
+        // Where the slide ends, faded in over the slide's time.
+        t.anchorMin = {0.f, 0.f};
+        t.anchorMax = {1.f, 0.5f};
+        ReducedMotion::Group(frame)->alpha = 0.f;
+        ReducedMotion::Fade(frame, 0.f, 1.f, 1.f);
+        return;
+    }
+    ShowWhole(frame);
     // Both anchors move together, so the frame keeps its height while it slides down.
     Platform::Tweens::Vec2(
         frame, [frame] { return frame->transform.anchorMin; },
@@ -192,17 +218,23 @@ void ChapterTitleScreen::OnChapterStartDataLoaded() {
 
 void ChapterTitleScreen::StartClosingAnim() {
     const Platform::Vector3 b = baseCoverPosition;
-    if (imgCoverClosing1) {
-        Platform::GameObject* door = imgCoverClosing1->gameObject();
+    const bool still = ReducedMotion::Enabled();
+    const std::pair<Platform::Image*, float> doors[] = {{imgCoverClosing1.Get(), -1.f}, {imgCoverClosing2.Get(), 1.f}};
+    for (const auto& [img, side] : doors) {
+        if (!img) continue;
+        Platform::GameObject* door = img->gameObject();
         door->SetActive(true);
-        PlaceAt(door, {b.x, -COVER_START_OFFSET, b.z});
-        Platform::Tweens::AnchorPosY(door, b.y + COVER_OVERLAP, COVERS_SECONDS);
-    }
-    if (imgCoverClosing2) {
-        Platform::GameObject* door = imgCoverClosing2->gameObject();
-        door->SetActive(true);
-        PlaceAt(door, {b.x, COVER_START_OFFSET, b.z});
-        Platform::Tweens::AnchorPosY(door, b.y - COVER_OVERLAP, COVERS_SECONDS);
+        const float closedY = b.y - side * COVER_OVERLAP;
+        if (still) {
+            // The doors fade in closed instead of sliding shut.
+            PlaceAt(door, {b.x, closedY, b.z});
+            ReducedMotion::Group(door)->alpha = 0.f;
+            ReducedMotion::Fade(door, 0.f, 1.f, COVERS_SECONDS);
+            continue;
+        }
+        ShowWhole(door);
+        PlaceAt(door, {b.x, side * COVER_START_OFFSET, b.z});
+        Platform::Tweens::AnchorPosY(door, closedY, COVERS_SECONDS);
     }
 }
 

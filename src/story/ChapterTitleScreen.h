@@ -20,7 +20,8 @@ class BaseGameWrapper;
 // and title, starts the chapter through the chapter session (which downloads the chapter's
 // pictures while the curtain is up and reports progress) and, once the first step is ready
 // and the curtain has been up for at least 3 s, closes two covers like doors and gives way
-// to the gameplay screen. Opened with [chapter id, chapter slug, chapter title].
+// to the gameplay screen. With reduced motion on, the cover, the text and the doors fade in
+// where they rest instead of sliding. Opened with [chapter id, chapter slug, chapter title].
 //
 // Layout "ChapterTitleScreen":
 //   Background, CoverTransparent, TextFrameShadows/{Title,Desc}, TextFrame/{Title,Desc},

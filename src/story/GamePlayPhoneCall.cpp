@@ -1,9 +1,13 @@
 #include "story/GamePlayPhoneCall.h"
 
+#include <utility>
+
 #include "platform/core/Log.h"
 #include "platform/tween/TransformTweens.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutLoader.h"
+#include "stage/ReducedMotion.h"
 #include "story/Placement.h"
 
 namespace Quillora::GamePlay {
@@ -51,6 +55,9 @@ void GamePlayPhoneCall::CustomInit() {
     move_.Kill(false);
     PlaceAt(go, hiddenLoc);
     go->transform.localScale = hiddenScale;
+    // A fade cut short leaves nothing half drawn for the next call.
+    if (auto* group = go->GetComponent<Platform::CanvasGroup>()) group->alpha = 1.f;
+    ResetIcons();
     // The built-in picture stays as the layout drew it when the resource is not packed.
     if (imgBackground && Platform::LayoutLoader::spriteProvider())
         if (auto sprite = Platform::LayoutLoader::spriteProvider()(BACKGROUND_RESOURCE)) imgBackground->sprite = sprite;
@@ -64,6 +71,10 @@ void GamePlayPhoneCall::ShowPhoneInAnim() {
     move_.Kill(false);
     Platform::GameObject* go = gameObject();
     go->SetActive(true);
+    if (ReducedMotion::Enabled()) {
+        FadeInPlace();
+        return;
+    }
     move_ = Platform::Sequence::Create();
     move_.Insert(0.f, Platform::Tweens::AnchorPosY(go, baseLoc.y, 1.0f))
         .Insert(0.7f, Platform::Tweens::Scale(go, baseScale, 0.5f));
@@ -78,15 +89,70 @@ void GamePlayPhoneCall::HidePhoneOutAnim() {
     hidden = true;
     move_.Kill(false);
     Platform::GameObject* go = gameObject();
+    Platform::Handle<GamePlayPhoneCall> self(this);
+    if (ReducedMotion::Enabled()) {
+        // Out of sight by its opacity, then put where a slid-out phone rests, whole again.
+        move_ = Platform::Sequence::Create();
+        move_.Insert(0.f, ReducedMotion::Fade(go, 1.f, 0.f, 1.0f));
+        // A moment after the fade, so that it is never seen moving.
+        move_.InsertCallback(1.05f, [self] {
+            if (!self) return;
+            Platform::GameObject* g = self->gameObject();
+            PlaceAt(g, self->hiddenLoc);
+            g->transform.localScale = self->hiddenScale;
+            ReducedMotion::Group(g)->alpha = 1.f;
+            self->ResetIcons();
+        });
+        move_.SetTarget(go);
+        return;
+    }
     move_ = Platform::Sequence::Create();
     move_.Insert(0.f, Platform::Tweens::AnchorPosY(go, hiddenLoc.y, 1.0f))
         .Insert(0.f, Platform::Tweens::Scale(go, hiddenScale, 1.0f));
-    Platform::Handle<GamePlayPhoneCall> self(this);
     move_.InsertCallback(1.0f, [self] {
-        if (!self) return;
-        if (self->iconHangup) self->iconHangup->gameObject()->transform.anchoredPosition.x = self->baseIconHangupLoc.x;
-        if (self->iconAnswer) self->iconAnswer->gameObject()->transform.anchoredPosition.x = self->baseIconAnswerLoc.x;
+        if (self) self->ResetIcons();
     });
+    move_.SetTarget(go);
+}
+
+void GamePlayPhoneCall::ResetIcons() {
+    for (auto [icon, x] :
+         {std::pair{iconHangup.Get(), baseIconHangupLoc.x}, std::pair{iconAnswer.Get(), baseIconAnswerLoc.x}})
+        if (icon) {
+            icon->gameObject()->transform.anchoredPosition.x = x;
+            if (auto* group = icon->gameObject()->GetComponent<Platform::CanvasGroup>()) group->alpha = 1.f;
+        }
+}
+
+void GamePlayPhoneCall::FadeInPlace() {
+    // The call comes up where it rests and is taken by cross-fades: the answer icon fades
+    // away, and the hang-up icon fades out and back in at the middle, at the slide's times.
+    Platform::GameObject* go = gameObject();
+    PlaceAt(go, baseLoc);
+    go->transform.localScale = baseScale;
+    ReducedMotion::Group(go)->alpha = 0.f;
+    move_ = Platform::Sequence::Create();
+    move_.Insert(0.f, ReducedMotion::Fade(go, 0.f, 1.f, 0.7f));
+    Platform::Handle<GamePlayPhoneCall> self(this);
+    if (iconAnswer) {
+        Platform::GameObject* a = iconAnswer->gameObject();
+        move_.Insert(1.2f, ReducedMotion::Fade(a, 1.f, 0.f, 0.15f));
+        move_.InsertCallback(1.4f, [self] {
+            if (!self || !self->iconAnswer) return;
+            // Where the slide leaves it, out of the way, and whole for the hang-up's return.
+            Platform::GameObject* icon = self->iconAnswer->gameObject();
+            icon->transform.anchoredPosition.x = ANSWER_ICON_AWAY_X;
+            ReducedMotion::Group(icon)->alpha = 1.f;
+        });
+    }
+    if (iconHangup) {
+        Platform::GameObject* h = iconHangup->gameObject();
+        move_.Insert(1.2f, ReducedMotion::Fade(h, 1.f, 0.f, 0.15f));
+        move_.InsertCallback(1.4f, [self] {
+            if (self && self->iconHangup) self->iconHangup->gameObject()->transform.anchoredPosition.x = 0.f;
+        });
+        move_.Insert(1.4f, ReducedMotion::Fade(h, 0.f, 1.f, 0.2f));
+    }
     move_.SetTarget(go);
 }
 

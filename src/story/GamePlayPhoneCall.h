@@ -13,7 +13,8 @@ namespace Quillora::GamePlay {
 
 // The call screen of the phone-call steps: it slides up over the scene, and the answer icon
 // slides away while the hang-up icon takes the middle, as if the call were being taken. It
-// shows no text; the step's bubbles stay the gameplay screen's.
+// shows no text; the step's bubbles stay the gameplay screen's. With reduced motion on, it
+// fades in where it rests and the icons cross-fade instead of sliding.
 //
 // Layout "GamePlayPhoneCall":
 //   <root>                        the call screen; its placement is the shown place
@@ -53,6 +54,10 @@ public:
 
 private:
     void Bind();
+    // The icons back where the call starts, fully drawn.
+    void ResetIcons();
+    // The reduced-motion show: fades in place of every slide.
+    void FadeInPlace();
 
     Platform::Sequence move_;
 };

@@ -4,14 +4,20 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GamePlayTestSupport.h"
+#include "app/LanguageTables.h"
+#include "app/LocalizationManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/time/Scheduler.h"
 #include "platform/tween/TweenManager.h"
 #include "stage/GameSceneView.h"
 #include "stage/GameSceneWeather.h"
+#include "story/HistoryPanel.h"
+#include "story/ReaderSettings.h"
 
 // Stages each kind of bubble on the real stage with the demo story's pictures, in portrait
 // and landscape, and writes the frames to <build>/screens/ so they can be looked at.
@@ -121,6 +127,114 @@ protected:
         }
     }
 };
+
+// The reader's history after a stretch of lines, and the last line at each text size, in the
+// story's own language, so that long lines, other scripts and the largest size can be looked at.
+// Written to $QUILLORA_SHOTS_DIR/<lang>/<w>x<h>/ (default <build>/shots/reader).
+class ReaderShots : public GamePlayScreenShots {
+protected:
+    void RenderReader(int width, int height, const std::string& lang, const std::vector<S::State>& lines) {
+        Platform::Scheduler::Instance().Reset();
+        Platform::TweenManager::Instance().Reset();
+        Platform::Time::Reset();
+        Platform::Engine engine{
+            Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
+        ASSERT_TRUE(engine.Init().ok());
+        engine.scene().MakeCurrent();
+        Quillora::AppShellOptions options;
+        options.configJSON = "{}";
+        options.pushPlaceholder = false;
+        auto shell = Quillora::AppShell::Build(engine.scene(), options);
+        ASSERT_TRUE(shell.canvas);
+        Quillora::Localization::LanguageTables::SetLocaleCode(lang);
+        Quillora::Localization::LocalizationManager::Instance().LoadDictionary();
+        FakeGamePlayServices services;
+        services.loadSprite = DemoPicture;
+        services.fetchAsset = [](const std::string&, const std::string&, std::function<void(bool)> done) {
+            done(true);
+        };
+        auto* view = Quillora::GamePlay::GameSceneView::Create();
+        ASSERT_TRUE(view);
+        FakeGameWrapper wrapper;
+        auto* screen = GamePlayScreen::Create(shell.canvas, &wrapper, view,
+                                              Quillora::GamePlay::GameSceneWeather::instance.Get(), &services);
+        ASSERT_TRUE(screen);
+        const char* env = std::getenv("QUILLORA_SHOTS_DIR");
+        const auto dir =
+            (env ? std::filesystem::path(env) : std::filesystem::path(QUILLORA_BINARY_DIR) / "shots" / "reader") /
+            lang / (std::to_string(width) + "x" + std::to_string(height));
+        std::filesystem::create_directories(dir);
+        const auto shot = [&](const std::string& name) {
+            auto written = engine.Screenshot((dir / (name + ".png")).string());
+            ASSERT_TRUE(written) << written.error();
+        };
+        Quillora::GamePlay::ReaderSettings::SetTextSizeStep(Quillora::GamePlay::ReaderSettings::NORMAL);
+        lines.front().CopyTo(wrapper.initial);
+        screen->OnScreenInit({"12", "Chapter 1", "The Letter"});
+        engine.AdvanceSeconds(4.0);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            // A tap goes on; a line still typing or a bubble still leaving takes another.
+            for (int tap = 0; tap < 5 && (wrapper.requests.empty() || !wrapper.requests.back().reply); ++tap) {
+                screen->OnPointerClick({});
+                engine.AdvanceSeconds(0.5);
+            }
+            wrapper.Reply(lines[i]);
+            engine.AdvanceSeconds(3.0);
+        }
+        screen->HistoryClickEvent();
+        engine.AdvanceSeconds(1.0);
+        ASSERT_TRUE(screen->HistoryOpen());
+        shot("test-history");
+        screen->historyPanel->Close();
+        engine.AdvanceSeconds(1.0);
+        for (int size = 0; size < Quillora::GamePlay::ReaderSettings::TEXT_SIZES; ++size) {
+            Quillora::GamePlay::ReaderSettings::SetTextSizeStep(size);
+            screen->ApplyReaderSettings();
+            engine.AdvanceSeconds(0.5);
+            shot("test-step-size-" + std::to_string(size));
+        }
+        Quillora::GamePlay::ReaderSettings::SetTextSizeStep(Quillora::GamePlay::ReaderSettings::NORMAL);
+        Quillora::Localization::LanguageTables::SetLocaleCode("en-US");
+        screen->OnScreenClose();
+    }
+};
+
+TEST_F(ReaderShots, HistoryAndEveryTextSizeInThreeShapesAndLanguages) {
+    if (!std::getenv("QUILLORA_SCREENSHOTS")) GTEST_SKIP() << "set QUILLORA_SCREENSHOTS=1 to write the frames";
+    // The same short scene in each language: narration, both speakers, a thought, a long line.
+    const std::map<std::string, std::vector<std::string>> text = {
+        {"en-US",
+         {"The ferry leaves you on a wet quay.", "You must be the new keeper. I'm Mara.", "Hello, Mara. Where is he?",
+          "Nobody knows. He went out to the lighthouse a week ago and never came back.",
+          "A missing keeper, and a lamp that must not go out.",
+          "The fog rolled in over the harbour as the last ferry left, and nobody on the quay said a word until "
+          "the lights of the boat were gone behind the point."}},
+        {"ja-JP",
+         {"フェリーはあなたを濡れた波止場に降ろしていった。", "あなたが新しい灯台守ね。私はマーラ。",
+          "こんにちは、マーラ。おじさんはどこ？", "誰にもわからないの。一週間前に灯台へ行ったきり、戻ってこなかった。",
+          "消えた灯台守と、消してはならないランプ。",
+          "最後のフェリーが出ると港に霧が流れ込み、船の灯りが岬の向こうに消えるまで、波止場の誰もひと言も話さなかった"
+          "。"}},
+        {"ru-RU",
+         {"Паром оставляет вас на мокрой пристани.", "Вы, должно быть, новый смотритель. Я Мара.",
+          "Здравствуйте, Мара. Где он?", "Никто не знает. Неделю назад он ушёл к маяку и так и не вернулся.",
+          "Пропавший смотритель и лампа, которая не должна погаснуть.",
+          "Когда ушёл последний паром, над гаванью поплыл туман, и никто на пристани не сказал ни слова, пока "
+          "огни парома не скрылись за мысом."}},
+    };
+    for (const auto& [lang, l] : text) {
+        std::vector<S::State> lines = {WithStage(S::Narrative(l[0])), WithStage(S::Npc("Mara", l[1])),
+                                       WithStage(S::Me("Ava", l[2])), WithStage(S::Npc("Mara", l[3])),
+                                       WithStage(S::Me("Ava", l[4], true))};
+        // Twice over, so that the history scrolls.
+        for (int i = 0; i < 5; ++i) lines.push_back(lines[i]);
+        lines.push_back(WithStage(S::Npc("Mara", l[5])));
+        for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2400}, std::pair{1280, 720}}) {
+            SCOPED_TRACE(lang + " " + std::to_string(w) + "x" + std::to_string(h));
+            RenderReader(w, h, lang, lines);
+        }
+    }
+}
 
 // Software rendering of some thousand full-size frames takes a while, so the frames are
 // made on request: QUILLORA_SCREENSHOTS=1 quillora_story_tests --gtest_filter='GamePlayScreenShots*'

@@ -7,10 +7,17 @@
 #include "app/LanguageTables.h"
 #include "platform/audio/SpeechSynth.h"
 #include "platform/storage/Preferences.h"
+#include "platform/time/Scheduler.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "settings/GameOptionsScreen.h"
+#include "settings/SettingsInstall.h"
 #include "stage/ReducedMotion.h"
+#include "stage/ScreenTransition.h"
+#include "story/ChapterTitleScreen.h"
+#include "story/GamePlayPhoneCall.h"
 #include "story/GamePlayPhoneSMS.h"
 #include "story/TextTypewriterEffect.h"
 
@@ -220,6 +227,174 @@ TEST_F(ReaderSettingsTest, ReducedMotionFadesThePhoneInPlaceInsteadOfSlidingIt) 
         EXPECT_FLOAT_EQ(sms->gameObject()->transform.anchoredPosition.y, restY);
     }
     EXPECT_FLOAT_EQ(group->alpha, 1.f);
+}
+
+// Where an object sits and how big it is: what a slide, zoom or spin changes.
+struct Pose {
+    Platform::Vector2 pos, anchorMin, anchorMax;
+    Platform::Vector3 scale;
+    float rotation;
+    bool operator==(const Pose&) const = default;
+};
+Pose PoseOf(const Platform::GameObject* go) {
+    const auto& t = go->transform;
+    return {t.anchoredPosition, t.anchorMin, t.anchorMax, t.localScale, t.localRotation};
+}
+// Drawn at all: active, and no fading group above it at zero.
+bool Seen(const Platform::GameObject* go) {
+    if (!go->activeInHierarchy()) return false;
+    for (const Platform::GameObject* g = go; g; g = g->parent())
+        if (auto* group = g->GetComponent<Platform::CanvasGroup>(); group && group->alpha <= 0.f) return false;
+    return true;
+}
+
+// Every panel that slides without the switch, driven in and out with it on: from frame to
+// frame nothing seen changes place or size (it may only appear or go where it is not seen),
+// and each ends shown or put away as the slide leaves it.
+TEST_F(ReaderSettingsTest, ReducedMotionCrossFadesEveryPanelThatWouldSlide) {
+    using namespace Quillora::GamePlay;
+    using Quillora::Settings::GameOptionsScreen;
+    std::string error;
+    ASSERT_TRUE(Quillora::Settings::InstallSettingsScreens(shell.canvas, error)) << error;
+    auto* options = GameOptionsScreen::instance.Get();
+    auto* call = GamePlayPhoneCall::Create(shell.canvas, -1);
+    auto* title = ChapterTitleScreen::Create(shell.canvas, &wrapper, screen);
+    auto* kit = ScreenTransition::Ensure();
+    ASSERT_TRUE(options && call && title && kit);
+    call->CustomInit();
+    const Platform::Vector2 callRest = {call->baseLoc.x, call->baseLoc.y};
+    const auto image = [](const Platform::Handle<Platform::Image>& i) { return i->gameObject(); };
+    const auto alpha = [](Platform::GameObject* go) {
+        auto* group = go->GetComponent<Platform::CanvasGroup>();
+        return group ? group->alpha : 1.f;
+    };
+    ReducedMotion::SetEnabled(true);
+
+    const struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::function<std::vector<Platform::GameObject*>()> watched;
+        double seconds;
+        std::function<void()> end;
+    } cases[] = {
+        {"call phone in", [&] { call->ShowPhoneInAnim(); },
+         [&] {
+             return std::vector{call->gameObject(), image(call->iconAnswer), image(call->iconHangup)};
+         },
+         2.0,
+         [&] {
+             EXPECT_EQ(call->gameObject()->transform.anchoredPosition, callRest);
+             EXPECT_EQ(call->gameObject()->transform.localScale, call->baseScale);
+             EXPECT_FLOAT_EQ(alpha(call->gameObject()), 1.f);
+             EXPECT_FLOAT_EQ(image(call->iconHangup)->transform.anchoredPosition.x, 0.f) << "the call is taken";
+             EXPECT_FLOAT_EQ(alpha(image(call->iconHangup)), 1.f);
+             EXPECT_FLOAT_EQ(image(call->iconAnswer)->transform.anchoredPosition.x,
+                             GamePlayPhoneCall::ANSWER_ICON_AWAY_X);
+         }},
+        {"call phone out", [&] { call->HidePhoneOutAnim(); },
+         [&] {
+             return std::vector{call->gameObject(), image(call->iconAnswer), image(call->iconHangup)};
+         },
+         1.3,
+         [&] {
+             EXPECT_FLOAT_EQ(call->gameObject()->transform.anchoredPosition.y, call->hiddenLoc.y);
+             EXPECT_EQ(call->gameObject()->transform.localScale, call->hiddenScale);
+             EXPECT_FLOAT_EQ(alpha(call->gameObject()), 1.f) << "whole again for the next call";
+             EXPECT_FLOAT_EQ(image(call->iconHangup)->transform.anchoredPosition.x, call->baseIconHangupLoc.x);
+         }},
+        {"chapter title",
+         [&] {
+             Quillora::BackStackManager::Instance().PushScene(title, true, {"3", "3", "The Drowned Bell"});
+             // The doors are closed by hand below, not by the chapter's readiness.
+             Platform::Scheduler::Instance().CancelInvoke(title);
+         },
+         [&] {
+             return std::vector{image(title->imgCoverTransparent), title->textFrame.Get(),
+                                title->textFrameShadows.Get()};
+         },
+         2.5,
+         [&] {
+             EXPECT_EQ(image(title->imgCoverTransparent)->transform.anchoredPosition,
+                       (Platform::Vector2{title->baseCoverPosition.x, title->baseCoverPosition.y}));
+             EXPECT_FLOAT_EQ(alpha(image(title->imgCoverTransparent)), 1.f);
+             EXPECT_FLOAT_EQ(title->textFrame->transform.anchorMax.y, 0.5f) << "the text rests in the lower half";
+             EXPECT_FLOAT_EQ(alpha(title->textFrame.Get()), 1.f);
+         }},
+        {"chapter title doors", [&] { title->StartClosingAnim(); },
+         [&] {
+             return std::vector{image(title->imgCoverClosing1), image(title->imgCoverClosing2)};
+         },
+         ChapterTitleScreen::COVERS_SECONDS + 0.1,
+         [&] {
+             const float y = title->baseCoverPosition.y;
+             EXPECT_FLOAT_EQ(image(title->imgCoverClosing1)->transform.anchoredPosition.y,
+                             y + ChapterTitleScreen::COVER_OVERLAP);
+             EXPECT_FLOAT_EQ(image(title->imgCoverClosing2)->transform.anchoredPosition.y,
+                             y - ChapterTitleScreen::COVER_OVERLAP);
+             EXPECT_TRUE(Seen(image(title->imgCoverClosing1)) && Seen(image(title->imgCoverClosing2)));
+             EXPECT_FLOAT_EQ(alpha(image(title->imgCoverClosing2)), 1.f);
+         }},
+        {"options in", [&] { options->OpenSettingsScreen(); },
+         [&] { return std::vector{options->panel.rectTransform.Get()}; }, 0.6,
+         [&] {
+             EXPECT_TRUE(options->IsOpen());
+             EXPECT_FLOAT_EQ(options->panel.rectTransform->transform.anchoredPosition.y, 0.f);
+             EXPECT_FLOAT_EQ(alpha(options->panel.rectTransform.Get()), 1.f);
+         }},
+        {"options out", [&] { options->CloseTheScreenClickEvent(); },
+         [&] { return std::vector{options->panel.rectTransform.Get()}; }, 0.6,
+         [&] {
+             EXPECT_FALSE(options->IsOpen());
+             EXPECT_FLOAT_EQ(options->panel.rectTransform->transform.anchoredPosition.y, 500.f);
+             EXPECT_FLOAT_EQ(alpha(options->panel.rectTransform.Get()), 1.f);
+         }},
+        {"scene cover", [&] { kit->Cover(); },
+         [&] {
+             std::vector<Platform::GameObject*> all;
+             for (const auto& b : kit->gameObject()->children()) all.push_back(b.get());
+             return all;
+         },
+         ScreenTransition::COVER_TIME + 0.05, [&] { EXPECT_TRUE(kit->IsCovered()); }},
+        {"scene reveal", [&] { kit->Reveal(); },
+         [&] {
+             std::vector<Platform::GameObject*> all;
+             for (const auto& b : kit->gameObject()->children()) all.push_back(b.get());
+             return all;
+         },
+         ScreenTransition::REVEAL_TIME + 0.05,
+         [&] {
+             EXPECT_FALSE(kit->IsCovered());
+             EXPECT_FALSE(kit->gameObject()->activeSelf()) << "put away as after the blocks";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.start();
+        auto watched = c.watched();
+        ASSERT_FALSE(watched.empty());
+        std::vector<Pose> pose;
+        std::vector<bool> seen;
+        for (auto* go : watched) {
+            pose.push_back(PoseOf(go));
+            seen.push_back(Seen(go));
+        }
+        bool faded = false;
+        for (double t = 0; t < c.seconds; t += 1.0 / 60.0) {
+            Frame();
+            for (size_t i = 0; i < watched.size(); ++i) {
+                const Pose now = PoseOf(watched[i]);
+                const bool visible = Seen(watched[i]);
+                EXPECT_TRUE(!(seen[i] && visible) || now == pose[i]) << watched[i]->name() << " moved at " << t << " s";
+                if (visible && alpha(watched[i]) > 0.f && alpha(watched[i]) < 1.f) faded = true;
+                pose[i] = now;
+                seen[i] = visible;
+            }
+            if (auto* v = kit->gameObject()->Find("Veil"); v && v->activeInHierarchy())
+                if (float a = v->GetComponent<Platform::Image>()->color.a; a > 0.f && a < 1.f) faded = true;
+        }
+        EXPECT_TRUE(faded) << "it fades rather than jumps";
+        c.end();
+    }
 }
 
 }  // namespace

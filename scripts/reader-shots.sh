@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Takes screenshots of the reader's comforts as a player sees them: the history panel after a
+# stretch of the first chapter, the in-chapter options panel, and the same step at each text
+# size, in several languages and screen shapes, against a fresh reference server:
+# scripts/reader-shots.sh OUTDIR [LANG...] (default en-US ja-JP ru-RU).
+# SIZES="720x1280 1080x2400 1280x720" picks the shapes. BUILD=dir picks the build (default build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+OUT=${1:?usage: scripts/reader-shots.sh OUTDIR [LANG...]}
+shift
+LANGS=("$@")
+[ ${#LANGS[@]} -eq 0 ] && LANGS=(en-US ja-JP ru-RU)
+SIZES=${SIZES:-"720x1280 1080x2400 1280x720"}
+BUILD=${BUILD:-build}
+mkdir -p "$OUT"
+OUT=$(cd "$OUT" && pwd)
+STATE=$(mktemp -d)
+trap 'kill "${SERVER_PID:-}" 2>/dev/null || true; rm -rf "$STATE"' EXIT
+
+"$BUILD/server/quillora-server" --port 0 --db "$STATE/server.db" >"$STATE/server.out" 2>"$STATE/server.log" &
+SERVER_PID=$!
+for _ in $(seq 1 100); do
+  grep -q "listening on" "$STATE/server.out" 2>/dev/null && break
+  sleep 0.1
+done
+SERVER_URL=$(sed -n 's/^listening on //p' "$STATE/server.out")
+[ -n "$SERVER_URL" ] || { echo "the story server did not start"; cat "$STATE/server.log"; exit 1; }
+
+ask() {
+  printf '%s\n' "$1" >&"${CLIENT[1]}"
+  IFS= read -r ANSWER <&"${CLIENT[0]}" || ANSWER='{"ok":false,"error":"client gone"}'
+}
+shot() { ask "{\"cmd\":\"advance\",\"seconds\":${2:-1.5}}"; ask "{\"cmd\":\"screenshot\",\"file\":\"$DIR/$1.png\"}"; }
+click() { ask "{\"cmd\":\"click\",\"path\":\"$1\"}"; ask "{\"cmd\":\"advance\",\"seconds\":${2:-1.5}}"; }
+visible() { ask "{\"cmd\":\"find\",\"path\":\"$1\"}"; [[ $ANSWER == *'"visible":true'* ]]; }
+wait_for() { ask "{\"cmd\":\"wait\",\"path\":\"$1\",\"visible\":true,\"timeout\":${2:-20}}"; [[ $ANSWER == *'"ok":true'* ]]; }
+# A line of text on screen: the narrative box or a speaker's bubble.
+on_line() { visible "$G/NarrativePanel" || visible "$G/NPCPanel" || visible "$G/MePanel"; }
+# One step on: an answer, a typed name, or a tap on the scene.
+step_on() {
+  if visible "$G/AnswersPanel/Answer0"; then click "$G/AnswersPanel/Answer0"
+  elif visible "$G/InputPanel/Field"; then ask '{"cmd":"type","text":"Tom"}'; click "$G/InputPanel/BtnOK"
+  else ask "{\"cmd\":\"tap\",\"x\":$((W / 4)),\"y\":$((H / 3))}"; ask '{"cmd":"advance","seconds":3}'; fi
+}
+
+U=/UICanvas
+G=$U/GamePlayScreen
+O=$U/GameOptionsScreen/Panel/Items
+for lang in "${LANGS[@]}"; do
+  for size in $SIZES; do
+    DIR="$OUT/$lang/$size"
+    mkdir -p "$DIR"
+    W=${size%x*}; H=${size#*x}
+    coproc CLIENT { "$BUILD/quillora" --headless --virtual-time --control stdio --size "$size" --lang "$lang" \
+      --server "$SERVER_URL" --data-dir "$STATE/client-$lang-$size" 2>"$DIR/client.log"; }
+    wait_for "$U/TitleScreen/Bottom/BtnPlayNow" || { echo "$lang $size: no title screen"; continue; }
+    click "$U/TitleScreen/Bottom/BtnPlayNow"
+    wait_for "$U/HomeScreen/ChapterCard/BtnPlay" || { echo "$lang $size: no home screen"; continue; }
+    ask '{"cmd":"advance","seconds":2}'
+    click "$U/HomeScreen/ChapterCard/BtnPlay" 6
+    # A stretch of the chapter, so that the history holds many lines.
+    for _ in $(seq 1 ${STEPS:-10}); do step_on; done
+    for _ in 1 2 3 4 5 6; do on_line && break; step_on; done
+    click "$G/TopPanel/BtnHistory"; shot history 1
+    click "$G/HistoryPanel/Panel/BtnClose"
+    click "$G/TopPanel/BtnOptions"; shot options 1
+    # The text size button goes round the four sizes from the normal one (1): 2, 3, 0, 1,
+    # each seen on the same step.
+    for n in 1 2 3 4; do
+      click "$O/TextSize/Button" 0.5
+      click "$U/GameOptionsScreen/Panel/BtnClose" 1
+      shot "step-size-$(((n + 1) % 4))" 1
+      [ $n -lt 4 ] && click "$G/TopPanel/BtnOptions" 1
+    done
+    ask '{"cmd":"quit"}'
+    wait "$CLIENT_PID" 2>/dev/null || true
+    echo "$lang $size: $(ls "$DIR"/*.png 2>/dev/null | wc -l) screenshots in $DIR"
+  done
+done
