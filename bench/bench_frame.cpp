@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include <SDL.h>
 
@@ -173,12 +174,26 @@ void BM_TextRasterize_Panel(benchmark::State& state) {
     }
 }
 
+// A Japanese paragraph breaks between any two characters: lay out seven panel lines of it.
+void BM_TextLayout_JapaneseParagraph(benchmark::State& state) {
+    TextRequest r;
+    r.utf8 =
+        "「誰にも言わないで。」彼女はそう言って、ちょっと笑った。私は昨日、友達と一緒に駅前の新しい喫茶店へ行って、"
+        "美味しいケーキを食べました。それから公園を散歩して、夕方まで話し続けた。明日もまた会えるだろうか……"
+        "『約束よ』と彼女は小さな声で言った。窓の外では雨が静かに降り始めていた。";
+    r.sizePx = 28;
+    r.wrapWidthPx = 640;
+    for (auto _ : state) benchmark::DoNotOptimize(TextRasterizer::Measure(r));
+    state.SetLabel(std::to_string(TextRasterizer::CountLines(r)) + " lines");
+}
+
 BENCHMARK(BM_Software_FullChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Software_TypingOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Software_FullRedrawEveryFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SdlOffscreen_FullChange)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SdlOffscreen_TypingOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TextRasterize_Panel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextLayout_JapaneseParagraph)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

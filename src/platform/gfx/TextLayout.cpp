@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/gfx/FontCache.h"
+#include "platform/gfx/LineBreak.h"
 #include "platform/gfx/RichText.h"
 #include "platform/gfx/TextUnits.h"
 
@@ -26,6 +27,9 @@ struct Token {
     std::vector<TextLayout::Piece> pieces;
     int width = 0;
     TTF_Font* breakFont = nullptr;  // for the height of an empty line
+    // Follows the word before with no space between (a break inside a Japanese or Chinese
+    // run): on the same line it continues that word's last piece.
+    bool joined = false;
 };
 
 int Horizontal(TextAlign a) {
@@ -72,18 +76,41 @@ public:
 private:
     bool Fits(int extra) const { return wrap_ <= 0 || static_cast<float>(line_.width + extra) <= wrap_ + 0.01f; }
 
+    static bool SameRun(const TextLayout::Piece& a, const TextLayout::Piece& b) {
+        return !a.space && !b.space && a.font == b.font && a.color == b.color;
+    }
+
+    bool Joins(const Token& w) const {
+        return w.joined && !line_.pieces.empty() && SameRun(line_.pieces.back(), w.pieces.front());
+    }
+
+    // Width of the line's last piece continued by the word's first piece: a joined word is
+    // measured together with the piece it continues, so the line's width is that of the text
+    // as drawn.
+    int JoinedWidth(const Token& w) const {
+        const auto& last = line_.pieces.back();
+        return TextWidth(last.font, last.text + w.pieces.front().text);
+    }
+
     void AddWord(const Token& w) {
         int spaces = 0;
         for (const auto& s : pending_) spaces += s.width;
-        if (!line_.pieces.empty() && !Fits(spaces + w.width)) {
+        const bool joins = Joins(w);
+        const int joinedWidth = joins ? JoinedWidth(w) : 0;
+        int added = joins ? joinedWidth - line_.pieces.back().width + w.width - w.pieces.front().width : w.width;
+        if (!line_.pieces.empty() && !Fits(spaces + added)) {
             pending_.clear();  // spaces at a wrap are not drawn
             Finish();
+            added = w.width;
         }
         for (const auto& s : pending_)
             for (const auto& p : s.pieces) Append(p);
         pending_.clear();
-        if (Fits(w.width)) {
-            for (const auto& p : w.pieces) Append(p);
+        if (Fits(added)) {
+            for (size_t i = 0; i < w.pieces.size(); ++i) {
+                if (i == 0 && Joins(w)) Join(w.pieces[0], joinedWidth);
+                else Append(w.pieces[i]);
+            }
             return;
         }
         // A word longer than a whole line breaks between characters.
@@ -118,6 +145,14 @@ private:
         line_.width += p.width;
         lastFont_ = p.font;
         line_.pieces.push_back(std::move(p));
+    }
+
+    // Continues the line's last piece, so a wrapped Japanese line is drawn as one run.
+    void Join(const TextLayout::Piece& p, int joinedWidth) {
+        auto& last = line_.pieces.back();
+        last.text += p.text;
+        last.width = joinedWidth;
+        line_.width = last.x + last.width;
     }
 
     void Finish() {
@@ -176,6 +211,7 @@ std::vector<TextLayout::Piece> SplitByFont(const std::string& text, TTF_Font* fo
 
 std::vector<Token> Tokenize(const std::vector<TextSpan>& spans, const std::string& family) {
     std::vector<Token> tokens;
+    char32_t lastChar = 0;  // the last character of the last word token
     for (const auto& span : spans) {
         TTF_Font* font = FontCache::Get(family, span.style.bold, span.style.italic,
                                         static_cast<int>(std::lround(span.style.sizePx)));
@@ -195,20 +231,47 @@ std::vector<Token> Tokenize(const std::vector<TextSpan>& spans, const std::strin
                     break;
                 }
             }
-            auto pieces = SplitByFont(span.text.substr(start, pos - start), font, span.style);
-            int w = 0;
-            for (auto& piece : pieces) {
-                piece.space = space;
-                w += piece.width;
+            if (space) {
+                auto pieces = SplitByFont(span.text.substr(start, pos - start), font, span.style);
+                int w = 0;
+                for (auto& piece : pieces) {
+                    piece.space = true;
+                    w += piece.width;
+                }
+                tokens.push_back({Token::Kind::Space, std::move(pieces), w, nullptr});
+                continue;
             }
-            auto kind = space ? Token::Kind::Space : Token::Kind::Word;
             // A word continues across a style change when no space separates the two runs.
-            if (!space && !tokens.empty() && tokens.back().kind == Token::Kind::Word && start == 0) {
-                tokens.back().width += w;
-                for (auto& piece : pieces) tokens.back().pieces.push_back(std::move(piece));
-            } else {
-                tokens.push_back({kind, std::move(pieces), w, nullptr});
+            bool afterWord = start == 0 && !tokens.empty() && tokens.back().kind == Token::Kind::Word;
+            auto addSegment = [&](size_t from, size_t to) {
+                auto pieces = SplitByFont(span.text.substr(from, to - from), font, span.style);
+                int w = 0;
+                for (const auto& piece : pieces) w += piece.width;
+                size_t at = from;
+                const char32_t first = DecodeUtf8(span.text, at);
+                if (afterWord && !CanBreakBetween(lastChar, first)) {
+                    tokens.back().width += w;
+                    for (auto& piece : pieces) tokens.back().pieces.push_back(std::move(piece));
+                } else {
+                    tokens.push_back({Token::Kind::Word, std::move(pieces), w, nullptr, afterWord});
+                }
+                afterWord = true;
+            };
+            // Cut the run where a line may break inside it (between Japanese or Chinese characters).
+            size_t segment = start;
+            char32_t previous = 0;
+            for (size_t at = start; at < pos;) {
+                const size_t here = at;
+                const char32_t c = DecodeUtf8(span.text, at);
+                if (here > start && CanBreakBetween(previous, c)) {
+                    addSegment(segment, here);
+                    lastChar = previous;
+                    segment = here;
+                }
+                previous = c;
             }
+            addSegment(segment, pos);
+            lastChar = previous;
         }
     }
     return tokens;

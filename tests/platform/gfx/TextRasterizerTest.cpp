@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/gfx/FontCache.h"
+#include "platform/gfx/LineBreak.h"
 #include "platform/gfx/RichText.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/TextUnits.h"
@@ -201,6 +202,145 @@ TEST(TextRasterizer, MissingGlyphsComeFromTheFallbackChain) {
         }
     }
     EXPECT_GT(TextRasterizer::Measure(Req("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 24)).x, 40.f);  // 日本語
+}
+
+TEST(LineBreak, BreaksBetweenCjkCharactersExceptAroundTheirPunctuation) {
+    struct Case {
+        char32_t before, after;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {U'誰', U'に', true},  {U'言', U'わ', true},  {U'안', U'녕', true},  {U'你', U'好', true},
+        {U'Ａ', U'Ｂ', true},  {U'm', U'さ', true},   {U'誰', U'1', true},   {U'。', U'「', true},
+        {U'、', U'誰', true},  {U'」', U'と', true},  {U'で', U'。', false}, {U'い', U'、', false},
+        {U'ね', U'」', false}, {U'「', U'誰', false}, {U'（', U'本', false}, {U'誰', U'）', false},
+        {U'ち', U'ょ', false}, {U'ョ', U'ー', false}, {U'チ', U'ャ', false}, {U'誰', U'…', false},
+        {U'—', U'—', false},   {U'誰', U'!', false},  {U'(', U'誰', false},  {U'か', U'\u3099', false},
+        {U'a', U'b', false},   {U'п', U'р', false},   {U'-', U'b', false},   {U'誰', U'？', false},
+        {U'人', U'々', false}, {U'ｶ', U'ｯ', false},   {U'ｶ', U'ﾀ', true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<uint32_t>(c.before) << " "
+                                        << static_cast<uint32_t>(c.after));
+        EXPECT_EQ(CanBreakBetween(c.before, c.after), c.breaks);
+    }
+}
+
+std::vector<std::string> LineTexts(const TextLayout& layout) {
+    std::vector<std::string> out;
+    for (const auto& line : layout.lines) {
+        std::string text;
+        for (const auto& p : line.pieces) text += p.text;
+        out.push_back(text);
+    }
+    return out;
+}
+
+char32_t FirstChar(const std::string& s) {
+    size_t pos = 0;
+    return s.empty() ? 0 : DecodeUtf8(s, pos);
+}
+
+char32_t LastChar(const std::string& s) {
+    size_t pos = 0;
+    char32_t c = 0;
+    while (pos < s.size()) c = DecodeUtf8(s, pos);
+    return c;
+}
+
+// Japanese and Chinese break between characters and fill their lines, but a line never begins
+// with closing punctuation, a small kana or the long-vowel mark, nor ends with an opening bracket.
+TEST(TextLayout, CjkRunsWrapBetweenCharactersWithoutStrandingPunctuation) {
+    if (FontCache::FindFontFile("NotoSansCJK-Regular.ttc").empty()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    const float cell = TextRasterizer::Measure(Req("一二三四五六七八九十", 24)).x / 10;
+
+    const std::string sentence = "私は昨日友達と一緒に駅前の新しい喫茶店へ行って美味しいケーキを食べました";
+    TextRequest r = Req(sentence, 24);
+    r.wrapWidthPx = cell * 10 + 1;
+    TextLayout layout = TextLayout::Build(r);
+    ASSERT_GE(layout.lines.size(), 3u);
+    std::string joined;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const auto& line = layout.lines[i];
+        joined += LineTexts(layout)[i];
+        EXPECT_LE(line.width, r.wrapWidthPx);
+        if (i + 1 < layout.lines.size()) {
+            EXPECT_GT(line.width, cell * 9);  // filled: ten to a line
+        }
+        EXPECT_EQ(line.pieces.size(), 1u);  // one run per line, drawn in one go
+    }
+    EXPECT_EQ(joined, sentence);
+
+    const std::string sentenceWithPunctuation =
+        "私は昨日、友達と一緒に駅前の新しい喫茶店へ行って、「美味しいね」と言いました。";
+    struct Case {
+        const char* markup;
+        std::string plain;  // the text as laid out, markup removed
+    };
+    const Case cases[] = {
+        {"「誰にも言わないで。」彼女はそう言って、ちょっと笑った……『約束よ』（本当に？）ショートケーキ！", ""},
+        {"我们明天见面吧。“好的！”他说，然后笑了笑——《再见》。", ""},
+        {"<color=#FFCC00>誰にも</color>言わないで。<b>「約束」</b>だよ、ね？", "誰にも言わないで。「約束」だよ、ね？"},
+        {sentenceWithPunctuation.c_str(), ""},
+    };
+    const std::u32string noStart = U"。、，．！？」』）】〉》ー…ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ”";
+    const std::u32string noEnd = U"「『（【〈《“";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        const std::string plain = c.plain.empty() ? c.markup : c.plain;
+        for (float cells = 3; cells <= 14; cells += 0.25f) {
+            SCOPED_TRACE(cells);
+            TextRequest wrapped = Req(c.markup, 24);
+            wrapped.wrapWidthPx = cell * cells;
+            auto lines = LineTexts(TextLayout::Build(wrapped));
+            std::string all;
+            for (size_t i = 0; i < lines.size(); ++i) {
+                all += lines[i];
+                if (i > 0) {
+                    EXPECT_EQ(noStart.find(FirstChar(lines[i])), std::u32string::npos) << lines[i];
+                }
+                if (i + 1 < lines.size()) {
+                    EXPECT_EQ(noEnd.find(LastChar(lines[i])), std::u32string::npos) << lines[i];
+                }
+            }
+            EXPECT_EQ(all, plain);
+        }
+    }
+}
+
+// A speaker's name before Japanese text stays on the line the text continues; scripts that put
+// spaces between words (Latin, Cyrillic) still break only at the spaces.
+TEST(TextLayout, MixedAndSpacedScriptsBreakWhereTheirReadersExpect) {
+    if (FontCache::FindFontFile("NotoSansCJK-Regular.ttc").empty()) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+    const std::string row = "Mara: 誰にも言わないで。";
+    TextRequest mixed = Req(row, 24);
+    mixed.wrapWidthPx = TextRasterizer::Measure(Req("Mara: 誰にも", 24)).x + 1;
+    auto lines = LineTexts(TextLayout::Build(mixed));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Mara: 誰にも");
+    EXPECT_EQ(lines[1], "言わないで。");
+    mixed.wrapWidthPx = TextRasterizer::Measure(Req(row, 24)).x;
+    EXPECT_EQ(TextRasterizer::CountLines(mixed), 1);
+
+    for (const std::string text : {"Привет, как у тебя сегодня дела? Расскажи мне всё подробно.",
+                                   "Tom's well-known story, told again and again by everyone."}) {
+        SCOPED_TRACE(text);
+        float longestWord = 0;
+        for (size_t from = 0; from < text.size();) {
+            size_t to = std::min(text.find(' ', from), text.size());
+            longestWord = std::max(longestWord, TextRasterizer::Measure(Req(text.substr(from, to - from), 24)).x);
+            from = to + 1;
+        }
+        for (float scale : {1.f, 1.3f, 1.7f}) {
+            TextRequest r = Req(text, 24);
+            r.wrapWidthPx = longestWord * scale + 1;
+            auto spaced = LineTexts(TextLayout::Build(r));
+            ASSERT_GE(spaced.size(), 3u);
+            std::string all;
+            for (const auto& line : spaced) all += (all.empty() ? "" : " ") + line;
+            EXPECT_EQ(all, text);  // every break at a space, each space a break taken once
+        }
+    }
 }
 
 }  // namespace
