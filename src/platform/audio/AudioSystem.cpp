@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -70,11 +71,38 @@ void ReleaseVoice(AudioSystem::Voice& v) {
     v.streaming = false;
 }
 
+// True when the kernel reports no ALSA sound card. SDL's ALSA driver starts without one and
+// only fails to open a device; stopping it again waits up to 100 ms for its device watcher.
+bool NoAlsaCard() {
+    std::ifstream cards("/proc/asound/cards");
+    if (!cards) return true;
+    std::string first;
+    std::getline(cards, first);
+    return first.find("no soundcards") != std::string::npos;
+}
+
+// SDL's drivers in its own order, without ALSA when there is no card for it (and without the
+// on-demand ones): the dummy fallback then follows at once.
+std::string DriversWithoutAlsa() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "alsa" || name == "disk" || name == "dummy") continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
 bool OpenMixer(bool dummyDriver) {
     // An explicit choice beats SDL_AUDIODRIVER from the environment only for the dummy case;
     // otherwise the user's (or SDL's default) driver is tried first.
     if (dummyDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!dummyDriver && !SDL_getenv("SDL_AUDIODRIVER") && NoAlsaCard()) {
+        const std::string drivers = DriversWithoutAlsa();
+        if (drivers.empty()) return false;
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogWarning(std::string("cannot start SDL audio: ") + SDL_GetError());
         return false;
