@@ -133,9 +133,9 @@ Reply RewardService::ClaimCalendar(const RequestInfo& req, std::int64_t avatarId
         energy *= RewardRules::CALENDAR_VIDEO_FACTOR;
     calendar.streak = index + 1;
     calendar.lastDay = today;
-    if (!Grant(s, reply, req, avatar, withVideo ? PLACEMENT_CALENDAR : nullptr, now, [&](Avatar& a) {
+    if (!Grant(s, reply, req, avatar, withVideo ? PLACEMENT_CALENDAR : nullptr, now, [&, &session = s](Avatar& a) {
             a.energyDaily += energy;
-            RewardStore::SaveCalendar(s, a.id, calendar, now);
+            RewardStore::SaveCalendar(session, a.id, calendar, now);
         }))
         return reply;
     reply.payload = OpenPayload(energy, 0, avatar);
@@ -173,9 +173,9 @@ Reply RewardService::CollectFreePa(const RequestInfo& req)
         return reply;
     }
     const int reward = RewardRules::FREE_PA_PACKS[static_cast<size_t>(opened)];
-    if (!Grant(s, reply, req, avatar, PLACEMENT_FREE_PA, now, [&](Avatar& a) {
+    if (!Grant(s, reply, req, avatar, PLACEMENT_FREE_PA, now, [&, &session = s](Avatar& a) {
             a.energyDaily += reward;
-            RewardStore::SaveFreePaOpened(s, a.id, today, opened + 1);
+            RewardStore::SaveFreePaOpened(session, a.id, today, opened + 1);
         }))
         return reply;
     reply.payload = OpenPayload(0, reward, avatar);
@@ -196,9 +196,9 @@ Reply RewardService::OpenCoinsChest(const RequestInfo& req, std::int64_t avatarI
         Refuse(reply, req, 400, "COINS_CHEST_NOT_READY");
         return reply;
     }
-    if (!Grant(s, reply, req, avatar, PLACEMENT_COINS, now, [&](Avatar& a) {
+    if (!Grant(s, reply, req, avatar, PLACEMENT_COINS, now, [&, &session = s](Avatar& a) {
             a.coins += RewardRules::COINS_CHEST_REWARD;
-            RewardStore::SaveCoinsChestNextAt(s, a.id, now + RewardRules::COINS_CHEST_COOLDOWN);
+            RewardStore::SaveCoinsChestNextAt(session, a.id, now + RewardRules::COINS_CHEST_COOLDOWN);
         }))
         return reply;
     reply.payload = {{"reward", RewardRules::COINS_CHEST_REWARD}, {"timer", RewardRules::COINS_CHEST_COOLDOWN}, {"coins", avatar.coins}};
