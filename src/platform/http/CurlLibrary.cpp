@@ -40,12 +40,27 @@ struct CurlPreloader {
     }
 };
 
+CurlPreloader& Preloader() {
+    static CurlPreloader preloader;
+    return preloader;
+}
+
+std::once_flag& PreloadOnce() {
+    static std::once_flag once;
+    return once;
+}
+
 }  // namespace
 
 void CurlLibrary::Preload() {
-    static CurlPreloader preloader;
-    static std::once_flag once;
-    std::call_once(once, [] { preloader.thread = std::thread([] { (void)Loaded(); }); });
+    CurlPreloader& preloader = Preloader();
+    std::call_once(PreloadOnce(), [&preloader] { preloader.thread = std::thread([] { (void)Loaded(); }); });
+}
+
+void CurlLibrary::WaitForPreload() {
+    // The main thread alone starts and joins the loading thread.
+    CurlPreloader& preloader = Preloader();
+    if (preloader.thread.joinable()) preloader.thread.join();
 }
 
 const CurlApi* CurlLibrary::Api() {

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/http/CurlLibrary.h"
+
 namespace Platform {
 
 namespace {
@@ -55,6 +57,7 @@ GlProbe::Pending GlProbe::Start() {
     // run once loaded; asking in a child process keeps them out of ours. The child has its
     // own display connection (ours is not opened yet) and answers on a pipe: "1", renderer
     // and vendor lines, or "0" without GL.
+    CurlLibrary::WaitForPreload();
     int fds[2];
     if (pipe(fds) != 0) return pending;
     const pid_t child = fork();
