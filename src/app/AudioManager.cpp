@@ -33,8 +33,12 @@ void Flip(const char* key) {
     prefs.SetInt(key, 1 - prefs.GetInt(key, 1));
 }
 
-AudioManager::ClipPtr LoadClip(const char* name) {
-    auto clip = Platform::AudioClip::LoadFromResources(std::string("Sounds/") + name);
+// Music is streamed while it plays: decoding a whole theme up front costs launch time and
+// megabytes of samples.
+AudioManager::ClipPtr LoadClip(const char* name, bool streamed = false) {
+    const std::string path = std::string("Sounds/") + name;
+    auto clip =
+        streamed ? Platform::AudioClip::StreamFromResources(path) : Platform::AudioClip::LoadFromResources(path);
     if (!clip) Platform::LogWarning(std::string("sound \"") + name + "\" could not be loaded; it stays silent");
     return clip;
 }
@@ -72,8 +76,8 @@ void AudioManager::Awake() {
     sfxSource = MakeChannel("sfx src", false);
     if (!buttonClip) buttonClip = LoadClip("open");
     if (!tapClip) tapClip = LoadClip("click");
-    if (!bgClip) bgClip = LoadClip("theme");
-    if (!gameplayBGClip) gameplayBGClip = LoadClip("game");
+    if (!bgClip) bgClip = LoadClip("theme", true);
+    if (!gameplayBGClip) gameplayBGClip = LoadClip("game", true);
     ButtonSound::SetPlayer([] {
         if (AudioManager::Exists()) AudioManager::Instance().PlayButtonClickedSound();
     });

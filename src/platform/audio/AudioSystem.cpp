@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "platform/audio/AudioSource.h"
@@ -18,7 +19,8 @@ struct AudioSystem::Voice {
     bool loop = false;
     bool main = false;  // the source's clip, as opposed to a one-shot
     float volumeScale = 1.0f;
-    int channel = -1;  // -1: followed by the clock only (silent backend, or a clip without samples)
+    int channel = -1;        // -1: followed by the clock only (silent backend, or a clip without samples)
+    bool streaming = false;  // holds the mixer's one music stream (a streamed clip)
     double startedAt = 0.0;
     double pausedAt = 0.0;  // position when paused
     bool paused = false;
@@ -62,11 +64,45 @@ void ReleaseChannel(int channel) {
     g_freeChannels.push_back(channel);
 }
 
+void ReleaseVoice(AudioSystem::Voice& v) {
+    ReleaseChannel(v.channel);
+    v.channel = -1;
+    if (v.streaming && g.mixerOpen) Mix_HaltMusic();
+    v.streaming = false;
+}
+
+// True when the kernel reports no ALSA sound card. SDL's ALSA driver starts without one and
+// only fails to open a device; stopping it again waits up to 100 ms for its device watcher.
+bool NoAlsaCard() {
+    std::ifstream cards("/proc/asound/cards");
+    if (!cards) return true;
+    std::string first;
+    std::getline(cards, first);
+    return first.find("no soundcards") != std::string::npos;
+}
+
+// SDL's drivers in its own order, without ALSA when there is no card for it (and without the
+// on-demand ones): the dummy fallback then follows at once.
+std::string DriversWithoutAlsa() {
+    std::string list;
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+        const std::string name = SDL_GetAudioDriver(i);
+        if (name == "alsa" || name == "disk" || name == "dummy") continue;
+        list += (list.empty() ? "" : ",") + name;
+    }
+    return list;
+}
+
 bool OpenMixer(bool dummyDriver) {
     // An explicit choice beats SDL_AUDIODRIVER from the environment only for the dummy case;
     // otherwise the user's (or SDL's default) driver is tried first.
     if (dummyDriver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!dummyDriver && !SDL_getenv("SDL_AUDIODRIVER") && NoAlsaCard()) {
+        const std::string drivers = DriversWithoutAlsa();
+        if (drivers.empty()) return false;
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         LogWarning(std::string("cannot start SDL audio: ") + SDL_GetError());
         return false;
@@ -88,14 +124,17 @@ double VoicePosition(const AudioSystem::Voice& v) {
 }
 
 void ApplyVolume(const AudioSystem::Voice& v) {
-    if (v.channel < 0) return;
+    if (v.channel < 0 && !v.streaming) return;
     float vol = v.source->mute ? 0.0f : std::clamp(v.source->volume * v.volumeScale, 0.0f, 1.0f);
-    Mix_Volume(v.channel, static_cast<int>(std::lround(vol * MIX_MAX_VOLUME)));
+    const int level = static_cast<int>(std::lround(vol * MIX_MAX_VOLUME));
+    if (v.streaming) Mix_VolumeMusic(level);
+    else Mix_Volume(v.channel, level);
 }
 
 bool Ended(const AudioSystem::Voice& v) {
     if (v.paused) return false;
     if (v.channel >= 0) return Mix_Playing(v.channel) == 0;
+    if (v.streaming) return Mix_PlayingMusic() == 0;
     if (v.loop && v.clip && v.clip->length() > 0.0) return false;
     return !v.clip || g.now - v.startedAt >= v.clip->length();
 }
@@ -105,7 +144,7 @@ void RemoveVoices(Pred pred) {
     auto& voices = Voices();
     for (auto it = voices.begin(); it != voices.end();) {
         if (pred(**it)) {
-            ReleaseChannel((*it)->channel);
+            ReleaseVoice(**it);
             it = voices.erase(it);
         } else {
             ++it;
@@ -146,6 +185,7 @@ void AudioSystem::Shutdown() {
     for (auto& v : Voices()) v->source->paused_ = false;
     RemoveVoices([](const Voice&) { return true; });
     if (g.mixerOpen) {
+        Mix_HaltMusic();
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         Mix_Quit();
@@ -190,6 +230,16 @@ void AudioSystem::Start(AudioSource* source, std::shared_ptr<AudioClip> clip, bo
             ReleaseChannel(v->channel);
             return;
         }
+    } else if (!g.silent && g.mixerOpen && v->clip->music()) {
+        // There is one music stream: a voice that held it goes on by the clock only.
+        for (auto& other : Voices())
+            if (other->streaming) other->streaming = false;
+        if (Mix_PlayMusic(v->clip->music(), loop ? -1 : 0) < 0) {
+            LogWarning("cannot play music \"" + v->clip->name() + "\": " + Mix_GetError());
+            return;
+        }
+        v->streaming = true;
+        ApplyVolume(*v);
     }
     Voices().push_back(std::move(v));
 }
@@ -209,9 +259,11 @@ void AudioSystem::SetPaused(AudioSource* source, bool paused) {
         if (paused) {
             v->pausedAt = g.now - v->startedAt;
             if (v->channel >= 0) Mix_Pause(v->channel);
+            if (v->streaming) Mix_PauseMusic();
         } else {
             v->startedAt = g.now - v->pausedAt;
             if (v->channel >= 0) Mix_Resume(v->channel);
+            if (v->streaming) Mix_ResumeMusic();
         }
         v->paused = paused;
     }

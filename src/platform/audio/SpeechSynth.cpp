@@ -8,8 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include <espeak-ng/speak_lib.h>
-
+#include "platform/audio/EspeakLibrary.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 
@@ -21,6 +20,12 @@ namespace SpeechSynthEspeak {
 std::mutex& EngineLock() {
     static std::mutex m;
     return m;
+}
+
+// Set by Start once the library is loaded.
+const EspeakApi*& Api() {
+    static const EspeakApi* api = nullptr;
+    return api;
 }
 
 int& SampleRate() {
@@ -45,14 +50,21 @@ bool Start(std::string& why) {
         why = "espeak-ng could not start";
         return false;
     }
+    std::string missing;
+    Api() = LoadEspeakApi(missing);
+    if (!Api()) {
+        rate = -1;
+        why = "espeak-ng could not start: " + missing;
+        return false;
+    }
     // Without DONT_EXIT, espeak-ng ends the process when its data is missing.
-    rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    rate = Api()->Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
         rate = -1;
         why = "espeak-ng could not start (is espeak-ng-data installed?)";
         return false;
     }
-    espeak_SetSynthCallback(Collect);
+    Api()->SetSynthCallback(Collect);
     return true;
 }
 
@@ -102,17 +114,17 @@ Result<SpeechPcm> SpeechSynth::SynthesizeWithEspeak(const std::string& text, con
     if (!SpeechSynthEspeak::Start(why)) return Error{why};
     SpeechPcm pcm;
     pcm.voice = VoiceFor(language);
-    if (espeak_SetVoiceByName(pcm.voice.c_str()) != EE_OK) {
+    if (SpeechSynthEspeak::Api()->SetVoiceByName(pcm.voice.c_str()) != EE_OK) {
         // An unknown voice reads in English rather than not at all.
         Platform::LogWarning("no espeak voice \"" + pcm.voice + "\"; reading in English");
         pcm.voice = "en";
-        if (espeak_SetVoiceByName("en") != EE_OK) return Error{"espeak-ng has no English voice"};
+        if (SpeechSynthEspeak::Api()->SetVoiceByName("en") != EE_OK) return Error{"espeak-ng has no English voice"};
     }
     pcm.sampleRate = SpeechSynthEspeak::SampleRate();
     SpeechSynthEspeak::Sink() = &pcm.samples;
-    const espeak_ERROR err =
-        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-    espeak_Synchronize();
+    const espeak_ERROR err = SpeechSynthEspeak::Api()->Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                                             espeakCHARS_UTF8, nullptr, nullptr);
+    SpeechSynthEspeak::Api()->Synchronize();
     SpeechSynthEspeak::Sink() = nullptr;
     if (err != EE_OK) return Error{"espeak-ng could not synthesize the line"};
     return pcm;

@@ -51,9 +51,11 @@ void ToggleFullScreen(SDL_Window* window) {
 std::unique_ptr<Renderer> WindowBackend::CreateWindowRenderer(const std::string& title, int width, int height,
                                                               std::string& error) {
     // A GL driver that rasterises on the CPU costs several times our own renderer per frame.
-    // Probed before our own display connection opens (the probe runs in a child process).
-    const AccelerationTable::Probe probe = GlProbe::Run();
+    // Probed before our own display connection opens (the probe runs in a child process);
+    // our video starts while the child loads its GL driver.
+    GlProbe::Pending pending = GlProbe::Start();
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        (void)GlProbe::Finish(pending);
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
@@ -70,6 +72,7 @@ std::unique_ptr<Renderer> WindowBackend::CreateWindowRenderer(const std::string&
             }
         }
     }
+    const AccelerationTable::Probe probe = GlProbe::Finish(pending);
     const AccelerationTable::Choice choice = AccelerationTable::Decide(probe);
     LogInfo(std::string("renderer: ") + AccelerationTable::Name(choice) + " (GL: " +
             (probe.glAvailable      ? probe.glRenderer

@@ -1,7 +1,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/engine/EngineServices.h"
 
-#include <curl/curl.h>
+#include "platform/http/CurlLibrary.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,10 +20,8 @@ bool HasHeader(const HttpRequest& r, std::string_view name) {
     return false;
 }
 
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
-};
+// Only reached once Send has found libcurl loaded (handles exist only after that).
+const CurlApi& HttpCurl() { return *CurlLibrary::Api(); }
 
 }  // namespace
 
@@ -39,8 +37,8 @@ struct HttpClient::Transfer {
     bool bodyTooLarge = false;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
+        if (easy) HttpCurl().easy_cleanup(easy);
+        if (headerList) HttpCurl().slist_free_all(headerList);
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
@@ -69,63 +67,61 @@ struct HttpClient::Transfer {
     }
 
     bool Prepare() {
-        easy = curl_easy_init();
+        easy = HttpCurl().easy_init();
         if (!easy) return false;
         const HttpRequest& r = request;
-        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        HttpCurl().easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+        HttpCurl().easy_setopt(easy, CURLOPT_PRIVATE, this);
+        HttpCurl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        HttpCurl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         // Only web addresses: a redirect must not lead to file:// or another protocol.
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
-        curl_easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
-        if (r.connectTimeoutMs > 0) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
-        if (r.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.timeoutMs);
+        HttpCurl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        HttpCurl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        HttpCurl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        HttpCurl().easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        HttpCurl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        HttpCurl().easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+        HttpCurl().easy_setopt(easy, CURLOPT_TCP_NODELAY, 1L);
+        if (r.connectTimeoutMs > 0) HttpCurl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, r.connectTimeoutMs);
+        if (r.timeoutMs > 0) HttpCurl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, r.timeoutMs);
         if (r.lowSpeedBytesPerSecond > 0 && r.lowSpeedSeconds > 0) {
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, r.lowSpeedBytesPerSecond);
-            curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, r.lowSpeedSeconds);
+            HttpCurl().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, r.lowSpeedBytesPerSecond);
+            HttpCurl().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, r.lowSpeedSeconds);
         }
         bodyLimit = r.BodyLimit();
         // A declared length over the ceiling is refused before the body is read.
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyLimit));
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        HttpCurl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bodyLimit));
+        HttpCurl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        HttpCurl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        HttpCurl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        HttpCurl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
 
         const std::string& m = r.method;
         bool sendsBody = !r.body.empty() || m == "POST" || m == "PUT";
         if (sendsBody) {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+            HttpCurl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            HttpCurl().easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
         }
-        if (m != "POST" && (sendsBody || m != "GET")) curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m.c_str());
+        if (m != "POST" && (sendsBody || m != "GET")) HttpCurl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, m.c_str());
 
         for (auto& [name, value] : r.headers) {
             // "Name;" is libcurl's way to send a header with an empty value.
             std::string line = value.empty() ? name + ";" : name + ": " + value;
-            headerList = curl_slist_append(headerList, line.c_str());
+            headerList = HttpCurl().slist_append(headerList, line.c_str());
         }
         // libcurl would add a form Content-Type to bodies and wait for "100 Continue" on
         // large ones; the caller's headers are the only ones that should go out.
-        if (sendsBody && !HasHeader(r, "Content-Type")) headerList = curl_slist_append(headerList, "Content-Type:");
-        if (sendsBody && !HasHeader(r, "Expect")) headerList = curl_slist_append(headerList, "Expect:");
-        if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        if (sendsBody && !HasHeader(r, "Content-Type"))
+            headerList = HttpCurl().slist_append(headerList, "Content-Type:");
+        if (sendsBody && !HasHeader(r, "Expect")) headerList = HttpCurl().slist_append(headerList, "Expect:");
+        if (headerList) HttpCurl().easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
         return true;
     }
 };
 
 HttpClient& HttpClient::Instance() { return EngineServices::Get().http; }
 
-HttpClient::HttpClient() {
-    // Set up before the first transfer, torn down after the client at exit.
-    static CurlGlobal global;
-}
+HttpClient::HttpClient() { CurlLibrary::Preload(); }
 
 HttpClient::~HttpClient() { Shutdown(); }
 
@@ -138,6 +134,7 @@ uint64_t HttpClient::Send(HttpRequest request, Callback onComplete) {
     if (!IsSupportedMethod(request.method))
         refusal = "unsupported HTTP method \"" + request.method + "\" (only GET, POST, PUT and DELETE are sent)";
     else if (request.url.empty()) refusal = "empty URL";
+    else if (!CurlLibrary::Api()) refusal = "HTTP is unavailable (libcurl could not be loaded)";
     for (auto& [name, value] : request.headers) {
         // A line break in a header would let its text add headers or a second request.
         auto bad = [](const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; };
@@ -165,7 +162,7 @@ uint64_t HttpClient::Send(HttpRequest request, Callback onComplete) {
     callbacks_[id] = std::move(onComplete);
     incoming_.push_back(std::move(t));
     EnsureWorker();
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) HttpCurl().multi_wakeup(static_cast<CURLM*>(multi_));
     return id;
 }
 
@@ -173,7 +170,7 @@ bool HttpClient::Cancel(uint64_t id) {
     std::lock_guard lock(mutex_);
     if (callbacks_.erase(id) == 0) return false;
     cancelled_.push_back(id);
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) HttpCurl().multi_wakeup(static_cast<CURLM*>(multi_));
     return true;
 }
 
@@ -188,7 +185,7 @@ void HttpClient::Shutdown() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         callbacks_.clear();
-        if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+        if (multi_) HttpCurl().multi_wakeup(static_cast<CURLM*>(multi_));
         worker.swap(worker_);
     }
     if (worker.joinable()) worker.join();
@@ -201,8 +198,8 @@ void HttpClient::Shutdown() {
 void HttpClient::EnsureWorker() {
     if (worker_.joinable()) return;
     // The multi handle is made here, under the lock, so Send can wake it from the first request.
-    CURLM* multi = curl_multi_init();
-    curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 16L);
+    CURLM* multi = HttpCurl().multi_init();
+    HttpCurl().multi_setopt(multi, CURLMOPT_MAXCONNECTS, 16L);
     multi_ = multi;
     worker_ = std::thread([this] { WorkerLoop(); });
 }
@@ -218,13 +215,13 @@ void HttpClient::WorkerLoop() {
         HttpResponse& r = t->response;
         r.elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t->started).count();
         if (code == CURLE_OK) {
-            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
+            HttpCurl().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
         } else {
             r.status = 0;
             r.transportError = true;
             if (t->bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED)
                 r.errorMessage = "response body larger than " + std::to_string(t->bodyLimit) + " bytes";
-            else r.errorMessage = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+            else r.errorMessage = t->errorBuffer[0] ? t->errorBuffer : HttpCurl().easy_strerror(code);
             r.headers.clear();
             r.body.clear();
         }
@@ -242,7 +239,7 @@ void HttpClient::WorkerLoop() {
         }
         for (uint64_t id : cancelled) {
             if (auto it = active.find(id); it != active.end()) {
-                curl_multi_remove_handle(multi, it->second->easy);
+                HttpCurl().multi_remove_handle(multi, it->second->easy);
                 active.erase(it);
             }
             // A cancelled request that had not reached the worker yet is skipped below.
@@ -254,30 +251,30 @@ void HttpClient::WorkerLoop() {
                 finish(t.get(), CURLE_FAILED_INIT);
                 continue;
             }
-            curl_multi_add_handle(multi, t->easy);
+            HttpCurl().multi_add_handle(multi, t->easy);
             uint64_t id = t->id;
             active[id] = std::move(t);
         }
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        HttpCurl().multi_perform(multi, &running);
         int queued = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+        while (CURLMsg* msg = HttpCurl().multi_info_read(multi, &queued)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Transfer* t = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+            HttpCurl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
             CURLcode code = msg->data.result;
-            curl_multi_remove_handle(multi, msg->easy_handle);
+            HttpCurl().multi_remove_handle(multi, msg->easy_handle);
             finish(t, code);
             active.erase(t->id);
         }
-        curl_multi_poll(multi, nullptr, 0, active.empty() ? 1000 : 100, nullptr);
+        HttpCurl().multi_poll(multi, nullptr, 0, active.empty() ? 1000 : 100, nullptr);
     }
 
-    for (auto& [id, t] : active) curl_multi_remove_handle(multi, t->easy);
+    for (auto& [id, t] : active) HttpCurl().multi_remove_handle(multi, t->easy);
     active.clear();
     std::lock_guard lock(mutex_);
-    curl_multi_cleanup(multi);
+    HttpCurl().multi_cleanup(multi);
     multi_ = nullptr;
 }
 

@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/http/CurlLibrary.h"
 
 namespace Platform {
 
@@ -39,24 +43,30 @@ AccelerationTable::Probe GlProbe::RunHere() {
     return p;
 }
 
-AccelerationTable::Probe GlProbe::Run() {
-    AccelerationTable::Probe p;
+GlProbe::Pending GlProbe::Start() {
+    Pending pending;
+    AccelerationTable::Probe& p = pending.ready;
     if (const char* forced = std::getenv("QUILLORA_RENDERER")) p.forced = forced;
-    if (!p.forced.empty()) return p;
+    if (!p.forced.empty()) return pending;
     // A child would share a display connection already open: ask here then.
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return RunHere();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        p = RunHere();
+        return pending;
+    }
     // A GL driver that rasterises on the CPU maps tens of megabytes that stay for the whole
     // run once loaded; asking in a child process keeps them out of ours. The child has its
-    // own display connection (ours is not opened yet) and answers on a pipe.
+    // own display connection (ours is not opened yet) and answers on a pipe: "1", renderer
+    // and vendor lines, or "0" without GL.
+    CurlLibrary::WaitForPreload();
     int fds[2];
-    if (pipe(fds) != 0) return p;
+    if (pipe(fds) != 0) return pending;
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        std::string answer;
+        std::string answer = "0\n";
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             AccelerationTable::Probe c = RunHere();
-            if (c.glAvailable) answer = c.glRenderer + '\n' + c.glVendor + '\n';
+            if (c.glAvailable) answer = "1\n" + c.glRenderer + '\n' + c.glVendor + '\n';
         }
         (void)!write(fds[1], answer.data(), answer.size());
         _exit(0);
@@ -64,28 +74,52 @@ AccelerationTable::Probe GlProbe::Run() {
     close(fds[1]);
     if (child < 0) {
         close(fds[0]);
-        return p;
+        return pending;
     }
+    pending.fd = fds[0];
+    pending.child = child;
+    return pending;
+}
+
+AccelerationTable::Probe GlProbe::Finish(Pending& pending) {
+    AccelerationTable::Probe p = pending.ready;
+    if (pending.fd < 0) return p;
     std::string answer;
     char buf[512];
-    pollfd pfd{fds[0], POLLIN, 0};
-    // A display that does not answer must not hold up the start: no GL then.
-    while (poll(&pfd, 1, 5000) > 0) {
-        const ssize_t n = read(fds[0], buf, sizeof buf);
+    pollfd pfd{pending.fd, POLLIN, 0};
+    auto complete = [&answer] {
+        const size_t lines = static_cast<size_t>(std::count(answer.begin(), answer.end(), '\n'));
+        return (lines >= 1 && answer[0] == '0') || lines >= 3;
+    };
+    // A display that does not answer must not hold up the start: no GL then. The answer is
+    // taken as soon as it is whole: the child's exit (unmapping its GL driver) is not waited for.
+    while (!complete() && poll(&pfd, 1, 5000) > 0) {
+        const ssize_t n = read(pending.fd, buf, sizeof buf);
         if (n <= 0) break;
         answer.append(buf, static_cast<size_t>(n));
     }
-    close(fds[0]);
-    if (waitpid(child, nullptr, WNOHANG) == 0) {
+    close(pending.fd);
+    pending.fd = -1;
+    const pid_t child = pending.child;
+    if (complete()) {
+        // Reaped once it has gone, off this thread.
+        if (waitpid(child, nullptr, WNOHANG) == 0) std::thread([child] { waitpid(child, nullptr, 0); }).detach();
+    } else {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }
-    const size_t nl = answer.find('\n');
-    if (nl == std::string::npos) return p;
+    if (!complete() || answer[0] != '1') return p;
+    const size_t first = answer.find('\n');
+    const size_t second = answer.find('\n', first + 1);
     p.glAvailable = true;
-    p.glRenderer = answer.substr(0, nl);
-    p.glVendor = answer.substr(nl + 1, answer.find('\n', nl + 1) - nl - 1);
+    p.glRenderer = answer.substr(first + 1, second - first - 1);
+    p.glVendor = answer.substr(second + 1, answer.find('\n', second + 1) - second - 1);
     return p;
+}
+
+AccelerationTable::Probe GlProbe::Run() {
+    Pending pending = Start();
+    return Finish(pending);
 }
 
 }  // namespace Platform

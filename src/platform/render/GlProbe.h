@@ -8,6 +8,15 @@ namespace Platform {
 // context, read and thrown away, in a child process. Call before SDL's video is started.
 class GlProbe {
 public:
+    // A probe in flight: Start forks the child, Finish reads its answer, so the caller can
+    // start its own video in between (the child's GL driver loads meanwhile).
+    struct Pending {
+        AccelerationTable::Probe ready;  // the answer when no child was needed
+        int fd = -1;                     // the child's answer pipe
+        int child = -1;
+    };
+    static Pending Start();
+    static AccelerationTable::Probe Finish(Pending& pending);
     static AccelerationTable::Probe Run();
 
 private:

@@ -1,7 +1,7 @@
 #include "platform/sdk/RewardCallback.h"
 
-#include <curl/curl.h>
 #include <sodium.h>
+#include "platform/http/CurlLibrary.h"
 
 #include <cstdlib>
 #include <memory>
@@ -28,10 +28,13 @@ std::string Env(const char* name) {
     return v ? v : "";
 }
 
+// Only called once the library is known to be loaded.
+const CurlApi& RewardCurl() { return *CurlLibrary::Api(); }
+
 std::string Escape(CURL* curl, const std::string& s) {
-    char* e = curl_easy_escape(curl, s.c_str(), static_cast<int>(s.size()));
+    char* e = RewardCurl().easy_escape(curl, s.c_str(), static_cast<int>(s.size()));
     std::string out = e ? e : "";
-    curl_free(e);
+    RewardCurl().free(e);
     return out;
 }
 
@@ -87,7 +90,8 @@ bool RewardCallback::Report(const Target& target, const Verification& verificati
     char transaction[sizeof random * 2 + 1];
     sodium_bin2hex(transaction, sizeof transaction, random, sizeof random);
 
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!CurlLibrary::Api()) return false;
+    std::unique_ptr<CURL, decltype(CurlApi::easy_cleanup)> curl(RewardCurl().easy_init(), RewardCurl().easy_cleanup);
     if (!curl) return false;
     // Signed as the server reads the values; sent escaped.
     const std::string signedText =
@@ -95,17 +99,18 @@ bool RewardCallback::Report(const Target& target, const Verification& verificati
     const std::string url = target.url + "?avatar_id=" + Escape(curl.get(), verification.userId) +
                             "&placement=" + Escape(curl.get(), verification.customData) +
                             "&transaction_id=" + transaction + "&signature=" + Sign(target.key, signedText);
-    curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, TIMEOUT_SECONDS);
-    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
-    const CURLcode rc = curl_easy_perform(curl.get());
+    RewardCurl().easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+    RewardCurl().easy_setopt(curl.get(), CURLOPT_TIMEOUT, TIMEOUT_SECONDS);
+    RewardCurl().easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    RewardCurl().easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    RewardCurl().easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
+    const CURLcode rc = RewardCurl().easy_perform(curl.get());
     long status = 0;
-    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    RewardCurl().easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
     if (rc != CURLE_OK || status != 200) {
         LogWarning("advert SDK stand-in: the server refused the rewarded-video confirmation (" +
-                   (rc != CURLE_OK ? std::string(curl_easy_strerror(rc)) : "HTTP " + std::to_string(status)) + ")");
+                   (rc != CURLE_OK ? std::string(RewardCurl().easy_strerror(rc)) : "HTTP " + std::to_string(status)) +
+                   ")");
         return false;
     }
     LogInfo("advert SDK stand-in: rewarded video confirmed to the server for placement \"" + verification.customData +

@@ -3,17 +3,17 @@
 #include <cstring>
 #include <mutex>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/error.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/AvLibraries.h"
 
 namespace Platform {
 
 namespace {
+
+// Only called once Open has loaded the libraries (everything else follows a successful Open).
+const AvApi& VideoAv() {
+    std::string unused;
+    return *LoadAvApi(unused);
+}
 
 int InterruptWhenCancelled(void* opaque) {
     auto* cancel = static_cast<const std::atomic<bool>*>(opaque);
@@ -22,7 +22,7 @@ int InterruptWhenCancelled(void* opaque) {
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    VideoAv().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -45,29 +45,31 @@ bool VideoDecoder::Fail(const std::string& what, int code) {
 
 bool VideoDecoder::Open(const std::string& address, const std::atomic<bool>* cancel) {
     // Failures are reported through error(); the library's own messages would only repeat them.
+    std::string missing;
+    if (!LoadAvApi(missing)) return Fail("video decoding is not available: " + missing);
     static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+    std::call_once(quiet, [] { VideoAv().av_log_set_level(AV_LOG_FATAL); });
     Close();
     error_.clear();
     if (address.empty() || !AllowedAddress(address)) return Fail("video address refused: " + address);
 
-    format_ = avformat_alloc_context();
+    format_ = VideoAv().avformat_alloc_context();
     if (!format_) return Fail("out of memory");
     format_->interrupt_callback.callback = InterruptWhenCancelled;
     format_->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancel);
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls", 0);
-    av_dict_set(&options, "format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm", 0);
-    av_dict_set_int(&options, "rw_timeout", NETWORK_TIMEOUT_US, 0);
-    int rc = avformat_open_input(&format_, address.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    VideoAv().av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls", 0);
+    VideoAv().av_dict_set(&options, "format_whitelist", "mov,mp4,m4a,3gp,3g2,mj2,matroska,webm", 0);
+    VideoAv().av_dict_set_int(&options, "rw_timeout", NETWORK_TIMEOUT_US, 0);
+    int rc = VideoAv().avformat_open_input(&format_, address.c_str(), nullptr, &options);
+    VideoAv().av_dict_free(&options);
     if (rc < 0) {
         format_ = nullptr;  // freed by avformat_open_input on failure
         return Fail("cannot open video " + address, rc);
     }
-    if ((rc = avformat_find_stream_info(format_, nullptr)) < 0) return Fail("no stream information", rc);
+    if ((rc = VideoAv().avformat_find_stream_info(format_, nullptr)) < 0) return Fail("no stream information", rc);
     const AVCodec* decoder = nullptr;
-    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    stream_ = VideoAv().av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (stream_ < 0 || !decoder) return Fail("no video stream", stream_ < 0 ? stream_ : 0);
     AVStream* st = format_->streams[stream_];
     if (st->codecpar->width <= 0 || st->codecpar->height <= 0 || st->codecpar->width > MAX_SIDE ||
@@ -75,15 +77,16 @@ bool VideoDecoder::Open(const std::string& address, const std::atomic<bool>* can
         return Fail("video size refused: " + std::to_string(st->codecpar->width) + "x" +
                     std::to_string(st->codecpar->height));
 
-    codec_ = avcodec_alloc_context3(decoder);
+    codec_ = VideoAv().avcodec_alloc_context3(decoder);
     if (!codec_) return Fail("out of memory");
-    if ((rc = avcodec_parameters_to_context(codec_, st->codecpar)) < 0) return Fail("bad codec parameters", rc);
+    if ((rc = VideoAv().avcodec_parameters_to_context(codec_, st->codecpar)) < 0)
+        return Fail("bad codec parameters", rc);
     // One decoding thread: the picture is small and the game's frame must keep its cores.
     codec_->thread_count = 1;
-    if ((rc = avcodec_open2(codec_, decoder, nullptr)) < 0) return Fail("cannot open the decoder", rc);
+    if ((rc = VideoAv().avcodec_open2(codec_, decoder, nullptr)) < 0) return Fail("cannot open the decoder", rc);
 
-    frame_ = av_frame_alloc();
-    packet_ = av_packet_alloc();
+    frame_ = VideoAv().av_frame_alloc();
+    packet_ = VideoAv().av_packet_alloc();
     if (!frame_ || !packet_) return Fail("out of memory");
     width_ = codec_->width;
     height_ = codec_->height;
@@ -96,13 +99,13 @@ bool VideoDecoder::Open(const std::string& address, const std::atomic<bool>* can
 }
 
 void VideoDecoder::Close() {
-    if (scratch_[0]) av_freep(&scratch_[0]);
-    if (scaler_) sws_freeContext(scaler_);
+    if (scratch_[0]) VideoAv().av_freep(&scratch_[0]);
+    if (scaler_) VideoAv().sws_freeContext(scaler_);
     scaler_ = nullptr;
-    if (packet_) av_packet_free(&packet_);
-    if (frame_) av_frame_free(&frame_);
-    if (codec_) avcodec_free_context(&codec_);
-    if (format_) avformat_close_input(&format_);
+    if (packet_) VideoAv().av_packet_free(&packet_);
+    if (frame_) VideoAv().av_frame_free(&frame_);
+    if (codec_) VideoAv().avcodec_free_context(&codec_);
+    if (format_) VideoAv().avformat_close_input(&format_);
     stream_ = -1;
     width_ = height_ = 0;
 }
@@ -112,8 +115,8 @@ bool VideoDecoder::Convert(Frame& out) {
         error_ = "the picture size changed inside the stream";
         return false;
     }
-    scaler_ = sws_getCachedContext(scaler_, width_, height_, static_cast<AVPixelFormat>(frame_->format), width_,
-                                   height_, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+    scaler_ = VideoAv().sws_getCachedContext(scaler_, width_, height_, static_cast<AVPixelFormat>(frame_->format),
+                                             width_, height_, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
     if (!scaler_) {
         error_ = "unsupported pixel format";
         return false;
@@ -121,12 +124,12 @@ bool VideoDecoder::Convert(Frame& out) {
     // The scaler's vector code may write past the end of a row: it writes into a padded,
     // aligned picture of its own, copied row by row into the frame.
     if (!scratch_[0]) {
-        if (av_image_alloc(scratch_, scratchStride_, width_, height_ + 1, AV_PIX_FMT_RGBA, 64) < 0) {
+        if (VideoAv().av_image_alloc(scratch_, scratchStride_, width_, height_ + 1, AV_PIX_FMT_RGBA, 64) < 0) {
             error_ = "out of memory";
             return false;
         }
     }
-    sws_scale(scaler_, frame_->data, frame_->linesize, 0, height_, scratch_, scratchStride_);
+    VideoAv().sws_scale(scaler_, frame_->data, frame_->linesize, 0, height_, scratch_, scratchStride_);
     out.width = width_;
     out.height = height_;
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
@@ -141,10 +144,10 @@ bool VideoDecoder::Convert(Frame& out) {
 VideoDecoder::Result VideoDecoder::DecodeNext(Frame& out) {
     if (!codec_) return Result::Error;
     for (;;) {
-        int rc = avcodec_receive_frame(codec_, frame_);
+        int rc = VideoAv().avcodec_receive_frame(codec_, frame_);
         if (rc == 0) {
             bool ok = Convert(out);
-            av_frame_unref(frame_);
+            VideoAv().av_frame_unref(frame_);
             return ok ? Result::Frame : Result::Error;
         }
         if (rc == AVERROR_EOF) return Result::End;
@@ -153,10 +156,10 @@ VideoDecoder::Result VideoDecoder::DecodeNext(Frame& out) {
             return Result::Error;
         }
         if (draining_) return Result::End;
-        rc = av_read_frame(format_, packet_);
+        rc = VideoAv().av_read_frame(format_, packet_);
         if (rc == AVERROR_EOF) {
             draining_ = true;
-            avcodec_send_packet(codec_, nullptr);
+            VideoAv().avcodec_send_packet(codec_, nullptr);
             continue;
         }
         if (rc < 0) {
@@ -164,25 +167,25 @@ VideoDecoder::Result VideoDecoder::DecodeNext(Frame& out) {
             return Result::Error;
         }
         if (packet_->stream_index == stream_) {
-            rc = avcodec_send_packet(codec_, packet_);
+            rc = VideoAv().avcodec_send_packet(codec_, packet_);
             if (rc < 0 && rc != AVERROR(EAGAIN)) {
-                av_packet_unref(packet_);
+                VideoAv().av_packet_unref(packet_);
                 error_ = "corrupt video data: " + AvError(rc);
                 return Result::Error;
             }
         }
-        av_packet_unref(packet_);
+        VideoAv().av_packet_unref(packet_);
     }
 }
 
 bool VideoDecoder::Rewind() {
     if (!format_ || !codec_) return false;
-    int rc = av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
+    int rc = VideoAv().av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
     if (rc < 0) {
         error_ = "cannot rewind: " + AvError(rc);
         return false;
     }
-    avcodec_flush_buffers(codec_);
+    VideoAv().avcodec_flush_buffers(codec_);
     draining_ = false;
     return true;
 }

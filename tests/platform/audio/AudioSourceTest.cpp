@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_mixer.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -80,6 +82,16 @@ TEST_F(SilentAudioTest, ClipsDecodeFromBytesFilesAndResourcesWithTheirLength) {
     EXPECT_EQ(AudioClip::LoadFromBytes("RIFF not really a sound"), nullptr);
     EXPECT_EQ(AudioClip::LoadFromBytes(""), nullptr);
     EXPECT_EQ(AudioClip::LoadFromFile(dir.path / "missing.wav"), nullptr);
+
+    // Streamed: the length from the header, no samples decoded.
+    auto streamed = AudioClip::StreamFromBytes(MakeWav(0.5), "long tone");
+    ASSERT_NE(streamed, nullptr);
+    EXPECT_NEAR(streamed->length(), 0.5, 0.005);
+    EXPECT_EQ(streamed->chunk(), nullptr);
+    EXPECT_NE(streamed->music(), nullptr);
+    EXPECT_EQ(AudioClip::StreamFromBytes("OggS not really music"), nullptr);
+    EXPECT_EQ(AudioClip::StreamFromBytes(""), nullptr);
+    EXPECT_EQ(AudioClip::StreamFromResources("Sounds/missing"), nullptr);
 }
 
 TEST_F(SilentAudioTest, PlayPauseAndEndOfClipByTheClock) {
@@ -205,6 +217,47 @@ TEST(RealAudio, DummyDriverOpensAndPlays) {
         AudioSystem::Tick(10.0);
         EXPECT_TRUE(source->isPlaying());
     }
+    EXPECT_EQ(AudioSystem::ActiveVoices(), 0u);
+    AudioSystem::Shutdown();
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// The mixer has one music stream: streamed clips take it in turn, and stopping the voice that
+// holds it (or pausing it) acts on the stream.
+TEST(RealAudio, StreamedMusicTakesTheOneStream) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(AudioSystem::Init(false));
+    auto theme = AudioClip::StreamFromResources("Sounds/theme");
+    auto game = AudioClip::StreamFromResources("Sounds/game");
+    ASSERT_TRUE(theme && game);
+    EXPECT_NEAR(theme->length(), 12.0, 0.5);
+    {
+        GameObject a("a"), b("b");
+        auto* first = a.AddComponent<AudioSource>();
+        auto* second = b.AddComponent<AudioSource>();
+        first->clip = theme;
+        first->loop = true;
+        first->Play();
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        first->Pause();
+        EXPECT_EQ(Mix_PausedMusic(), 1);
+        EXPECT_FALSE(first->isPlaying());
+        first->UnPause();
+        EXPECT_EQ(Mix_PausedMusic(), 0);
+
+        second->clip = game;
+        second->loop = true;
+        second->Play();  // takes the stream; the first goes on by the clock
+        AudioSystem::Tick(1.0);
+        EXPECT_TRUE(first->isPlaying());
+        EXPECT_TRUE(second->isPlaying());
+        first->Stop();  // no longer holds the stream: the second's music goes on
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        second->Stop();
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        second->Play();
+    }
+    EXPECT_EQ(Mix_PlayingMusic(), 0) << "a destroyed source leaves no music playing";
     EXPECT_EQ(AudioSystem::ActiveVoices(), 0u);
     AudioSystem::Shutdown();
     unsetenv("SDL_AUDIODRIVER");

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/EspeakLibrary.h"
+#include "platform/core/SharedLibrary.h"
+#include "platform/http/CurlLibrary.h"
+#include "platform/video/AvLibraries.h"
+
 #include "platform/core/MainThreadQueue.h"
 #include "platform/core/Scene.h"
 #include "platform/video/VideoDecoder.h"
@@ -174,3 +179,33 @@ TEST_F(VideoPlayerTest, DestroyingThePlayerMidStreamStopsItsWorker) {
 }
 
 }  // namespace
+
+// The libraries opened at run time rather than linked (video, speech, HTTP).
+TEST(SharedLibrary, OpensBindsAndReportsWhatIsMissing) {
+    Platform::SharedLibrary libc;
+    ASSERT_TRUE(libc.Open("libc.so.6")) << libc.error();
+    size_t (*length)(const char*) = nullptr;
+    ASSERT_TRUE(Platform::Bind(libc, length, "strlen"));
+    EXPECT_EQ(length("four"), 4u);
+    void (*nothing)() = nullptr;
+    EXPECT_FALSE(Platform::Bind(libc, nothing, "no_such_function_here"));
+    EXPECT_NE(libc.error().find("no_such_function_here"), std::string::npos);
+
+    Platform::SharedLibrary missing;
+    EXPECT_FALSE(missing.Open("libquillora-missing.so.1"));
+    EXPECT_NE(missing.error().find("libquillora-missing.so.1"), std::string::npos);
+    EXPECT_EQ(missing.Find("strlen"), nullptr);
+}
+
+// Each is found with every function it is called through (a misspelt name or a wrong major
+// version would otherwise show only when a video plays or a line is read aloud).
+TEST(SharedLibrary, TheRunTimeLibrariesLoadWhole) {
+    std::string why;
+    EXPECT_NE(Platform::LoadAvApi(why), nullptr) << why;
+    EXPECT_NE(Platform::LoadEspeakApi(why), nullptr) << why;
+    Platform::CurlLibrary::Preload();
+    Platform::CurlLibrary::Preload();
+    const Platform::CurlApi* curl = Platform::CurlLibrary::Api();
+    ASSERT_NE(curl, nullptr);
+    EXPECT_EQ(std::string(curl->easy_strerror(CURLE_OK)), "No error");
+}
