@@ -23,7 +23,7 @@ const char* CommandLine::Usage()
            "                        or postgresql://user@host:port/database\n"
            "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
            "  --port N              port to listen on, 0 for any free port (default 8080)\n"
-           "  --threads N           request threads (default 32)\n"
+           "  --threads N           request threads (default twice the usable cores, at least 4)\n"
            "  --db-pool N           database connections (default 8)\n"
            "  --public-url URL      base of asset addresses, e.g. https://stories.example.org\n"
            "  --trusted-proxies A,B peers whose X-Forwarded-Proto/X-Forwarded-Host are believed\n"

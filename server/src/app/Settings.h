@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "util/Cores.h"
+
 namespace quillora::server::app {
 
 // Every switch of the server. The same names serve as command-line flags
@@ -12,7 +14,7 @@ struct Settings {
     std::string db; // SQLite file or postgresql:// address
     std::string host = "127.0.0.1";
     int port = 8080;
-    int threads = 32; // request threads
+    int threads = util::DefaultRequestThreads(); // request threads
     int dbPool = 8; // database connections
     std::string publicUrl; // base of asset addresses, e.g. https://stories.example.org
     std::vector<std::string> trustedProxies; // peers whose X-Forwarded-Proto/Host are believed

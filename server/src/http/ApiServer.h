@@ -10,6 +10,7 @@
 #include "game/ReportIntake.h"
 #include "http/EventServer.h"
 #include "http/Router.h"
+#include "util/Cores.h"
 
 namespace quillora::server::http {
 
@@ -18,7 +19,7 @@ struct HttpOptions {
     int port = 8080; // 0 picks a free port
     bool testClock = false; // exposes POST /__test/clock
     bool devRoutes = false; // exposes PUT chapters/{id}/from (start anywhere, for writers)
-    int threads = 32;
+    int threads = util::DefaultRequestThreads();
     size_t maxBodyBytes = 64 * 1024;
     std::string publicUrl; // wins for asset addresses when set
     std::vector<std::string> trustedProxies; // peers whose X-Forwarded-Proto/Host count

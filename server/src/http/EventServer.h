@@ -12,6 +12,7 @@
 #include "http/RequestParser.h"
 #include "http/Router.h"
 #include "http/WorkerPool.h"
+#include "util/Cores.h"
 
 namespace quillora::server::http {
 
@@ -19,7 +20,7 @@ struct EventServerOptions {
     std::string host = "127.0.0.1";
     int port = 8080; // 0 picks a free port
     int backlog = 1024;
-    int workers = 32;
+    int workers = util::DefaultRequestThreads();
     // Requests that may wait on something slow (password hashing) run on their own few
     // threads so they never hold the workers every other player needs.
     int slowWorkers = 4;
