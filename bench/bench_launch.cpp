@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ChildProcess.h"
+#include "support/BenchServer.h"
 
 namespace fs = std::filesystem;
 
@@ -21,26 +22,8 @@ std::string Wait(const std::string& path) {
 }
 
 // One reference server for all runs of this program.
-struct Server {
-    ChildProcess process;
-    std::string base;
-    fs::path dir = fs::temp_directory_path() / ("quillora-bench-launch-" + std::to_string(getpid()));
-    Server() {
-#ifdef QUILLORA_SERVER_BIN
-        fs::create_directories(dir);
-        if (process.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "s.db").string()}))
-            if (auto l = process.ReadLine(30); l && l->find("http://") != std::string::npos)
-                base = l->substr(l->find("http://"));
-#endif
-    }
-    ~Server() {
-        process.Stop();
-        fs::remove_all(dir);
-    }
-};
-
-Server& TheServer() {
-    static Server s;
+BenchServer& TheServer() {
+    static BenchServer s("launch");
     return s;
 }
 
@@ -72,7 +55,7 @@ static void BM_LaunchToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 static void BM_LaunchToTitle(benchmark::State& state) {
-    Server& s = TheServer();
+    BenchServer& s = TheServer();
     if (s.base.empty()) {
         state.SkipWithError("no reference server");
         return;
@@ -87,7 +70,7 @@ static void BM_LaunchToTitle(benchmark::State& state) {
 BENCHMARK(BM_LaunchToTitle)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 static void BM_LaunchToHome(benchmark::State& state) {
-    Server& s = TheServer();
+    BenchServer& s = TheServer();
     if (s.base.empty()) {
         state.SkipWithError("no reference server");
         return;

@@ -27,28 +27,11 @@
 #include "platform/gfx/EncodedPicture.h"
 #include "platform/gfx/ImageCodec.h"
 #include "stage/GameSceneView.h"
+#include "support/BenchServer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct PlayServer {
-    ChildProcess process;
-    std::string base;
-    fs::path dir = fs::temp_directory_path() / ("quillora-bench-memory-" + std::to_string(getpid()));
-    PlayServer() {
-#ifdef QUILLORA_SERVER_BIN
-        fs::create_directories(dir);
-        if (process.Start({QUILLORA_SERVER_BIN, "--port", "0", "--db", (dir / "s.db").string()}))
-            if (auto l = process.ReadLine(30); l && l->find("http://") != std::string::npos)
-                base = l->substr(l->find("http://"));
-#endif
-    }
-    ~PlayServer() {
-        process.Stop();
-        fs::remove_all(dir);
-    }
-};
 
 struct ChildUsage {
     bool ok = false;
@@ -103,7 +86,7 @@ void PlaySixChapters(benchmark::State& state, bool window) {
         state.SkipWithError("no DISPLAY for the window run (start Xvfb :99 and set DISPLAY=:99)");
         return;
     }
-    static PlayServer server;
+    static BenchServer server("memory");
     if (server.base.empty()) {
         state.SkipWithError("no reference server");
         return;

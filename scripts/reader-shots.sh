@@ -6,34 +6,9 @@
 # SIZES="720x1280 1080x2400 1280x720" picks the shapes. BUILD=dir picks the build (default build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-OUT=${1:?usage: scripts/reader-shots.sh OUTDIR [LANG...]}
-shift
-LANGS=("$@")
-[ ${#LANGS[@]} -eq 0 ] && LANGS=(en-US ja-JP ru-RU)
-SIZES=${SIZES:-"720x1280 1080x2400 1280x720"}
-BUILD=${BUILD:-build}
-mkdir -p "$OUT"
-OUT=$(cd "$OUT" && pwd)
-STATE=$(mktemp -d)
-trap 'kill "${SERVER_PID:-}" 2>/dev/null || true; rm -rf "$STATE"' EXIT
-
-"$BUILD/server/quillora-server" --port 0 --db "$STATE/server.db" >"$STATE/server.out" 2>"$STATE/server.log" &
-SERVER_PID=$!
-for _ in $(seq 1 100); do
-  grep -q "listening on" "$STATE/server.out" 2>/dev/null && break
-  sleep 0.1
-done
-SERVER_URL=$(sed -n 's/^listening on //p' "$STATE/server.out")
-[ -n "$SERVER_URL" ] || { echo "the story server did not start"; cat "$STATE/server.log"; exit 1; }
-
-ask() {
-  printf '%s\n' "$1" >&"${CLIENT[1]}"
-  IFS= read -r ANSWER <&"${CLIENT[0]}" || ANSWER='{"ok":false,"error":"client gone"}'
-}
-shot() { ask "{\"cmd\":\"advance\",\"seconds\":${2:-1.5}}"; ask "{\"cmd\":\"screenshot\",\"file\":\"$DIR/$1.png\"}"; }
-click() { ask "{\"cmd\":\"click\",\"path\":\"$1\"}"; ask "{\"cmd\":\"advance\",\"seconds\":${2:-1.5}}"; }
-visible() { ask "{\"cmd\":\"find\",\"path\":\"$1\"}"; [[ $ANSWER == *'"visible":true'* ]]; }
-wait_for() { ask "{\"cmd\":\"wait\",\"path\":\"$1\",\"visible\":true,\"timeout\":${2:-20}}"; [[ $ANSWER == *'"ok":true'* ]]; }
+USAGE="scripts/reader-shots.sh OUTDIR [LANG...]"
+DEFAULT_LANGS=(en-US ja-JP ru-RU)
+source scripts/lib/shots.sh "$@"
 # A line of text on screen: the narrative box or a speaker's bubble.
 on_line() { visible "$G/NarrativePanel" || visible "$G/NPCPanel" || visible "$G/MePanel"; }
 # One step on: an answer, a typed name, or a tap on the scene.

@@ -4,35 +4,9 @@
 # SIZES="720x1280 1080x2400 1280x720" picks the shapes. Needs a release build in build/ (or BUILD=dir).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-OUT=${1:?usage: scripts/screens.sh OUTDIR [LANG...]}
-shift
-LANGS=("$@")
-[ ${#LANGS[@]} -eq 0 ] && LANGS=(ja-JP ru-RU fr-FR)
-SIZES=${SIZES:-"720x1280 1080x2400 1280x720"}
-BUILD=${BUILD:-build}
-mkdir -p "$OUT"
-OUT=$(cd "$OUT" && pwd)
-STATE=$(mktemp -d)
-trap 'kill "${SERVER_PID:-}" 2>/dev/null || true; rm -rf "$STATE"' EXIT
-
-"$BUILD/server/quillora-server" --port 0 --db "$STATE/server.db" >"$STATE/server.out" 2>"$STATE/server.log" &
-SERVER_PID=$!
-for _ in $(seq 1 100); do
-  grep -q "listening on" "$STATE/server.out" 2>/dev/null && break
-  sleep 0.1
-done
-SERVER_URL=$(sed -n 's/^listening on //p' "$STATE/server.out")
-[ -n "$SERVER_URL" ] || { echo "the story server did not start"; cat "$STATE/server.log"; exit 1; }
-
-# One client run: sends commands, one answer line each.
-ask() {
-  printf '%s\n' "$1" >&"${CLIENT[1]}"
-  IFS= read -r ANSWER <&"${CLIENT[0]}" || ANSWER='{"ok":false,"error":"client gone"}'
-}
-shot() { ask "{\"cmd\":\"advance\",\"seconds\":${2:-1.5}}"; ask "{\"cmd\":\"screenshot\",\"file\":\"$DIR/$1.png\"}"; }
-click() { ask "{\"cmd\":\"click\",\"path\":\"$1\"}"; ask '{"cmd":"advance","seconds":1.5}'; }
-visible() { ask "{\"cmd\":\"find\",\"path\":\"$1\"}"; [[ $ANSWER == *'"visible":true'* ]]; }
-wait_for() { ask "{\"cmd\":\"wait\",\"path\":\"$1\",\"visible\":true,\"timeout\":${2:-20}}"; [[ $ANSWER == *'"ok":true'* ]]; }
+USAGE="scripts/screens.sh OUTDIR [LANG...]"
+DEFAULT_LANGS=(ja-JP ru-RU fr-FR)
+source scripts/lib/shots.sh "$@"
 back() { ask '{"cmd":"back"}'; ask '{"cmd":"advance","seconds":1.5}'; }
 # Back to the home screen, whatever is open above it.
 home() {
