@@ -160,7 +160,9 @@ TEST_F(HomeTest, ARestartWhoseAnswerIsLostIsSentAgainUnderItsKey) {
     EXPECT_NE(keys[2], keys[0]) << "a new restart has a key of its own";
     EXPECT_FALSE(PopupShown());
     for (const auto& r : server.Requests())
-        if (r.path.ends_with("/chapters/all/grouped")) EXPECT_EQ(r.idempotencyKey, "") << "reads carry no key";
+        if (r.path.ends_with("/chapters/all/grouped")) {
+            EXPECT_EQ(r.idempotencyKey, "") << "reads carry no key";
+        }
 }
 
 TEST_F(HomeTest, TheChapterListShowsEveryRowInItsState) {
