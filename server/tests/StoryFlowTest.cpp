@@ -176,7 +176,7 @@ TEST(StoryFlowTest, StateAndConditionsDecideWhatThePlayerSees)
         {{{"trust", "0"}, {"met", "1"}}, {"strangers", "2 options"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.vars));
+        SCOPED_TRACE(::testing::PrintToString(c.vars));
         EXPECT_EQ(visit(c.vars), c.shown);
     }
     // Chapter 1's choice is what sets them.

@@ -32,7 +32,13 @@ std::unique_ptr<Connection> Connection::Open(const std::string& address, const O
     std::unique_ptr<Connection> c(new Connection());
     c->dialect_ = IsPostgresAddress(address) ? Dialect::Postgres : Dialect::Sqlite;
     const int size = options.poolSize < 1 ? 1 : options.poolSize;
-    for (int i = 0; i < size; ++i) {
+    const bool sqliteFile = c->dialect_ == Dialect::Sqlite && !address.empty() && address != ":memory:" && address.rfind("file:", 0) != 0;
+    if (sqliteFile && options.checkpointIntervalMs > 0) {
+        c->checkpointer_ = WalCheckpointer::Start(address, options.checkpointIntervalMs, c->writeMutex_, error);
+        if (!c->checkpointer_)
+            return nullptr;
+    }
+    for (int i = 0; i < size + (sqliteFile ? 1 : 0); ++i) {
         std::unique_ptr<BackendConnection> backend;
         if (c->dialect_ == Dialect::Postgres)
             backend = PostgresBackend::Open(address, error);
@@ -40,9 +46,21 @@ std::unique_ptr<Connection> Connection::Open(const std::string& address, const O
             backend = SqliteBackend::Open(address, error);
         if (!backend)
             return nullptr;
+        // The checkpoint thread keeps the log short; a connection steps in only when it falls
+        // far behind. After a restart of the log its file is cut back to a bounded size.
+        if (c->checkpointer_ &&
+            !backend->Exec(
+                "PRAGMA wal_autocheckpoint=" + std::to_string(WalCheckpointer::SAFETY_PAGES) + "; PRAGMA journal_size_limit=67108864")) {
+            error = "database " + address + ": " + backend->ErrorMessage();
+            return nullptr;
+        }
         auto pooled = std::make_unique<PooledConnection>();
         pooled->backend = std::move(backend);
         pooled->owner = c.get();
+        if (i == size) {
+            c->writer_ = std::move(pooled);
+            break;
+        }
         c->free_.push_back(pooled.get());
         c->all_.push_back(std::move(pooled));
     }
@@ -81,10 +99,12 @@ Connection::Session::Session(Connection& c) : owner_(&c), conn_(c.Acquire())
 }
 
 Connection::Session::Session(Session&& other) noexcept
-    : owner_(other.owner_), conn_(other.conn_), writeLock_(std::move(other.writeLock_)), inTransaction_(other.inTransaction_)
+    : owner_(other.owner_), conn_(other.conn_), writeLock_(std::move(other.writeLock_)), inTransaction_(other.inTransaction_),
+      onWriter_(other.onWriter_)
 {
     other.conn_ = nullptr;
     other.inTransaction_ = false;
+    other.onWriter_ = false;
 }
 
 Connection::Session::~Session()
@@ -93,7 +113,9 @@ Connection::Session::~Session()
         return;
     // A handler that returns early without committing leaves nothing behind.
     Rollback();
-    owner_->Release(conn_);
+    // The writer connection is not the pool's; the write lock goes with writeLock_.
+    if (!onWriter_)
+        owner_->Release(conn_);
 }
 
 Statement Connection::Session::Prepare(const std::string& sql)
@@ -138,18 +160,45 @@ bool Connection::Session::Begin()
 {
     if (inTransaction_)
         return true;
-    conn_->failed = false;
-    if (owner_->dialect_ == Dialect::Sqlite && !writeLock_.owns_lock())
+    if (owner_->dialect_ == Dialect::Sqlite && !writeLock_.owns_lock()) {
         writeLock_ = std::unique_lock<std::mutex>(owner_->writeMutex_);
+        // Move to the writer connection, unless a statement of this request still uses ours.
+        if (owner_->writer_ && conn_->liveStatements == 0) {
+            owner_->Release(conn_);
+            conn_ = owner_->writer_.get();
+            conn_->lastError.clear();
+            onWriter_ = true;
+        }
+    }
+    conn_->failed = false;
     const auto t0 = NowNanos();
     inTransaction_ = conn_->backend->BeginWrite();
     owner_->AddStatementTime(NowNanos() - t0);
     if (!inTransaction_) {
         conn_->RecordFailure("begin");
-        if (writeLock_.owns_lock())
-            writeLock_.unlock();
+        LeaveWriter();
     }
     return inTransaction_;
+}
+
+void Connection::Session::LeaveWriter()
+{
+    if (onWriter_) {
+        if (conn_->liveStatements > 0)
+            return; // kept, with the lock, until the statement or the session ends
+        const bool failed = conn_->failed;
+        std::string error = std::move(conn_->lastError);
+        conn_->lastError.clear();
+        writeLock_.unlock();
+        conn_ = owner_->Acquire();
+        conn_->failed = failed;
+        conn_->lastError = std::move(error);
+        onWriter_ = false;
+        return;
+    }
+    // Writers wait only for the transaction, not for the rest of the request.
+    if (writeLock_.owns_lock())
+        writeLock_.unlock();
 }
 
 void Connection::Session::EndTransaction(const char* sql)
@@ -160,9 +209,6 @@ void Connection::Session::EndTransaction(const char* sql)
     if (!ok)
         conn_->RecordFailure(sql);
     inTransaction_ = false;
-    // Writers wait only for the transaction, not for the rest of the request.
-    if (writeLock_.owns_lock())
-        writeLock_.unlock();
 }
 
 bool Connection::Session::Commit()
@@ -171,14 +217,19 @@ bool Connection::Session::Commit()
         return false;
     if (conn_->failed) {
         EndTransaction("ROLLBACK");
+        LeaveWriter();
         return false;
     }
     EndTransaction("COMMIT");
     if (conn_->failed) {
         // A failed COMMIT leaves SQLite's transaction open; PostgreSQL has already ended it.
         conn_->backend->Exec("ROLLBACK");
+        LeaveWriter();
         return false;
     }
+    LeaveWriter();
+    if (owner_->checkpointer_)
+        owner_->checkpointer_->NoteCommit();
     return true;
 }
 
@@ -191,6 +242,7 @@ void Connection::Session::Rollback()
     EndTransaction("ROLLBACK");
     conn_->failed = failed;
     conn_->lastError = error;
+    LeaveWriter();
 }
 
 } // namespace quillora::server::db

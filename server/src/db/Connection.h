@@ -10,6 +10,7 @@
 
 #include "db/Backend.h"
 #include "db/Statement.h"
+#include "db/WalCheckpointer.h"
 
 namespace quillora::server::db {
 
@@ -25,6 +26,9 @@ class Connection {
 public:
     struct Options {
         int poolSize = 8;
+        // SQLite files: how often a thread of their own copies the log back into the
+        // database (0: the committing connection does it, under the write lock).
+        int checkpointIntervalMs = 50;
     };
     static std::unique_ptr<Connection> Open(const std::string& address, std::string& error) { return Open(address, Options(), error); }
     static std::unique_ptr<Connection> Open(const std::string& address, const Options& options, std::string& error);
@@ -51,6 +55,11 @@ private:
     std::condition_variable poolFree_;
     std::mutex writeMutex_;
     std::atomic<std::uint64_t> statementNanos_ {0};
+    // SQLite files: every write transaction runs on this one connection, so its page cache
+    // stays valid from one transaction to the next (a connection that sees another's commit
+    // drops its whole cache and reads every page again). Guarded by writeMutex_.
+    std::unique_ptr<PooledConnection> writer_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 
     friend class Session;
 };
@@ -81,11 +90,14 @@ public:
 
 private:
     void EndTransaction(const char* sql);
+    // Back from the writer connection to a pooled one, unless a statement still holds it.
+    void LeaveWriter();
 
     Connection* owner_;
     PooledConnection* conn_;
     std::unique_lock<std::mutex> writeLock_;
     bool inTransaction_ = false;
+    bool onWriter_ = false;
 };
 
 // What a lease carries besides the backend: the failure state of the
@@ -95,6 +107,7 @@ struct PooledConnection {
     Connection* owner = nullptr;
     bool failed = false;
     std::string lastError;
+    int liveStatements = 0; // Statement objects using this connection now
 
     void RecordFailure(const char* what);
 };

@@ -99,6 +99,9 @@ BackendStatement* SqliteBackend::Cached(const std::string& sql)
 
 bool SqliteBackend::Exec(const std::string& sql)
 {
+    // The statements that open and close every transaction are prepared once.
+    if (sql == "COMMIT" || sql == "ROLLBACK")
+        return RunCached(sql);
     char* msg = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
         execError_ = msg ? msg : "exec failed";
@@ -124,9 +127,25 @@ std::string SqliteBackend::ErrorMessage() const
     return execError_.empty() ? sqlite3_errmsg(db_) : execError_;
 }
 
+bool SqliteBackend::RunCached(const std::string& sql)
+{
+    BackendStatement* stmt = Cached(sql);
+    if (!stmt) {
+        execError_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    const bool ok = stmt->Step() >= 0;
+    if (!ok)
+        execError_ = sqlite3_errmsg(db_); // before the reset, which may change it
+    stmt->Reset();
+    if (ok)
+        execError_.clear();
+    return ok;
+}
+
 bool SqliteBackend::BeginWrite()
 {
-    return Exec("BEGIN IMMEDIATE");
+    return RunCached("BEGIN IMMEDIATE");
 }
 
 } // namespace quillora::server::db

@@ -30,6 +30,7 @@ public:
 
 private:
     explicit SqliteBackend(sqlite3* db) : db_(db) { }
+    bool RunCached(const std::string& sql);
 
     sqlite3* db_;
     std::unordered_map<std::string, std::unique_ptr<BackendStatement>> cache_;

@@ -24,17 +24,21 @@ private:
 
 Statement::Statement(PooledConnection& connection, BackendStatement* stmt) : connection_(&connection), stmt_(stmt)
 {
+    ++connection_->liveStatements;
 }
 
 Statement::Statement(Statement&& other) noexcept : connection_(other.connection_), stmt_(other.stmt_)
 {
     other.stmt_ = nullptr;
+    other.connection_ = nullptr;
 }
 
 Statement::~Statement()
 {
     if (stmt_)
         stmt_->Reset();
+    if (connection_)
+        --connection_->liveStatements;
 }
 
 Statement& Statement::Bind(int index, std::int64_t value)

@@ -68,6 +68,12 @@ ApiServer::ApiServer(app::ServerApp& app, HttpOptions options)
     front.slowLane = [](const httplib::Request& req) {
         return (req.method == "PUT" || req.method == "POST") && req.path.ends_with("/auth/basic");
     };
+    // A player's step, chapter list and guest sign-in are short and never wait on anything
+    // slow: they run on the loop that read them.
+    front.inlineLane = [](const httplib::Request& req) {
+        const std::string& p = req.path;
+        return p.find("/chapters/") != std::string::npos || p.ends_with("/auth/guest") || p.ends_with("/configuration");
+    };
     front_ = std::make_unique<EventServer>(router_, std::move(front));
 }
 

@@ -1,5 +1,6 @@
 #include "http/EventServer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include "http/ResponseWriter.h"
@@ -57,6 +59,7 @@ struct EventServer::Connection {
     enum class Phase { Reading, Working, Writing, Draining };
     int fd;
     std::uint64_t id;
+    Loop* loop = nullptr;
     std::string address;
     int port = 0;
     RequestParser parser;
@@ -74,6 +77,19 @@ struct EventServer::Connection {
     std::uint32_t watched = 0;
 };
 
+// One epoll thread and the connections it owns. Only its own thread touches `connections`;
+// other threads hand it new connections and finished answers through `mutex` and `wakeFd`.
+struct EventServer::Loop {
+    int epollFd = -1;
+    int wakeFd = -1;
+    std::unordered_map<int, std::unique_ptr<Connection>> connections;
+    std::atomic<size_t> count {0};
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Connection>> incoming;
+    std::vector<Done> done;
+    std::thread thread;
+};
+
 EventServer::EventServer(const Router& router, EventServerOptions options) : router_(router), options_(std::move(options))
 {
 }
@@ -81,13 +97,23 @@ EventServer::EventServer(const Router& router, EventServerOptions options) : rou
 EventServer::~EventServer()
 {
     Stop();
+    for (auto& loop : loops_)
+        if (loop->thread.joinable())
+            loop->thread.join();
     if (workers_)
         workers_->Shutdown();
     if (slowWorkers_)
         slowWorkers_->Shutdown();
-    for (auto& [fd, c] : connections_)
-        ::close(fd);
-    for (int fd : {listenFd_, epollFd_, wakeFd_, spareFd_})
+    for (auto& loop : loops_) {
+        for (auto& [fd, c] : loop->connections)
+            ::close(fd);
+        for (auto& c : loop->incoming)
+            ::close(c->fd);
+        for (int fd : {loop->epollFd, loop->wakeFd})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    for (int fd : {listenFd_, spareFd_})
         if (fd >= 0)
             ::close(fd);
 }
@@ -134,90 +160,122 @@ int EventServer::Bind(std::string& error)
     int bound = 0;
     PeerAddress(ss, bound);
 
-    epollFd_ = epoll_create1(EPOLL_CLOEXEC);
-    wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     // Kept to be closed when descriptors run out, so the loop can still accept and shed.
     spareFd_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (epollFd_ < 0 || wakeFd_ < 0) {
-        error = std::string("cannot start the event loop: ") + std::strerror(errno);
-        return -1;
+    // One loop per core: more only add switches while they wait for the one SQLite writer.
+    const int loops = options_.loops > 0 ? options_.loops : util::UsableCores();
+    for (int i = 0; i < loops; ++i) {
+        auto loop = std::make_unique<Loop>();
+        loop->epollFd = epoll_create1(EPOLL_CLOEXEC);
+        loop->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (loop->epollFd < 0 || loop->wakeFd < 0) {
+            error = std::string("cannot start the event loop: ") + std::strerror(errno);
+            loops_.push_back(std::move(loop));
+            return -1;
+        }
+        epoll_event ev {};
+        ev.events = EPOLLIN;
+        ev.data.fd = loop->wakeFd;
+        epoll_ctl(loop->epollFd, EPOLL_CTL_ADD, loop->wakeFd, &ev);
+        if (i == 0) {
+            ev.data.fd = listenFd_;
+            epoll_ctl(loop->epollFd, EPOLL_CTL_ADD, listenFd_, &ev);
+        }
+        loops_.push_back(std::move(loop));
     }
-    epoll_event ev {};
-    ev.events = EPOLLIN;
-    ev.data.fd = listenFd_;
-    epoll_ctl(epollFd_, EPOLL_CTL_ADD, listenFd_, &ev);
-    ev.data.fd = wakeFd_;
-    epoll_ctl(epollFd_, EPOLL_CTL_ADD, wakeFd_, &ev);
     return bound;
 }
 
 bool EventServer::Run()
 {
-    if (listenFd_ < 0)
+    if (listenFd_ < 0 || loops_.empty())
         return false;
     workers_ = std::make_unique<WorkerPool>(options_.workers, options_.maxQueued);
     slowWorkers_ = std::make_unique<WorkerPool>(options_.slowWorkers, options_.maxSlowQueued);
+    for (size_t i = 1; i < loops_.size(); ++i)
+        loops_[i]->thread = std::thread([this, &loop = *loops_[i]] { Serve(loop); });
+    Serve(*loops_[0]);
+    for (auto& loop : loops_)
+        if (loop->thread.joinable())
+            loop->thread.join();
+    // Every loop has stopped: finish the running jobs (their answers go nowhere), then close.
+    workers_->Shutdown();
+    slowWorkers_->Shutdown();
+    for (auto& loop : loops_) {
+        std::vector<int> fds;
+        for (auto& [fd, c] : loop->connections)
+            fds.push_back(fd);
+        for (int fd : fds)
+            Close(*loop, fd);
+    }
+    return true;
+}
+
+void EventServer::Serve(Loop& loop)
+{
     std::vector<epoll_event> events(256);
     std::int64_t lastSweep = NowMs();
     while (!stop_.load()) {
-        int n = epoll_wait(epollFd_, events.data(), static_cast<int>(events.size()), 100);
-        if (n < 0 && errno != EINTR)
-            return false;
+        int n = epoll_wait(loop.epollFd, events.data(), static_cast<int>(events.size()), 100);
+        if (n < 0 && errno != EINTR) {
+            // A loop that cannot wait any more stops the server rather than orphan its players.
+            Stop();
+            return;
+        }
         for (int i = 0; i < n; ++i) {
             const int fd = events[static_cast<size_t>(i)].data.fd;
             const std::uint32_t what = events[static_cast<size_t>(i)].events;
             if (fd == listenFd_) {
-                Accept();
+                Accept(loop);
                 continue;
             }
-            if (fd == wakeFd_) {
+            if (fd == loop.wakeFd) {
                 std::uint64_t count;
-                while (::read(wakeFd_, &count, sizeof count) > 0) { }
-                DrainDone();
+                while (::read(loop.wakeFd, &count, sizeof count) > 0) { }
+                DrainDone(loop);
                 continue;
             }
-            auto it = connections_.find(fd);
-            if (it == connections_.end())
+            auto it = loop.connections.find(fd);
+            if (it == loop.connections.end())
                 continue;
             Connection& c = *it->second;
             if (what & EPOLLERR) {
-                Close(fd);
+                Close(loop, fd);
                 continue;
             }
             if (c.phase == Connection::Phase::Draining) {
                 Drain(c);
                 continue;
             }
-            if ((what & EPOLLOUT) && c.phase == Connection::Phase::Writing)
+            if ((what & EPOLLOUT) && c.phase == Connection::Phase::Writing) {
                 OnWritable(c);
-            else if ((what & (EPOLLIN | EPOLLRDHUP | EPOLLHUP)) && c.phase == Connection::Phase::Reading)
+                Pump(loop, fd);
+            } else if ((what & (EPOLLIN | EPOLLRDHUP | EPOLLHUP)) && c.phase == Connection::Phase::Reading) {
                 OnReadable(c);
-            else if ((what & EPOLLHUP) && connections_.count(fd))
-                Close(fd);
+            } else if ((what & EPOLLHUP) && loop.connections.count(fd)) {
+                Close(loop, fd);
+            }
         }
         const std::int64_t now = NowMs();
         if (now - lastSweep >= 100) {
-            Sweep(now);
+            Sweep(loop, now);
             lastSweep = now;
         }
     }
-    workers_->Shutdown();
-    slowWorkers_->Shutdown();
-    std::vector<int> fds;
-    for (auto& [fd, c] : connections_)
-        fds.push_back(fd);
-    for (int fd : fds)
-        Close(fd);
-    return true;
 }
 
 void EventServer::Stop()
 {
     stop_.store(true);
-    if (wakeFd_ >= 0) {
-        std::uint64_t one = 1;
-        [[maybe_unused]] auto r = ::write(wakeFd_, &one, sizeof one);
-    }
+    for (auto& loop : loops_)
+        if (loop->wakeFd >= 0)
+            Wake(*loop);
+}
+
+void EventServer::Wake(const Loop& loop)
+{
+    std::uint64_t one = 1;
+    [[maybe_unused]] auto r = ::write(loop.wakeFd, &one, sizeof one);
 }
 
 void EventServer::Watch(Connection& c, std::uint32_t events)
@@ -227,11 +285,11 @@ void EventServer::Watch(Connection& c, std::uint32_t events)
     epoll_event ev {};
     ev.events = events;
     ev.data.fd = c.fd;
-    epoll_ctl(epollFd_, EPOLL_CTL_MOD, c.fd, &ev);
+    epoll_ctl(c.loop->epollFd, EPOLL_CTL_MOD, c.fd, &ev);
     c.watched = events;
 }
 
-void EventServer::Accept()
+void EventServer::Accept(Loop& loop)
 {
     for (;;) {
         sockaddr_storage ss {};
@@ -243,7 +301,7 @@ void EventServer::Accept()
             if ((errno == EMFILE || errno == ENFILE) && spareFd_ >= 0) {
                 // Out of descriptors: make room by dropping the longest-idle connection, or
                 // take the newcomer with the spare descriptor and close it at once.
-                if (EvictIdle())
+                if (EvictIdle(loop))
                     continue;
                 ::close(spareFd_);
                 spareFd_ = -1;
@@ -254,34 +312,58 @@ void EventServer::Accept()
             }
             return;
         }
-        if (connections_.size() >= options_.maxConnections && !EvictIdle()) {
+        if (open_.load() >= options_.maxConnections && !EvictIdle(loop)) {
             ::close(fd);
             continue;
         }
         int port = 0;
         std::string address = PeerAddress(ss, port);
-        size_t& fromAddress = perAddress_[address];
-        if (fromAddress >= options_.maxConnectionsPerAddress) {
-            static const char busy[] = "HTTP/1.1 429 Too Many Requests\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            [[maybe_unused]] auto r = ::send(fd, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-            ::close(fd);
-            continue;
+        {
+            std::lock_guard lock(addressMutex_);
+            size_t& fromAddress = perAddress_[address];
+            if (fromAddress >= options_.maxConnectionsPerAddress) {
+                static const char busy[] = "HTTP/1.1 429 Too Many Requests\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+                [[maybe_unused]] auto r = ::send(fd, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+                ::close(fd);
+                continue;
+            }
+            ++fromAddress;
         }
-        ++fromAddress;
+        ++open_;
         int yes = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         auto c = std::make_unique<Connection>(fd, nextId_++, options_.limits, options_.bodyLimit);
         c->address = std::move(address);
         c->port = port;
         c->idleSince = NowMs();
-        c->watched = EPOLLIN | EPOLLRDHUP;
-        epoll_event ev {};
-        ev.events = c->watched;
-        ev.data.fd = fd;
-        epoll_ctl(epollFd_, EPOLL_CTL_ADD, fd, &ev);
-        connections_.emplace(fd, std::move(c));
-        open_.store(connections_.size());
+        // The loop holding the fewest connections takes it.
+        Loop* target = &loop;
+        for (auto& other : loops_)
+            if (other->count.load() < target->count.load())
+                target = other.get();
+        target->count.fetch_add(1);
+        if (target == &loop) {
+            Adopt(loop, std::move(c));
+        } else {
+            {
+                std::lock_guard lock(target->mutex);
+                target->incoming.push_back(std::move(c));
+            }
+            Wake(*target);
+        }
     }
+}
+
+void EventServer::Adopt(Loop& loop, std::unique_ptr<Connection> c)
+{
+    c->loop = &loop;
+    c->watched = EPOLLIN | EPOLLRDHUP;
+    epoll_event ev {};
+    ev.events = c->watched;
+    ev.data.fd = c->fd;
+    epoll_ctl(loop.epollFd, EPOLL_CTL_ADD, c->fd, &ev);
+    const int fd = c->fd;
+    loop.connections.emplace(fd, std::move(c));
 }
 
 void EventServer::OnReadable(Connection& c)
@@ -289,13 +371,16 @@ void EventServer::OnReadable(Connection& c)
     char buf[READ_CHUNK];
     size_t total = 0;
     const int fd = c.fd;
+    Loop& loop = *c.loop;
     while (total < READ_BUDGET) {
         ssize_t n = ::recv(fd, buf, sizeof buf, 0);
         if (n > 0) {
             total += static_cast<size_t>(n);
             Process(c, std::string_view(buf, static_cast<size_t>(n)));
+            // A quick request may have been answered already: go on with what followed it.
+            Pump(loop, fd);
             // The connection may now be working, writing or gone.
-            if (!connections_.count(fd) || c.phase != Connection::Phase::Reading)
+            if (!loop.connections.count(fd) || c.phase != Connection::Phase::Reading)
                 return;
             // Half a request: acknowledge at once, so a client that holds its body back until
             // the head is acknowledged (Nagle) does not wait out our delayed acknowledgement.
@@ -315,7 +400,7 @@ void EventServer::OnReadable(Connection& c)
             c.peerClosed = true;
             Refuse(c, 400);
         } else {
-            Close(fd);
+            Close(loop, fd);
         }
         return;
     }
@@ -345,9 +430,26 @@ void EventServer::Process(Connection& c, std::string_view data)
             return;
         case RequestParser::State::Complete:
             c.pending.assign(data.data(), data.size());
-            StartRequest(c);
+            StartRequest(c); // may answer, and even close, at once
             return;
         }
+    }
+}
+
+void EventServer::Pump(Loop& loop, int fd)
+{
+    // Requests a client sent behind one another, one at a time, without recursion: each may be
+    // answered at once.
+    for (;;) {
+        auto it = loop.connections.find(fd);
+        if (it == loop.connections.end())
+            return;
+        Connection& c = *it->second;
+        if (c.phase != Connection::Phase::Reading || c.pending.empty())
+            return;
+        std::string pending = std::move(c.pending);
+        c.pending.clear();
+        Process(c, pending);
     }
 }
 
@@ -358,21 +460,27 @@ void EventServer::StartRequest(Connection& c)
     c.parser.Reset();
     req->remote_addr = c.address;
     req->remote_port = c.port;
+    if (options_.inlineLane && options_.inlineLane(*req)) {
+        httplib::Response res;
+        router_.Dispatch(*req, res);
+        Answer(c, ResponseWriter::Serialize(*req, res, keepAlive), keepAlive);
+        return;
+    }
     c.phase = Connection::Phase::Working;
     // Nothing to read while the request is worked on; a client that went away shows on the write.
     Watch(c, 0);
     const int fd = c.fd;
     const std::uint64_t id = c.id;
-    auto job = [this, req, keepAlive, fd, id] {
+    Loop* loop = c.loop;
+    auto job = [this, req, keepAlive, fd, id, loop] {
         httplib::Response res;
         router_.Dispatch(*req, res);
         Done d {fd, id, ResponseWriter::Serialize(*req, res, keepAlive), keepAlive};
         {
-            std::lock_guard lock(doneMutex_);
-            done_.push_back(std::move(d));
+            std::lock_guard lock(loop->mutex);
+            loop->done.push_back(std::move(d));
         }
-        std::uint64_t one = 1;
-        [[maybe_unused]] auto r = ::write(wakeFd_, &one, sizeof one);
+        Wake(*loop);
     };
     WorkerPool& pool = options_.slowLane && options_.slowLane(*req) ? *slowWorkers_ : *workers_;
     if (!pool.Post(std::move(job))) {
@@ -381,19 +489,24 @@ void EventServer::StartRequest(Connection& c)
     }
 }
 
-void EventServer::DrainDone()
+void EventServer::DrainDone(Loop& loop)
 {
     std::vector<Done> done;
+    std::vector<std::unique_ptr<Connection>> incoming;
     {
-        std::lock_guard lock(doneMutex_);
-        done.swap(done_);
+        std::lock_guard lock(loop.mutex);
+        done.swap(loop.done);
+        incoming.swap(loop.incoming);
     }
+    for (auto& c : incoming)
+        Adopt(loop, std::move(c));
     for (auto& d : done) {
-        auto it = connections_.find(d.fd);
+        auto it = loop.connections.find(d.fd);
         // The client may have gone, and its descriptor been reused, while we worked.
-        if (it == connections_.end() || it->second->id != d.id)
+        if (it == loop.connections.end() || it->second->id != d.id)
             continue;
         Answer(*it->second, std::move(d.bytes), d.keepAlive);
+        Pump(loop, d.fd);
     }
 }
 
@@ -439,7 +552,7 @@ void EventServer::Write(Connection& c)
             Watch(c, EPOLLOUT);
             return;
         }
-        Close(fd);
+        Close(*c.loop, fd);
         return;
     }
     if (c.closeAfterWrite) {
@@ -448,7 +561,7 @@ void EventServer::Write(Connection& c)
         // the client still sends for a moment.
         ::shutdown(fd, SHUT_WR);
         if (c.peerClosed) {
-            Close(fd);
+            Close(*c.loop, fd);
             return;
         }
         c.phase = Connection::Phase::Draining;
@@ -456,17 +569,15 @@ void EventServer::Write(Connection& c)
         Watch(c, EPOLLIN | EPOLLRDHUP);
         return;
     }
+    // Small answers keep their buffer for the next one; a large one gives its memory back.
     c.out.clear();
-    c.out.shrink_to_fit();
+    if (c.out.capacity() > 64 * 1024)
+        c.out.shrink_to_fit();
     c.phase = Connection::Phase::Reading;
     c.idleSince = NowMs();
     c.requestStart = 0;
     Watch(c, EPOLLIN | EPOLLRDHUP);
-    if (!c.pending.empty()) {
-        std::string pending = std::move(c.pending);
-        c.pending.clear();
-        Process(c, pending);
-    }
+    // What the client sent behind this request is taken up by the caller (Pump).
 }
 
 void EventServer::Drain(Connection& c)
@@ -478,50 +589,62 @@ void EventServer::Drain(Connection& c)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;
-        Close(c.fd); // the client's end, an error, or enough dropped
+        Close(*c.loop, c.fd); // the client's end, an error, or enough dropped
         return;
     }
 }
 
-void EventServer::Close(int fd)
+void EventServer::Close(Loop& loop, int fd)
 {
-    auto it = connections_.find(fd);
-    if (it == connections_.end())
+    auto it = loop.connections.find(fd);
+    if (it == loop.connections.end())
         return;
-    auto pa = perAddress_.find(it->second->address);
-    if (pa != perAddress_.end() && --pa->second == 0)
-        perAddress_.erase(pa);
-    epoll_ctl(epollFd_, EPOLL_CTL_DEL, fd, nullptr);
+    {
+        std::lock_guard lock(addressMutex_);
+        auto pa = perAddress_.find(it->second->address);
+        if (pa != perAddress_.end() && --pa->second == 0)
+            perAddress_.erase(pa);
+    }
+    epoll_ctl(loop.epollFd, EPOLL_CTL_DEL, fd, nullptr);
     ::close(fd);
-    connections_.erase(it);
-    open_.store(connections_.size());
+    loop.connections.erase(it);
+    loop.count.fetch_sub(1);
+    --open_;
 }
 
-bool EventServer::EvictIdle()
+bool EventServer::EvictIdle(Loop& loop)
 {
+    // Only the accepting loop's own connections: the others belong to other threads.
     int oldest = -1;
     std::int64_t since = 0;
-    for (auto& [fd, c] : connections_)
+    for (auto& [fd, c] : loop.connections)
         if (c->phase == Connection::Phase::Reading && !c->parser.Started() && (oldest < 0 || c->idleSince < since)) {
             oldest = fd;
             since = c->idleSince;
         }
     if (oldest < 0)
         return false;
-    Close(oldest);
+    Close(loop, oldest);
     return true;
 }
 
-void EventServer::Sweep(std::int64_t now)
+void EventServer::Sweep(Loop& loop, std::int64_t now)
 {
-    const std::int64_t idleLimit = connections_.size() > options_.busyConnections ? options_.busyIdleTimeoutMs : options_.idleTimeoutMs;
+    // Under load every loop sheds what was idle past the short time-out when the load was
+    // seen, whichever loop saw it: the longest-idle connections go first, on every loop.
+    if (open_.load() > options_.busyConnections) {
+        const std::int64_t before = now - options_.busyIdleTimeoutMs;
+        std::int64_t seen = shedIdleBefore_.load();
+        while (seen < before && !shedIdleBefore_.compare_exchange_weak(seen, before)) { }
+    }
+    const std::int64_t idleCutoff = std::max(now - options_.idleTimeoutMs, shedIdleBefore_.load());
     std::vector<int> close;
     std::vector<int> late;
-    for (auto& [fd, c] : connections_) {
+    for (auto& [fd, c] : loop.connections) {
         switch (c->phase) {
         case Connection::Phase::Reading:
             if (!c->parser.Started()) {
-                if (now - c->idleSince > idleLimit)
+                if (c->idleSince < idleCutoff)
                     close.push_back(fd);
             } else if (now - c->requestStart > options_.requestDeadlineMs || now - c->lastByte > options_.stallTimeoutMs) {
                 late.push_back(fd);
@@ -540,9 +663,9 @@ void EventServer::Sweep(std::int64_t now)
         }
     }
     for (int fd : close)
-        Close(fd);
+        Close(loop, fd);
     for (int fd : late)
-        if (auto it = connections_.find(fd); it != connections_.end())
+        if (auto it = loop.connections.find(fd); it != loop.connections.end())
             Refuse(*it->second, 408);
 }
 
