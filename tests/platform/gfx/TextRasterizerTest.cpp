@@ -217,7 +217,7 @@ TEST(LineBreak, BreaksBetweenCjkCharactersExceptAroundTheirPunctuation) {
         {U'ち', U'ょ', false}, {U'ョ', U'ー', false}, {U'チ', U'ャ', false}, {U'誰', U'…', false},
         {U'—', U'—', false},   {U'誰', U'!', false},  {U'(', U'誰', false},  {U'か', U'\u3099', false},
         {U'a', U'b', false},   {U'п', U'р', false},   {U'-', U'b', false},   {U'誰', U'？', false},
-        {U'人', U'々', false}, {U'ｶ', U'ｯ', false},   {U'ｶ', U'ﾀ', true},
+        {U'人', U'々', false}, {U'ｶ', U'ｯ', false},   {U'ｶ', U'ﾀ', true},    {U'す', U'_', false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << static_cast<uint32_t>(c.before) << " "
