@@ -17,22 +17,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Texture.h"
-#include "platform/storage/Paths.h"
-#include "platform/storage/Preferences.h"
-#include "shell/AppShell.h"
-#include "stage/GameSceneView.h"
-#include "stage/GameSceneWeather.h"
 #include "stage/TapAnimation.h"
-#include "story/BaseGameWrapper.h"
-#include "story/DefaultGamePlayServices.h"
 #include "story/GamePlayPhoneSMS.h"
 #include "story/GamePlayScreen.h"
 #include "support/BenchStage.h"
@@ -85,38 +74,16 @@ struct PlayRig {
     std::string error;
 
     PlayRig() {
-        const auto dir = std::filesystem::temp_directory_path() / "quillora-bench-play";
-        std::filesystem::create_directories(dir);
-        Platform::Paths::SetDataDir(dir);
-        Platform::Preferences::Instance().Reload(dir / "preferences.json");
-        if (!engine.Init()) {
-            error = "the engine did not start";
-            return;
-        }
-        engine.scene().MakeCurrent();
-        Quillora::AppShellOptions options;
-        options.configJSON = "{}";
-        options.pushPlaceholder = false;
-        auto shell = Quillora::AppShell::Build(engine.scene(), options);
-        auto* view = Quillora::GamePlay::GameSceneView::Create();
-        screen = GamePlayScreen::Create(shell.canvas, &wrapper, view,
-                                        Quillora::GamePlay::GameSceneWeather::instance.Get(), &services);
-        if (!screen) {
-            error = "the gameplay screen could not be built";
-            return;
-        }
+        screen = BenchStage::BuildGamePlay(engine, wrapper, services, "quillora-bench-play", error);
+        if (!screen) return;
         sms = GamePlayPhoneSMS::Create(screen->gameObject(), 0, &wrapper);
         screen->SetParts(sms, nullptr, nullptr);
-        PlayStep("place-harbor").CopyTo(wrapper.initial);
-        screen->OnScreenInit({"1", "Chapter 1", "The Letter"});
-        engine.AdvanceSeconds(5.0);
+        BenchStage::OpenChapter(engine, *screen, wrapper, PlayStep("place-harbor"));
     }
 
     // Typing done, bubbles up: tap, and answer with `next` once the request has left.
     bool Answer(const GamePlayScreenState& next) {
-        for (int i = 0; i < 200 && (!screen->nextEnabled || screen->isTextTyping); ++i) engine.AdvanceSeconds(0.25);
-        screen->OnPointerClick({});
-        engine.AdvanceSeconds(1.1);
+        BenchStage::TapWhenReady(engine, *screen);
         if (!wrapper.pending) return false;
         auto reply = std::move(wrapper.pending);
         wrapper.pending = nullptr;
@@ -200,17 +167,11 @@ void BM_Game_SmsStill(benchmark::State& st) {
     st.counters["rendered"] = static_cast<double>(Rendered() - before);
 }
 
-// A narrative step typed out, the tap hint bobbing: CPU of one second of play.
-void BM_Game_StillStepTapHint(benchmark::State& st) {
-    if (!Ready(st)) return;
-    PlayRig& r = Rig();
-    if (!r.Answer(PlayStep("place-harbor"))) return st.SkipWithError("no request left");
-    r.engine.AdvanceSeconds(6.0);
-    r.TapHint(true);
-    r.engine.AdvanceSeconds(1.0);
+// One second of play (60 frames) per iteration, timed by the process's CPU: its share of a
+// core, and the frames' own times as percentiles. Returns the frames played.
+size_t PlaySeconds(benchmark::State& st, PlayRig& r) {
     double cores = 0;
     std::vector<double> times;
-    const uint64_t before = Rendered();
     for (auto _ : st) {
         const double c0 = CpuNow();
         for (int i = 0; i < 60; ++i) times.push_back(r.Frame());
@@ -219,7 +180,20 @@ void BM_Game_StillStepTapHint(benchmark::State& st) {
     }
     Percentiles(st, times);
     st.counters["cores"] = cores;
-    st.counters["rendered"] = static_cast<double>(Rendered() - before) / std::max<size_t>(1, times.size());
+    return times.size();
+}
+
+// A narrative step typed out, the tap hint bobbing: CPU of one second of play.
+void BM_Game_StillStepTapHint(benchmark::State& st) {
+    if (!Ready(st)) return;
+    PlayRig& r = Rig();
+    if (!r.Answer(PlayStep("place-harbor"))) return st.SkipWithError("no request left");
+    r.engine.AdvanceSeconds(6.0);
+    r.TapHint(true);
+    r.engine.AdvanceSeconds(1.0);
+    const uint64_t before = Rendered();
+    const size_t frames = PlaySeconds(st, r);
+    st.counters["rendered"] = static_cast<double>(Rendered() - before) / std::max<size_t>(1, frames);
 }
 
 // The answer that changes the place: every frame of the change and the new step's bubbles.
@@ -269,16 +243,7 @@ void BM_Game_RainAndSnow(benchmark::State& st) {
     PlayRig& r = Rig();
     if (!r.Answer(PlayStep("place-harbor", false, true, true))) return st.SkipWithError("no request left");
     r.engine.AdvanceSeconds(8.0);
-    double cores = 0;
-    std::vector<double> times;
-    for (auto _ : st) {
-        const double c0 = CpuNow();
-        for (int i = 0; i < 60; ++i) times.push_back(r.Frame());
-        cores = CpuNow() - c0;
-        st.SetIterationTime(cores);
-    }
-    Percentiles(st, times);
-    st.counters["cores"] = cores;
+    PlaySeconds(st, r);
 }
 
 BENCHMARK(BM_Game_StillStepTapHint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -6,20 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <map>
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/gfx/Bitmap.h"
-#include "platform/gfx/Texture.h"
-#include "platform/storage/Paths.h"
-#include "platform/storage/Preferences.h"
-#include "shell/AppShell.h"
-#include "stage/GameSceneView.h"
-#include "stage/GameSceneWeather.h"
-#include "story/BaseGameWrapper.h"
-#include "story/DefaultGamePlayServices.h"
 #include "story/GamePlayScreen.h"
 #include "support/BenchStage.h"
 
@@ -69,32 +58,12 @@ struct Fixture {
     int step = 0;
 
     Fixture() {
-        const auto dir = std::filesystem::temp_directory_path() / "quillora-bench-step";
-        std::filesystem::create_directories(dir);
-        Platform::Paths::SetDataDir(dir);
-        Platform::Preferences::Instance().Reload(dir / "preferences.json");
-        std::string err;
-        if (!engine.Init()) return;
-        engine.scene().MakeCurrent();
-        Quillora::AppShellOptions options;
-        options.configJSON = "{}";
-        options.pushPlaceholder = false;
-        auto shell = Quillora::AppShell::Build(engine.scene(), options);
-        auto* view = Quillora::GamePlay::GameSceneView::Create();
-        screen = GamePlayScreen::Create(shell.canvas, &wrapper, view,
-                                        Quillora::GamePlay::GameSceneWeather::instance.Get(), &services);
-        if (!screen) return;
-        Step(step).CopyTo(wrapper.initial);
-        screen->OnScreenInit({"1", "Chapter 1", "The Letter"});
-        engine.AdvanceSeconds(5.0);
+        std::string error;
+        screen = BenchStage::BuildGamePlay(engine, wrapper, services, "quillora-bench-step", error);
+        if (screen) BenchStage::OpenChapter(engine, *screen, wrapper, Step(step));
     }
 
-    // Typing done, bubbles up: tap and let the request leave.
-    void AskNext() {
-        for (int i = 0; i < 200 && (!screen->nextEnabled || screen->isTextTyping); ++i) engine.AdvanceSeconds(0.25);
-        screen->OnPointerClick({});
-        engine.AdvanceSeconds(1.1);
-    }
+    void AskNext() { BenchStage::TapWhenReady(engine, *screen); }
 };
 
 using Clock = std::chrono::steady_clock;

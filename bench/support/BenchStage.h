@@ -2,13 +2,21 @@
 
 // The gameplay screen's stand-ins for the benchmarks that drive the real screen: a session
 // that answers when the benchmark says, and pictures the size of the demo story's.
+#include <filesystem>
 #include <map>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Texture.h"
+#include "platform/storage/Paths.h"
+#include "platform/storage/Preferences.h"
+#include "shell/AppShell.h"
+#include "stage/GameSceneView.h"
+#include "stage/GameSceneWeather.h"
 #include "story/BaseGameWrapper.h"
 #include "story/DefaultGamePlayServices.h"
+#include "story/GamePlayScreen.h"
 
 namespace BenchStage {
 
@@ -58,5 +66,46 @@ class PictureServices : public Quillora::GamePlay::DefaultGamePlayServices {
 public:
     Platform::SpritePtr LoadSprite(const std::string& key) override { return Picture(key); }
 };
+
+// A data folder of its own under the temporary folder, the engine started and the real
+// gameplay screen built on the shell's canvas, as the game builds it. Null, with `error`
+// saying why, when something did not start.
+inline Quillora::GamePlay::GamePlayScreen* BuildGamePlay(Platform::Engine& engine, ReplyLater& wrapper,
+                                                         Quillora::GamePlay::GamePlayServices& services,
+                                                         const std::string& folder, std::string& error) {
+    const auto dir = std::filesystem::temp_directory_path() / folder;
+    std::filesystem::create_directories(dir);
+    Platform::Paths::SetDataDir(dir);
+    Platform::Preferences::Instance().Reload(dir / "preferences.json");
+    if (!engine.Init()) {
+        error = "the engine did not start";
+        return nullptr;
+    }
+    engine.scene().MakeCurrent();
+    Quillora::AppShellOptions options;
+    options.configJSON = "{}";
+    options.pushPlaceholder = false;
+    auto shell = Quillora::AppShell::Build(engine.scene(), options);
+    auto* view = Quillora::GamePlay::GameSceneView::Create();
+    auto* screen = Quillora::GamePlay::GamePlayScreen::Create(
+        shell.canvas, &wrapper, view, Quillora::GamePlay::GameSceneWeather::instance.Get(), &services);
+    if (!screen) error = "the gameplay screen could not be built";
+    return screen;
+}
+
+// Opens the chapter at `first` and lets its opening play out.
+inline void OpenChapter(Platform::Engine& engine, Quillora::GamePlay::GamePlayScreen& screen, ReplyLater& wrapper,
+                        const GamePlayScreenState& first) {
+    first.CopyTo(wrapper.initial);
+    screen.OnScreenInit({"1", "Chapter 1", "The Letter"});
+    engine.AdvanceSeconds(5.0);
+}
+
+// Typing done, bubbles up: tap and let the request leave (the wrapper then holds its callback).
+inline void TapWhenReady(Platform::Engine& engine, Quillora::GamePlay::GamePlayScreen& screen) {
+    for (int i = 0; i < 200 && (!screen.nextEnabled || screen.isTextTyping); ++i) engine.AdvanceSeconds(0.25);
+    screen.OnPointerClick({});
+    engine.AdvanceSeconds(1.1);
+}
 
 }  // namespace BenchStage
