@@ -23,12 +23,7 @@ G=$U/GamePlayScreen
 O=$U/GameOptionsScreen/Panel/Items
 for lang in "${LANGS[@]}"; do
   for size in $SIZES; do
-    DIR="$OUT/$lang/$size"
-    mkdir -p "$DIR"
-    W=${size%x*}; H=${size#*x}
-    coproc CLIENT { "$BUILD/quillora" --headless --virtual-time --control stdio --size "$size" --lang "$lang" \
-      --server "$SERVER_URL" --data-dir "$STATE/client-$lang-$size" 2>"$DIR/client.log"; }
-    wait_for "$U/TitleScreen/Bottom/BtnPlayNow" || { echo "$lang $size: no title screen"; continue; }
+    start_client || continue
     click "$U/TitleScreen/Bottom/BtnPlayNow"
     wait_for "$U/HomeScreen/ChapterCard/BtnPlay" || { echo "$lang $size: no home screen"; continue; }
     ask '{"cmd":"advance","seconds":2}'

@@ -24,13 +24,7 @@ menu() { click "$U/HomeScreen/TopBar/BtnMenu"; click "$U/LeftPanelScreen/Panel/S
 U=/UICanvas
 for lang in "${LANGS[@]}"; do
   for size in $SIZES; do
-    DIR="$OUT/$lang/$size"
-    mkdir -p "$DIR"
-    W=${size%x*}; H=${size#*x}
-    coproc CLIENT { "$BUILD/quillora" --headless --virtual-time --control stdio --size "$size" --lang "$lang" \
-      --server "$SERVER_URL" --data-dir "$STATE/client-$lang-$size" \
-      --config dressUpAvatarEnabled=true 2>"$DIR/client.log"; }
-    wait_for "$U/TitleScreen/Bottom/BtnPlayNow" || { echo "$lang $size: no title screen"; continue; }
+    start_client --config dressUpAvatarEnabled=true || continue
     shot 01-title
     click "$U/TitleScreen/Bottom/BtnPlayNow"
     wait_for "$U/HomeScreen/ChapterCard/BtnPlay" || { echo "$lang $size: no home screen"; continue; }

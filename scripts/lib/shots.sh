@@ -30,3 +30,14 @@ shot() { ask "{\"cmd\":\"advance\",\"seconds\":${2:-1.5}}"; ask "{\"cmd\":\"scre
 click() { ask "{\"cmd\":\"click\",\"path\":\"$1\"}"; ask "{\"cmd\":\"advance\",\"seconds\":${2:-1.5}}"; }
 visible() { ask "{\"cmd\":\"find\",\"path\":\"$1\"}"; [[ $ANSWER == *'"visible":true'* ]]; }
 wait_for() { ask "{\"cmd\":\"wait\",\"path\":\"$1\",\"visible\":true,\"timeout\":${2:-20}}"; [[ $ANSWER == *'"ok":true'* ]]; }
+
+# Starts one client for $lang at $size (DIR, W and H set for it) with any extra switches
+# given, and waits for its title screen; false, with a line saying so, when it never comes.
+start_client() {
+  DIR="$OUT/$lang/$size"
+  mkdir -p "$DIR"
+  W=${size%x*}; H=${size#*x}
+  coproc CLIENT { "$BUILD/quillora" --headless --virtual-time --control stdio --size "$size" --lang "$lang" \
+    --server "$SERVER_URL" --data-dir "$STATE/client-$lang-$size" "$@" 2>"$DIR/client.log"; }
+  wait_for "/UICanvas/TitleScreen/Bottom/BtnPlayNow" || { echo "$lang $size: no title screen"; return 1; }
+}
