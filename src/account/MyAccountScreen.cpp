@@ -16,6 +16,7 @@
 #include "app/PopupScreen.h"
 #include "net/ClientServerManager.h"
 #include "net/RestApi.h"
+#include "platform/core/Strings.h"
 #include "platform/engine/PackedSprites.h"
 #include "platform/input/Input.h"
 #include "platform/ui/ToggleGroup.h"
@@ -23,14 +24,25 @@
 namespace Quillora::Account {
 
 namespace {
-std::string Trimmed(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
 GameData* Session() {
     auto* gm = GameManager::Instance.Get();
     return gm ? gm->gameData.get() : nullptr;
+}
+
+// Reads and checks an answer carrying the player's name, and takes the name and the session.
+// The game manager, or null when the player was signed out or the server refused (its errors
+// are then shown).
+GameManager* TakeUserName(const std::string& text, const char* call, GetUserName::RootObject& root) {
+    Api::ClientServerManager::ParseResponse(text, root);
+    auto* gm = GameManager::Instance.Get();
+    if (!gm || gm->Response_IsLoggedOut(root)) return nullptr;
+    if (GameManager::Response_HasErrors(root)) {
+        gm->Response_ShowErrors(call, root, true);
+        return nullptr;
+    }
+    AccountCalls::ApplySession(root);
+    gm->gameData->SetUsername(root.payload.username);
+    return gm;
 }
 }  // namespace
 
@@ -166,13 +178,8 @@ void MyAccountScreen::LoadUserName() {
     AccountCalls::Send(Api::RestApi::getAPI_GetUserName(data->GetAvatarId()), "GET", nullptr, data->buildAuthDict(),
                        [self](const std::string& text) {
                            GetUserName::RootObject root;
-                           Api::ClientServerManager::ParseResponse(text, root);
-                           auto* gm = GameManager::Instance.Get();
-                           if (!gm || gm->Response_IsLoggedOut(root)) return;
-                           if (GameManager::Response_HasErrors(root))
-                               return gm->Response_ShowErrors("getAPI_GetUserName", root, true);
-                           AccountCalls::ApplySession(root);
-                           gm->gameData->SetUsername(root.payload.username);
+                           auto* gm = TakeUserName(text, "getAPI_GetUserName", root);
+                           if (!gm) return;
                            gm->gameData->ChangePAPrice = root.payload.price;
                            if (!self) return;
                            if (self->inputFieldUserName)
@@ -184,7 +191,7 @@ void MyAccountScreen::LoadUserName() {
 
 void MyAccountScreen::UpdateUserName(const std::string& input) {
     auto* data = Session();
-    const std::string name = Trimmed(input);
+    const std::string name = std::string(Platform::Strings::Trim(input));
     if (!data || name == data->Username()) return;
     AccountCalls::ShowLoading(true, false);
     Platform::Handle<MyAccountScreen> self(this);
@@ -193,14 +200,9 @@ void MyAccountScreen::UpdateUserName(const std::string& input) {
         QuilloraChangeUserNameInputParams{name}.ToJson(), data->buildAuthDict(),
         [self](const std::string& text) {
             GetUserName::RootObject root;
-            Api::ClientServerManager::ParseResponse(text, root);
-            auto* gm = GameManager::Instance.Get();
-            if (!gm || gm->Response_IsLoggedOut(root)) return;
-            if (GameManager::Response_HasErrors(root))
-                return gm->Response_ShowErrors("postAPI_PostUpdateUserName", root, true);
+            auto* gm = TakeUserName(text, "postAPI_PostUpdateUserName", root);
+            if (!gm) return;
             AccountCalls::ShowLoading(false, false);
-            AccountCalls::ApplySession(root);
-            gm->gameData->SetUsername(root.payload.username);
             if (self && self->inputFieldUserName)
                 self->inputFieldUserName->SetTextWithoutNotify(gm->gameData->Username());
             AccountCalls::ShowMessage(Localize("UPDATE_DONE"));
