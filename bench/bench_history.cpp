@@ -70,39 +70,33 @@ void BM_HistoryOpen2000(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryOpen2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A jump across the whole list on each frame: rows that were never measured come into view.
-void BM_HistoryJumpFrame(benchmark::State& state) {
+// Frames of the open panel, each moving it by `step` of its length (back to the top once past
+// `end`), laid out and drawn. Returns the rows the panel has built by then.
+size_t ScrollFrames(benchmark::State& state, float step, float end) {
     HistoryRig rig;
     HistoryPanel* panel = HistoryPanel::Create(rig.canvas);
     panel->Open(rig.history);
     rig.engine.StepFrame(1.0 / 60);
     float y = 0.f;
     for (auto _ : state) {
-        y = y >= 0.9f ? 0.f : y + 0.137f;
+        y = y >= end ? 0.f : y + step;
         panel->scroll()->SetVerticalNormalizedPosition(y);
         rig.engine.StepFrame(1.0 / 60);
         rig.Draw();
     }
-    state.counters["rows"] = static_cast<double>(panel->BuiltRows());
     state.SetLabel("aim: 16 ms");
+    return panel->BuiltRows();
+}
+
+// A jump across the whole list on each frame: rows that were never measured come into view.
+void BM_HistoryJumpFrame(benchmark::State& state) {
+    const size_t rows = ScrollFrames(state, 0.137f, 0.9f);
+    state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_HistoryJumpFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One frame of a steady scroll through the open panel.
-void BM_HistoryScrollFrame(benchmark::State& state) {
-    HistoryRig rig;
-    HistoryPanel* panel = HistoryPanel::Create(rig.canvas);
-    panel->Open(rig.history);
-    rig.engine.StepFrame(1.0 / 60);
-    float y = 0.f;
-    for (auto _ : state) {
-        y = y >= 1.f ? 0.f : y + 0.001f;
-        panel->scroll()->SetVerticalNormalizedPosition(y);
-        rig.engine.StepFrame(1.0 / 60);
-        rig.Draw();
-    }
-    state.SetLabel("aim: 16 ms");
-}
+void BM_HistoryScrollFrame(benchmark::State& state) { ScrollFrames(state, 0.001f, 1.f); }
 BENCHMARK(BM_HistoryScrollFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
