@@ -38,7 +38,7 @@ std::unique_ptr<Connection> Connection::Open(const std::string& address, const O
         if (!c->checkpointer_)
             return nullptr;
     }
-    for (int i = 0; i < size + (sqliteFile ? 1 : 0); ++i) {
+    auto open = [&]() -> std::unique_ptr<PooledConnection> {
         std::unique_ptr<BackendConnection> backend;
         if (c->dialect_ == Dialect::Postgres)
             backend = PostgresBackend::Open(address, error);
@@ -57,13 +57,17 @@ std::unique_ptr<Connection> Connection::Open(const std::string& address, const O
         auto pooled = std::make_unique<PooledConnection>();
         pooled->backend = std::move(backend);
         pooled->owner = c.get();
-        if (i == size) {
-            c->writer_ = std::move(pooled);
-            break;
-        }
+        return pooled;
+    };
+    for (int i = 0; i < size; ++i) {
+        auto pooled = open();
+        if (!pooled)
+            return nullptr;
         c->free_.push_back(pooled.get());
         c->all_.push_back(std::move(pooled));
     }
+    if (sqliteFile && !(c->writer_ = open()))
+        return nullptr;
     return c;
 }
 
