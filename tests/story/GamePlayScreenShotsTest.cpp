@@ -55,31 +55,57 @@ struct Shot {
 
 class GamePlayScreenShots : public AppTest {
 protected:
-    void RenderAll(int width, int height, const char* orientation) {
-        Platform::Scheduler::Instance().Reset();
-        Platform::TweenManager::Instance().Reset();
-        Platform::Time::Reset();
-        Platform::Engine engine{
-            Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
-        std::string err;
-        ASSERT_TRUE(engine.Init().ok());
-        engine.scene().MakeCurrent();
+    // The clocks start afresh for each rig (the engine's frame loop reads them).
+    struct Clocks {
+        Clocks() {
+            Platform::Scheduler::Instance().Reset();
+            Platform::TweenManager::Instance().Reset();
+            Platform::Time::Reset();
+        }
+    };
+    struct Rig {
+        Rig(int width, int height)
+            : engine{Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}} {
+        }
+        Clocks clocks;
+        Platform::Engine engine;
+        FakeGamePlayServices services;
+        FakeGameWrapper wrapper;
+        GamePlayScreen* screen = nullptr;
+    };
+
+    // The real gameplay screen on the shell's canvas, with the demo story's pictures and every
+    // asset there at once; in `lang` when given (set before the screen is built).
+    static void Build(Rig& rig, const std::string& lang = "") {
+        ASSERT_TRUE(rig.engine.Init().ok());
+        rig.engine.scene().MakeCurrent();
         Quillora::AppShellOptions options;
         options.configJSON = "{}";
         options.pushPlaceholder = false;
-        auto shell = Quillora::AppShell::Build(engine.scene(), options);
+        auto shell = Quillora::AppShell::Build(rig.engine.scene(), options);
         ASSERT_TRUE(shell.canvas);
-        FakeGamePlayServices services;
-        services.loadSprite = DemoPicture;
-        services.fetchAsset = [](const std::string&, const std::string&, std::function<void(bool)> done) {
+        if (!lang.empty()) {
+            Quillora::Localization::LanguageTables::SetLocaleCode(lang);
+            Quillora::Localization::LocalizationManager::Instance().LoadDictionary();
+        }
+        rig.services.loadSprite = DemoPicture;
+        rig.services.fetchAsset = [](const std::string&, const std::string&, std::function<void(bool)> done) {
             done(true);
         };
         auto* view = Quillora::GamePlay::GameSceneView::Create();
         ASSERT_TRUE(view);
-        FakeGameWrapper wrapper;
-        auto* screen = GamePlayScreen::Create(shell.canvas, &wrapper, view,
-                                              Quillora::GamePlay::GameSceneWeather::instance.Get(), &services);
-        ASSERT_TRUE(screen);
+        rig.screen = GamePlayScreen::Create(shell.canvas, &rig.wrapper, view,
+                                            Quillora::GamePlay::GameSceneWeather::instance.Get(), &rig.services);
+        ASSERT_TRUE(rig.screen);
+    }
+
+    void RenderAll(int width, int height, const char* orientation) {
+        Rig rig(width, height);
+        ASSERT_NO_FATAL_FAILURE(Build(rig));
+        Platform::Engine& engine = rig.engine;
+        FakeGameWrapper& wrapper = rig.wrapper;
+        GamePlayScreen* screen = rig.screen;
+        std::string err;
 
         S::State picture = WithStage(S::Narrative("Inside the envelope, an old photograph."));
         picture.events_hasImage = true;
@@ -134,31 +160,11 @@ protected:
 class ReaderShots : public GamePlayScreenShots {
 protected:
     void RenderReader(int width, int height, const std::string& lang, const std::vector<S::State>& lines) {
-        Platform::Scheduler::Instance().Reset();
-        Platform::TweenManager::Instance().Reset();
-        Platform::Time::Reset();
-        Platform::Engine engine{
-            Platform::EngineOptions{.headless = true, .virtualTime = true, .width = width, .height = height}};
-        ASSERT_TRUE(engine.Init().ok());
-        engine.scene().MakeCurrent();
-        Quillora::AppShellOptions options;
-        options.configJSON = "{}";
-        options.pushPlaceholder = false;
-        auto shell = Quillora::AppShell::Build(engine.scene(), options);
-        ASSERT_TRUE(shell.canvas);
-        Quillora::Localization::LanguageTables::SetLocaleCode(lang);
-        Quillora::Localization::LocalizationManager::Instance().LoadDictionary();
-        FakeGamePlayServices services;
-        services.loadSprite = DemoPicture;
-        services.fetchAsset = [](const std::string&, const std::string&, std::function<void(bool)> done) {
-            done(true);
-        };
-        auto* view = Quillora::GamePlay::GameSceneView::Create();
-        ASSERT_TRUE(view);
-        FakeGameWrapper wrapper;
-        auto* screen = GamePlayScreen::Create(shell.canvas, &wrapper, view,
-                                              Quillora::GamePlay::GameSceneWeather::instance.Get(), &services);
-        ASSERT_TRUE(screen);
+        Rig rig(width, height);
+        ASSERT_NO_FATAL_FAILURE(Build(rig, lang));
+        Platform::Engine& engine = rig.engine;
+        FakeGameWrapper& wrapper = rig.wrapper;
+        GamePlayScreen* screen = rig.screen;
         const char* env = std::getenv("QUILLORA_SHOTS_DIR");
         const auto dir =
             (env ? std::filesystem::path(env) : std::filesystem::path(QUILLORA_BINARY_DIR) / "shots" / "reader") /
